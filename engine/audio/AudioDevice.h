@@ -1,0 +1,73 @@
+#pragma once
+// The audio output of a run: one-shot plays, one main clip per source, mute, mixer groups.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Sound data; length in seconds is known without a device.
+struct AudioClip {
+    std::string name;
+    float length = 0.0f;
+    /// 16-bit signed stereo samples at 44100 Hz (empty for a clip known by name only).
+    std::vector<int16_t> samples;
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+/// What the audio backends do. `SilentAudio` records calls; the SDL2_mixer backend sounds them.
+/// A source id names one audio source component; group names a mixer group ("" none).
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void playOneShot(int source, const AudioClipPtr& clip, float volumeScale, bool muted,
+                             const std::string& group) = 0;
+    virtual void playMain(int source, const AudioClipPtr& clip, bool loop, float volume, bool muted,
+                          const std::string& group) = 0;
+    virtual void pauseMain(int source) = 0;
+    virtual void resumeMain(int source) = 0;
+    virtual void stopMain(int source) = 0;
+    virtual void setMuted(int source, bool muted) = 0;
+    virtual void setMainVolume(int source, float volume) = 0;
+    /// A mixer group's exposed level in decibels (0 dB full, -80 dB silent).
+    virtual void setGroupDecibels(const std::string& group, float decibels) = 0;
+    virtual float groupDecibels(const std::string& group) const = 0;
+    /// Called once per frame by the runner.
+    virtual void update() {}
+};
+
+/// One recorded call of the silent device.
+struct AudioPlay {
+    std::string kind;  ///< "oneshot", "main", "pause", "resume", "stop", "mute"
+    int source = 0;
+    std::string clip;
+    float volume = 1.0f;
+    bool muted = false;
+    bool loop = false;
+};
+
+/// Plays nothing, remembers everything (tests, machines without a sound device).
+class SilentAudio : public AudioDevice {
+public:
+    void playOneShot(int source, const AudioClipPtr& clip, float volumeScale, bool muted,
+                     const std::string& group) override;
+    void playMain(int source, const AudioClipPtr& clip, bool loop, float volume, bool muted,
+                  const std::string& group) override;
+    void pauseMain(int source) override;
+    void resumeMain(int source) override;
+    void stopMain(int source) override;
+    void setMuted(int source, bool muted) override;
+    void setMainVolume(int source, float volume) override;
+    void setGroupDecibels(const std::string& group, float decibels) override;
+    float groupDecibels(const std::string& group) const override;
+
+    const std::vector<AudioPlay>& plays() const { return plays_; }
+    void clear() { plays_.clear(); }
+
+private:
+    std::vector<AudioPlay> plays_;
+    std::vector<std::pair<std::string, float>> groups_;
+};
+
+}  // namespace engine

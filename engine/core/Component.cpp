@@ -1,0 +1,52 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Component::~Component() {
+    for (auto& slot : routines_) slot->owner = nullptr;
+    anchor_->target = nullptr;
+}
+
+Scene& Component::scene() const { return object_->scene(); }
+Runtime& Component::runtime() const { return object_->scene().runtime(); }
+const Time& Component::time() const { return runtime().time(); }
+Random& Component::random() const { return runtime().random(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !removed_ && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!created_ || removed_ || !object_->activeInHierarchy()) return;
+    if (enabled && !enableCalled_) {
+        enableCalled_ = true;
+        onEnable();
+    } else if (!enabled && enableCalled_) {
+        enableCalled_ = false;
+        onDisable();
+    }
+}
+
+RoutineRef Component::startRoutine(Routine routine) {
+    if (removed_ || !object_->activeInHierarchy()) return {};
+    return runtime().scheduler().start(this, std::move(routine), routines_);
+}
+
+void Component::stopRoutine(const RoutineRef& routine) {
+    if (auto slot = routine.lock())
+        if (slot->owner == this) runtime().scheduler().stop(*slot);
+}
+
+void Component::stopAllRoutines() {
+    auto list = routines_;  // stopping may run destructors that start nothing, but be safe
+    for (auto& slot : list) runtime().scheduler().stop(*slot);
+    routines_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// The base of every behaviour: a component attached to one object and stepped by the frame loop.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Object;
+class Scene;
+class Runtime;
+class Time;
+class Random;
+class Collider2D;
+class BoxCollider3D;
+struct PointerEvent;
+
+/// A behaviour on an object. The engine calls its steps (see ARCHITECTURE.md, frame order):
+/// onCreate once when its object is first active, onEnable/onDisable on activation changes,
+/// onStart once before its first onUpdate, onUpdate every frame while active and enabled,
+/// contact steps when a trigger contact begins, onGui in the immediate-mode pass, onDestroy when
+/// it is removed. Components are owned by their object; hold them across frames only as Ref<T>.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    Object& object() const { return *object_; }
+    Scene& scene() const;
+    Runtime& runtime() const;
+    const Time& time() const;
+    Random& random() const;
+
+    bool enabled() const { return enabled_; }
+    /// Turns the per-frame step on or off (onEnable/onDisable follow when the object is active).
+    void setEnabled(bool enabled);
+    /// True when enabled and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// Starts a routine owned by this component; it runs at once up to its first wait.
+    RoutineRef startRoutine(Routine routine);
+    /// Ends one routine of this component (its frame is destroyed).
+    void stopRoutine(const RoutineRef& routine);
+    /// Ends every routine of this component.
+    void stopAllRoutines();
+
+    const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
+
+protected:
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void onTriggerEnter3D(BoxCollider3D& /*other*/) {}
+    virtual void onTriggerExit3D(BoxCollider3D& /*other*/) {}
+    virtual void onBeginDrag(const PointerEvent& /*event*/) {}
+    virtual void onEndDrag(const PointerEvent& /*event*/) {}
+    virtual void onGui() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    friend class Runtime;
+    friend class PhysicsWorld;
+    friend class UiSystem;
+
+    Object* object_ = nullptr;
+    std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();
+    std::vector<std::shared_ptr<RoutineSlot>> routines_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool removed_ = false;
+};
+
+}  // namespace engine

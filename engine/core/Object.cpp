@@ -1,0 +1,123 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    anchor_->target = this;
+}
+
+Object::~Object() { anchor_->target = nullptr; }
+
+Object* Object::findChild(const std::string& name) const {
+    for (Object* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+void Object::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    c.anchor_->target = &c;
+    components_.push_back(std::move(component));
+    scene_->registerComponent(c);
+}
+
+void Object::setActive(bool active) {
+    if (activeSelf_ == active || removed_) return;
+    activeSelf_ = active;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Object::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        // Components are visited by index: a step may add components to this object.
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (c.removed_) continue;
+            if (now)
+                scene_->activateComponent(c);
+            else
+                scene_->deactivateComponent(c);
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+}
+
+void Object::setParent(Object* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(worldPos);
+        Quat parentRot = parent_ ? parent_->rotation() : Quat{};
+        localEuler_ = parentRot.isIdentity() ? worldRot.toEuler() : (parentRot.inverse() * worldRot).toEuler();
+        if (parentRot.isIdentity() && worldRot.isIdentity()) localEuler_ = {};
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Quat Object::rotation() const {
+    Quat local = Quat::fromEuler(localEuler_);
+    return parent_ ? parent_->rotation() * local : local;
+}
+
+Vec3 Object::eulerAngles() const {
+    if (!parent_) return Quat::fromEuler(localEuler_).toEuler();
+    return rotation().toEuler();
+}
+
+void Object::setEulerAngles(Vec3 worldDegrees) {
+    Quat parentRot = parent_ ? parent_->rotation() : Quat{};
+    if (parentRot.isIdentity()) {
+        localEuler_ = worldDegrees;
+    } else {
+        localEuler_ = (parentRot.inverse() * Quat::fromEuler(worldDegrees)).toEuler();
+    }
+}
+
+Vec3 Object::lossyScale() const {
+    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Object::transformPoint(Vec3 local) const {
+    Vec3 scaled = Vec3::scale(localScale_, local);
+    Vec3 inParent = Quat::fromEuler(localEuler_).rotate(scaled) + localPosition_;
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
+}
+
+Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+void Object::setPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    Vec3 rel = parent_->rotation().inverse().rotate(world - parent_->position());
+    Vec3 s = parent_->lossyScale();
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    localPosition_ = {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+}
+
+void Object::keepAcrossLoads() {
+    Object* root = this;
+    while (root->parent_) root = root->parent_;
+    root->keepAcrossLoads_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Weak handles to objects and components: they read as empty once the target is removed.
+
+#include <memory>
+
+namespace engine {
+
+/// Shared marker of a live object or component; its target is cleared when the owner is removed.
+/// Handles keep the anchor alive, never the target.
+struct Anchor {
+    void* target = nullptr;
+};
+
+/// A weak reference to an object or component. Reads as empty (nullptr) once the target has been
+/// removed from its scene, so a handle kept across frames never dangles.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    /// Any T that exposes `anchor()` (objects and components).
+    Ref(T* target) : anchor_(target ? target->anchor() : nullptr), ptr_(target) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U>
+    Ref(const Ref<U>& other) : anchor_(other.anchorPtr()), ptr_(other.get()) {}
+
+    /// The target, or nullptr once it is gone.
+    T* get() const { return anchor_ && anchor_->target ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    void reset() {
+        anchor_.reset();
+        ptr_ = nullptr;
+    }
+    const std::shared_ptr<Anchor>& anchorPtr() const { return anchor_; }
+
+private:
+    std::shared_ptr<Anchor> anchor_;
+    T* ptr_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Scene::Scene(Runtime& runtime) : runtime_(&runtime) {}
+
+Scene::~Scene() {
+    // Tear down without running steps: the runtime is going away.
+    for (auto& o : objects_) {
+        o->removed_ = true;
+        for (auto& c : o->components_) {
+            c->removed_ = true;
+            for (auto& slot : c->routines_) runtime_->scheduler().stop(*slot);
+            c->routines_.clear();
+        }
+    }
+    components_.clear();
+    objects_.clear();
+    graveyard_.clear();
+}
+
+Object& Scene::create(std::string name, Object* parent) {
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+    Object& o = *objects_.back();
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
+    }
+    return o;
+}
+
+Object& Scene::instantiate(const Template& tmpl, Vec3 position, Object* parent) {
+    beginBuild();
+    Object& root = create(tmpl.name, parent);
+    if (tmpl.build) tmpl.build(root);
+    root.setPosition(position);
+    root.setLocalEulerAngles({});
+    endBuild();
+    return root;
+}
+
+void Scene::registerComponent(Component& c) {
+    components_.push_back(&c);
+    if (buildDepth_ > 0) {
+        pendingCreation_.push_back(&c);
+    } else if (c.object_->activeInHierarchy()) {
+        activateComponent(c);
+    }
+}
+
+void Scene::endBuild() {
+    assert(buildDepth_ > 0);
+    if (--buildDepth_ > 0) return;
+    // Creation steps of everything the build added, in creation order. A step may add more
+    // components (they run at once) or remove objects (skipped here).
+    auto pending = std::move(pendingCreation_);
+    pendingCreation_.clear();
+    for (Component* c : pending)
+        if (!c->removed_ && c->object_->activeInHierarchy()) activateComponent(*c);
+}
+
+void Scene::runCreation(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    c.onCreate();
+}
+
+void Scene::activateComponent(Component& c) {
+    if (buildDepth_ > 0 && !c.created_) return;  // runs when the build closes
+    runCreation(c);
+    if (c.removed_ || c.object_->removed_ || !c.object_->activeInHierarchy()) return;
+    if (c.enabled_ && !c.enableCalled_) {
+        c.enableCalled_ = true;
+        c.onEnable();
+    }
+}
+
+void Scene::deactivateComponent(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+    // Deactivating an object ends the routines of its components.
+    c.stopAllRoutines();
+}
+
+Object* Scene::findObject(const std::string& name, bool includeInactive) const {
+    for (auto& o : objects_)
+        if (!o->removed_ && o->name_ == name && (includeInactive || o->activeInHierarchy_))
+            return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Scene::roots() const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (!o->removed_ && !o->parent_) out.push_back(o.get());
+    return out;
+}
+
+void Scene::markDestroy(Object& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingRemoval_.push_back(&object);
+}
+
+void Scene::destroy(Object& object) {
+    if (object.removed_) return;
+    markDestroy(object);
+}
+
+void Scene::destroy(Object& object, float delaySeconds) {
+    if (object.removed_) return;
+    if (delaySeconds <= 0.0f) {
+        destroy(object);
+        return;
+    }
+    delayedRemovals_.push_back({Ref<Object>(object), runtime_->time().time() + delaySeconds});
+}
+
+void Scene::destroyImmediate(Object& object) {
+    if (object.removed_) return;
+    removeNow(object);
+}
+
+void Scene::removeNow(Object& object) {
+    // Children first, last to first, so that each leaves its parent's list cleanly.
+    while (!object.children_.empty()) removeNow(*object.children_.back());
+    object.removed_ = true;
+    for (auto& c : object.components_) {
+        if (c->removed_) continue;
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->onDisable();
+        }
+        c->stopAllRoutines();
+        if (c->created_) c->onDestroy();
+        c->removed_ = true;
+        c->anchor_->target = nullptr;
+    }
+    object.anchor_->target = nullptr;
+    if (object.parent_) {
+        auto& sib = object.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
+        object.parent_ = nullptr;
+    }
+    componentsDirty_ = true;
+    objectsDirty_ = true;
+}
+
+void Scene::runStarts() {
+    // By index: a start step may create objects, whose components start in this pass too.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->created_ && !c->removed_ && c->enabled_ &&
+            c->object_->activeInHierarchy()) {
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+void Scene::runUpdates() {
+    // Components created during this pass get their first per-frame step next frame.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
+            c->onUpdate();
+    }
+}
+
+void Scene::runGui() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
+            c->onGui();
+    }
+}
+
+void Scene::flushRemovals() {
+    double now = runtime_->time().time();
+    for (auto it = delayedRemovals_.begin(); it != delayedRemovals_.end();) {
+        Object* o = it->object.get();
+        if (!o) {
+            it = delayedRemovals_.erase(it);
+        } else if (now >= it->at) {
+            markDestroy(*o);
+            it = delayedRemovals_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Removal steps may request more removals; loop until none is left.
+    while (!pendingRemoval_.empty()) {
+        auto batch = std::move(pendingRemoval_);
+        pendingRemoval_.clear();
+        // Objects removed earlier stay owned (marked removed) until the compaction below.
+        for (Object* o : batch)
+            if (!o->removed_) removeNow(*o);
+    }
+    if (componentsDirty_) {
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [](Component* c) { return c == nullptr || c->removed_; }),
+                          components_.end());
+        componentsDirty_ = false;
+    }
+    if (objectsDirty_) {
+        auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                          [](const std::unique_ptr<Object>& o) { return !o->removed_; });
+        for (auto it = keep; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
+        objects_.erase(keep, objects_.end());
+        objectsDirty_ = false;
+    }
+    graveyard_.clear();
+}
+
+void Scene::clearForLoad() {
+    for (Object* r : roots())
+        if (!r->keepAcrossLoads_) markDestroy(*r);
+    delayedRemovals_.clear();
+    flushRemovals();
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The scene: owner of every object, component registry, queries, creation and removal.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+class Runtime;
+
+/// Holds the objects of the loaded scene and of those kept across loads.
+///
+/// Removal is deferred: `destroy` marks an object and its subtree, queries still find it until
+/// the end of the frame, when `flushRemovals` runs its disable and destroy steps and frees it.
+/// `destroyImmediate` removes at once; memory of removed objects is freed only at the end of the
+/// frame, so a component may remove its own object from inside one of its steps.
+class Scene {
+public:
+    explicit Scene(Runtime& runtime);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Runtime& runtime() const { return *runtime_; }
+
+    /// A new empty object (a root unless a parent is given).
+    Object& create(std::string name, Object* parent = nullptr);
+    /// An instance of a template at a world position with no rotation.
+    Object& instantiate(const Template& tmpl, Vec3 position, Object* parent = nullptr);
+
+    /// Requests removal at the end of the frame (children go too).
+    void destroy(Object& object);
+    /// Requests removal once `delaySeconds` of game time have passed.
+    void destroy(Object& object, float delaySeconds);
+    /// Removes now.
+    void destroyImmediate(Object& object);
+
+    /// Every component of kind T on active objects, in creation order. Objects whose removal is
+    /// pending are still listed.
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    /// The first such component, or nullptr.
+    template <class T>
+    T* find(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (c && !c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    /// The first object with this name (active only unless asked), or nullptr.
+    Object* findObject(const std::string& name, bool includeInactive = false) const;
+    /// Root objects in creation order.
+    std::vector<Object*> roots() const;
+    size_t objectCount() const { return objects_.size(); }
+
+    /// While a build is open, creation steps are queued and run when the outermost build closes.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+    // Frame-loop steps, called by the Runtime.
+    void runStarts();
+    void runUpdates();
+    void runGui();
+    /// Removes what was requested (disable, then destroy steps), frees removed objects.
+    void flushRemovals();
+    /// Removes every object not kept across loads (scene change).
+    void clearForLoad();
+
+    /// Components in creation order (null where removed this frame).
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    friend class Object;
+    friend class Component;
+
+    void registerComponent(Component& c);
+    void runCreation(Component& c);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void removeNow(Object& object);
+    void markDestroy(Object& object);
+
+    struct DelayedRemoval {
+        Ref<Object> object;
+        double at;
+    };
+
+    Runtime* runtime_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingCreation_;
+    std::vector<Object*> pendingRemoval_;
+    std::vector<DelayedRemoval> delayedRemovals_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    int buildDepth_ = 0;
+    bool componentsDirty_ = false;
+    bool objectsDirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+RoutineSlot::~RoutineSlot() {
+    if (root) root.destroy();
+}
+
+namespace detail {
+void suspendOn(RoutineSlot* slot, std::coroutine_handle<> leaf, WaitKind kind, double seconds) {
+    if (slot && slot->scheduler) slot->scheduler->suspendOn(*slot, leaf, kind, seconds);
+}
+}  // namespace detail
+
+Scheduler::~Scheduler() {
+    for (auto& s : slots_) {
+        s->stopped = true;
+        s->owner = nullptr;
+    }
+    slots_.clear();
+}
+
+RoutineRef Scheduler::start(Component* owner, Routine routine,
+                            std::vector<std::shared_ptr<RoutineSlot>>& ownerList) {
+    if (!routine.valid()) return {};
+    auto slot = std::make_shared<RoutineSlot>();
+    Routine::Handle h = routine.release();
+    h.promise().slot = slot.get();
+    slot->root = h;
+    slot->leaf = h;
+    slot->owner = owner;
+    slot->scheduler = this;
+    slots_.push_back(slot);
+    // Forget the owner's finished routines so its list stays short.
+    ownerList.erase(std::remove_if(ownerList.begin(), ownerList.end(),
+                                   [](const std::shared_ptr<RoutineSlot>& s) { return s->done || s->stopped; }),
+                    ownerList.end());
+    ownerList.push_back(slot);
+    RoutineRef ref(slot);
+    resume(*slot);  // runs to its first wait at once
+    return ref;
+}
+
+void Scheduler::suspendOn(RoutineSlot& slot, std::coroutine_handle<> leaf, WaitKind kind, double seconds) {
+    slot.leaf = leaf;
+    slot.wait = kind;
+    slot.suspendedFrame = time_.frame();
+    slot.suspendSeq = ++seq_;
+    if (kind == WaitKind::GameSeconds)
+        slot.until = time_.time() + seconds;
+    else if (kind == WaitKind::RealSeconds)
+        slot.until = time_.realTimeSinceStart() + seconds;
+}
+
+void Scheduler::resume(RoutineSlot& slot) {
+    if (slot.done || slot.stopped) return;
+    slot.wait = WaitKind::None;
+    slot.running = true;
+    slot.leaf.resume();
+    slot.running = false;
+    if (slot.stopped || slot.done) {
+        // Stopped from inside itself, or finished: the frame can go now that it is suspended.
+        slot.done = true;
+        if (slot.root) {
+            slot.root.destroy();
+            slot.root = nullptr;
+        }
+    }
+}
+
+void Scheduler::stop(RoutineSlot& slot) {
+    if (slot.done || slot.stopped) return;
+    slot.stopped = true;
+    if (slot.running) return;  // destroyed when it next suspends
+    if (slot.root) {
+        slot.root.destroy();
+        slot.root = nullptr;
+    }
+}
+
+void Scheduler::resumeFrameWaits() {
+    const uint64_t passSeq = seq_;
+    const uint64_t frame = time_.frame();
+    // By index: routines started during the pass are appended and have already run.
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        auto slot = slots_[i];  // keep it alive while it runs
+        if (slot->done || slot->stopped || slot->suspendSeq > passSeq || slot->suspendedFrame >= frame)
+            continue;
+        bool ready = false;
+        switch (slot->wait) {
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::GameSeconds: ready = time_.time() >= slot->until; break;
+            case WaitKind::RealSeconds: ready = time_.realTimeSinceStart() >= slot->until; break;
+            default: break;
+        }
+        if (ready) resume(*slot);
+    }
+    compact();
+}
+
+void Scheduler::resumeEndOfFrame() {
+    const uint64_t passSeq = seq_;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        auto slot = slots_[i];
+        if (slot->done || slot->stopped || slot->suspendSeq > passSeq) continue;
+        if (slot->wait == WaitKind::EndOfFrame) resume(*slot);
+    }
+    compact();
+}
+
+void Scheduler::compact() {
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
+                                [](const std::shared_ptr<RoutineSlot>& s) { return s->done || s->stopped; }),
+                 slots_.end());
+}
+
+size_t Scheduler::activeCount() const {
+    return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(), [](const std::shared_ptr<RoutineSlot>& s) {
+        return !s->done && !s->stopped;
+    }));
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// A sprite drawn at its object's transform: one of the shapes the engine draws in code.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// The sprite is named by `sprite` (a shape of the sprite atlas, e.g. "clock_face", "ring",
+/// "hand", "arrow", "bullet"); `size` is its extent in world units at scale 1, centred on the
+/// object unless `pivot` moves it (0..1 across the sprite, 0.5 centre). Higher sorting orders
+/// draw on top; equal orders draw in creation order.
+class SpriteRenderer : public Component {
+public:
+    std::string sprite;
+    Color color = Color::white();
+    int sortingOrder = 0;
+    Vec2 size{1, 1};
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+}  // namespace engine
