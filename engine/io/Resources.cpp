@@ -1,0 +1,220 @@
+#include "engine/io/Resources.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAssets = "Assets/_Zendrival";
+constexpr const char* kResources = "Assets/_Zendrival/Resources";
+
+[[noreturn]] void throwErrno(const std::string& path, const std::string& what, int error) {
+    throw FileError(path + ": " + what + ": " + std::strerror(error));
+}
+
+bool holdsAssets(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / kAssets, ec);
+}
+
+/// A name no other writer picks: pid, a counter and random bits; hidden so folder listings
+/// skip it while it exists.
+std::string tempPathFor(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    static thread_local std::mt19937 bits{std::random_device{}()};
+    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1)) + "-" + std::to_string(bits());
+    return (target.parent_path() / name).string();
+}
+
+void syncFolder(const std::string& path, const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throwErrno(path, "replaced, but cannot open its folder to sync", errno);
+    int rc = fsync(fd);
+    int error = errno;
+    close(fd);
+    // Some file systems cannot sync a folder (EINVAL); the rename is as durable as they allow.
+    if (rc != 0 && error != EINVAL) throwErrno(path, "replaced, but cannot sync its folder", error);
+}
+
+void writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    fs::path target(path);
+    if (target.filename().empty()) throw FileError(path + ": cannot write: not a file name");
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = tempPathFor(target);
+        // 0666 under the umask, as a plain create would give; mkstemp would force 0600.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) throwErrno(path, "cannot create temporary file", errno);
+    }
+    if (fd < 0) throwErrno(path, "cannot create temporary file", EEXIST);
+
+    // A rewrite keeps the permissions of the file it replaces.
+    struct stat old;
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        int error = errno;
+        close(fd);
+        unlink(temp.c_str());
+        throwErrno(path, "cannot write temporary file", error);
+    }
+    auto failWith = [&](const char* what, int error) {
+        std::fclose(file);
+        unlink(temp.c_str());
+        throwErrno(path, what, error);
+    };
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) failWith("cannot write", errno);
+    if (std::fflush(file) != 0) failWith("cannot write", errno);
+    if (fsync(fileno(file)) != 0) failWith("cannot sync", errno);
+    if (std::fclose(file) != 0) {
+        int error = errno;
+        unlink(temp.c_str());
+        throwErrno(path, "cannot close", error);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        unlink(temp.c_str());
+        throwErrno(path, "cannot replace", error);
+    }
+    syncFolder(path, target.parent_path());
+}
+
+/// The files of a folder (no subfolders, no hidden files), sorted by name.
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc)) files.push_back(it->path());
+    }
+    if (ec) throw FileError(folder.string() + ": cannot list folder: " + ec.message());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return a.filename().string() < b.filename().string();
+    });
+    return files;
+}
+
+/// The resource folder holding a name ("loops/intro" -> .../Resources/loops).
+fs::path folderOf(const Resources& resources, const fs::path& name) {
+    fs::path folder(resources.path(kResources));
+    if (name.has_parent_path()) folder /= name.parent_path();
+    return folder;
+}
+
+}  // namespace
+
+Resources::Resources(std::string projectRoot) : root_(std::move(projectRoot)) {}
+
+std::string Resources::path(const std::string& relative) const {
+    if (root_.empty() || (!relative.empty() && relative[0] == '/')) return relative;
+    return root_ + "/" + relative;
+}
+
+std::string Resources::findProjectRoot(const std::string& programPath) {
+    if (const char* env = std::getenv("TICKSHOT_ROOT"); env && *env) return env;
+
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    if (!ec && holdsAssets(cwd)) return cwd.string();
+
+    fs::path program = programPath.empty() ? fs::read_symlink("/proc/self/exe", ec)
+                                           : fs::absolute(programPath, ec);
+    if (!ec && !program.empty()) {
+        for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            if (holdsAssets(dir)) return dir.string();
+            if (dir == dir.root_path()) break;
+        }
+    }
+    throw FileError(std::string("no project root: neither TICKSHOT_ROOT, the working folder ") +
+                    cwd.string() + " nor a folder above " +
+                    (program.empty() ? std::string("the program") : program.string()) + " holds " +
+                    kAssets);
+}
+
+std::string Resources::loadText(const std::string& name) const {
+    fs::path rel(name);
+    fs::path folder = folderOf(*this, rel);
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) {
+        for (const fs::path& file : filesIn(folder)) {
+            if (file.stem() == rel.filename()) return readText(file.string());
+        }
+    }
+    throw FileError(folder.string() + ": no resource named '" + name + "'");
+}
+
+bool Resources::hasResource(const std::string& name) const {
+    fs::path rel(name);
+    fs::path folder = folderOf(*this, rel);
+    std::error_code ec;
+    if (rel.filename().empty() || !fs::is_directory(folder, ec)) return false;
+    for (const fs::path& file : filesIn(folder)) {
+        if (file.stem() == rel.filename()) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> Resources::listFolder(const std::string& folder) const {
+    std::vector<std::string> paths;
+    for (const fs::path& file : filesIn(fs::path(path(kResources)) / folder)) {
+        paths.push_back(file.string());
+    }
+    return paths;
+}
+
+std::string Resources::readText(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throwErrno(path, "cannot read", errno);
+    std::string text;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0) throwErrno(path, "cannot read", error);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    return text;
+}
+
+void Resources::appendText(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) throwErrno(path, "cannot append", errno);
+    bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    int error = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) throwErrno(path, "cannot append", error);
+}
+
+void Resources::writeAtomic(const std::string& path, const std::string& bytes) {
+    writeFileAtomic(path, bytes.data(), bytes.size());
+}
+
+void Resources::writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    writeFileAtomic(path, bytes.data(), bytes.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Files of the project root and its resources; every error names the path.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A file that cannot be read or written; the message starts with its path.
+class FileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The project root holds "Assets/_Zendrival/..."; resources are the files under
+/// "Assets/_Zendrival/Resources/", named without their extension ("LevelsData").
+class Resources {
+  public:
+    explicit Resources(std::string projectRoot);
+    /// The root: the TICKSHOT_ROOT environment variable when set, else the working directory
+    /// if it holds "Assets/_Zendrival", else the nearest folder above the program (programPath,
+    /// or the running executable when empty) that holds it. Throws FileError when none does.
+    static std::string findProjectRoot(const std::string& programPath = "");
+
+    const std::string& root() const { return root_; }
+    /// root + "/" + relative; an absolute path is returned as it is.
+    std::string path(const std::string& relative) const;
+
+    /// Text of the resource with this name (any extension; "loops/intro" looks in a subfolder;
+    /// of several matches the first by name wins); throws FileError when absent.
+    std::string loadText(const std::string& name) const;
+    bool hasResource(const std::string& name) const;
+    /// Paths of the files in a resource folder ("loops"), sorted by name; hidden files and
+    /// subfolders are left out. Throws FileError when the folder cannot be listed.
+    std::vector<std::string> listFolder(const std::string& folder) const;
+
+    /// Whole-file text; a UTF-8 byte-order mark is dropped. Throws FileError.
+    static std::string readText(const std::string& path);
+    /// Appends text (creating the file). Throws FileError.
+    static void appendText(const std::string& path, const std::string& text);
+    /// Replaces the file atomically: temporary file in the same folder, flush, fsync, rename,
+    /// fsync of the folder. A crash leaves the old file or the new one, never a part, and a
+    /// failure leaves no temporary file. Keeps the permissions of the file replaced.
+    /// Throws FileError naming the path and the reason.
+    static void writeAtomic(const std::string& path, const std::string& bytes);
+    /// Writes bytes, replacing the file (atomically). Throws FileError.
+    static void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+  private:
+    std::string root_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The information channel: leveled lines with rich-text tags, to the terminal and a log file.
+
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+/// Where lines go and how their tags look. A line may carry tags: <b>..</b>, <i>..</i>,
+/// <color=red>..</color> (a name or #rrggbb[aa]) and <size=N>..</size>. In Terminal mode they
+/// become ANSI escapes (size is dropped); in Plain mode (log files, pipes) they stay literally,
+/// so a log file reads like the source line. Text that only looks like a tag stays as it is.
+/// Safe to call from several threads.
+class Log {
+  public:
+    enum class Mode { Terminal, Plain };
+    /// Receives each line already rendered, without a trailing newline.
+    using Sink = std::function<void(LogLevel level, const std::string& line)>;
+
+    /// Writes to stderr, in Terminal mode when stderr is a terminal and NO_COLOR is not set.
+    Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+    ~Log();
+
+    /// The program's log, used by the engine's own warnings.
+    static Log& shared();
+
+    void debug(const std::string& message) { write(LogLevel::Debug, message); }
+    void info(const std::string& message) { write(LogLevel::Info, message); }
+    void warning(const std::string& message) { write(LogLevel::Warning, message); }
+    void error(const std::string& message) { write(LogLevel::Error, message); }
+    /// One line at `level`; lines below the minimum level are dropped.
+    void write(LogLevel level, const std::string& message);
+
+    /// Lines below `minimum` are dropped (default Info).
+    void setMinimumLevel(LogLevel minimum);
+    /// Sends lines to `sink`, rendered in `mode`, instead of stderr; an empty sink restores
+    /// stderr. The log file, if open, still gets every line. The sink runs under the log's
+    /// lock: it must not log itself.
+    void setSink(Sink sink, Mode mode = Mode::Plain);
+    /// Also appends every line (Plain mode) to this file, flushed per line so a crash keeps
+    /// them. Throws FileError naming the path.
+    void openFile(const std::string& path);
+    void closeFile();
+
+    /// The line as shown in `mode`: tags to ANSI escapes, or kept literally.
+    static std::string render(std::string_view message, Mode mode);
+    /// The level word that starts a line ("warning: ..."); Info lines have none.
+    static const char* prefix(LogLevel level);
+
+  private:
+    std::string format(LogLevel level, const std::string& message, Mode mode) const;
+
+    std::mutex mutex_;
+    LogLevel minimum_ = LogLevel::Info;
+    Sink sink_;
+    Mode sinkMode_ = Mode::Plain;
+    Mode stderrMode_ = Mode::Plain;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The persistent preference store: typed keys in one SQLite table.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+/// A store that cannot be opened or read: names the file and the reason.
+class PrefsError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Integers, floats and strings by key, with a default for an absent key. Every set is committed
+/// before it returns, so a killed process loses nothing written; `flush` makes the writes durable
+/// against power loss too. A key holds one kind; reading it as another kind gives the default.
+class Prefs {
+  public:
+    /// Opens (creating when absent, with its folder) the store file. Throws PrefsError for a file
+    /// that is not a store, is damaged, is read-only or is of a newer schema; such a file is
+    /// never replaced nor modified.
+    static std::unique_ptr<Prefs> open(const std::string& path);
+    /// A store that lives in memory only (tests, runs without a data directory).
+    static std::unique_ptr<Prefs> openInMemory();
+    /// The store file of a data directory: <dir>/prefs.sqlite.
+    static std::string pathIn(const std::string& dataDir);
+    /// The user's data directory: $TICKSHOT_DATA_DIR, else $XDG_DATA_HOME/tickshot, else
+    /// $HOME/.local/share/tickshot; "" when none of them is set (then use openInMemory).
+    static std::string defaultDataDir();
+
+    virtual ~Prefs() = default;
+    // Getters and setters throw PrefsError when the file cannot be read or written.
+    virtual int getInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual float getFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual std::string getString(const std::string& key,
+                                  const std::string& defaultValue = "") const = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual bool hasKey(const std::string& key) const = 0;
+    virtual void deleteKey(const std::string& key) = 0;
+    virtual void deleteAll() = 0;
+    /// Writes committed data into the main file and syncs it (durable against power loss).
+    virtual void flush() = 0;
+    /// The file of the store, or "" in memory.
+    virtual const std::string& path() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,339 @@
+#include "engine/prefs/SqlitePrefs.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kMemory = ":memory:";
+constexpr int kBusyTimeoutMs = 5000;
+
+const char* kindName(int kind) {
+    static const char* const names[] = {"int", "float", "string"};
+    return names[kind];
+}
+
+/// Resets a statement when the scope ends, so it never holds a transaction open.
+class ResetOnExit {
+  public:
+    explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+    ~ResetOnExit() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+
+  private:
+    sqlite3_stmt* statement_;
+};
+
+std::string envOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
+    if (path.empty() || path == kMemory) {
+        throw PrefsError("prefs: a store file needs a path (use openInMemory for none)");
+    }
+    return std::make_unique<SqlitePrefs>(path);
+}
+
+std::unique_ptr<Prefs> Prefs::openInMemory() { return std::make_unique<SqlitePrefs>(kMemory); }
+
+std::string Prefs::pathIn(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
+
+std::string Prefs::defaultDataDir() {
+    std::string dir = envOrEmpty("TICKSHOT_DATA_DIR");
+    if (!dir.empty()) return dir;
+    // XDG base directories must be absolute; a relative XDG_DATA_HOME is ignored.
+    dir = envOrEmpty("XDG_DATA_HOME");
+    if (!dir.empty() && dir.front() == '/') return dir + "/tickshot";
+    dir = envOrEmpty("HOME");
+    if (!dir.empty()) return dir + "/.local/share/tickshot";
+    return "";
+}
+
+SqlitePrefs::SqlitePrefs(const std::string& path) : path_(path == kMemory ? "" : path) {
+    try {
+        openChecked();
+    } catch (...) {
+        sqlite3_finalize(get_);
+        sqlite3_finalize(set_);
+        sqlite3_finalize(delete_);
+        sqlite3_finalize(deleteAll_);
+        sqlite3_finalize(checkpoint_);
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+SqlitePrefs::~SqlitePrefs() {
+    sqlite3_finalize(get_);
+    sqlite3_finalize(set_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(deleteAll_);
+    sqlite3_finalize(checkpoint_);
+    // The last connection checkpoints the WAL into the main file and removes it.
+    sqlite3_close(db_);
+}
+
+std::string SqlitePrefs::name() const { return path_.empty() ? "prefs (in memory)" : path_; }
+
+void SqlitePrefs::fail(const std::string& what) const {
+    throw PrefsError(name() + ": " + what + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection"));
+}
+
+void SqlitePrefs::openChecked() {
+    const bool inMemory = path_.empty();
+    if (!inMemory) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path parent = fs::path(path_).parent_path();
+        if (!parent.empty()) {
+            fs::create_directories(parent, ec);
+            if (ec) {
+                throw PrefsError(path_ + ": cannot create folder " + parent.string() + ": " +
+                                 ec.message());
+            }
+        }
+        if (fs::is_directory(path_, ec)) {
+            throw PrefsError(path_ + ": cannot open preference store: it is a folder");
+        }
+    }
+
+    int rc = sqlite3_open_v2(inMemory ? kMemory : path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!db_)
+            throw PrefsError(name() + ": cannot open preference store: " + sqlite3_errstr(rc));
+        fail("cannot open preference store");
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        throw PrefsError(name() + ": cannot open preference store: the file is read-only");
+    }
+
+    // Nothing is written before the file has passed these checks.
+    checkIntegrity();
+    prepareSchema();
+
+    get_ = prepare("SELECT kind, value FROM prefs WHERE key = ?1");
+    set_ = prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
+    delete_ = prepare("DELETE FROM prefs WHERE key = ?1");
+    deleteAll_ = prepare("DELETE FROM prefs");
+    checkpoint_ = prepare("PRAGMA wal_checkpoint(FULL)");
+}
+
+void SqlitePrefs::checkIntegrity() {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    std::vector<std::string> problems;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            std::string line = text ? text : "";
+            if (line != "ok") problems.push_back(line);
+        }
+    }
+    sqlite3_finalize(check);
+    if ((rc & 0xff) == SQLITE_NOTADB) fail("not a preference store");
+    if ((rc & 0xff) == SQLITE_CORRUPT) fail("damaged preference store");
+    if (rc != SQLITE_DONE) fail("cannot read preference store");
+    if (!problems.empty()) {
+        std::string detail = problems.front();
+        if (problems.size() > 1)
+            detail += " (and " + std::to_string(problems.size() - 1) + " more)";
+        throw PrefsError(name() + ": damaged preference store: quick_check: " + detail);
+    }
+}
+
+void SqlitePrefs::prepareSchema() {
+    auto queryInt = [this](const char* sql) {
+        sqlite3_stmt* statement = prepare(sql);
+        int rc = sqlite3_step(statement);
+        int value = rc == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_ROW) fail(std::string("cannot read ") + sql);
+        return value;
+    };
+
+    int version = queryInt("PRAGMA user_version");
+    if (version > kSchemaVersion) {
+        throw PrefsError(name() + ": preference store of a newer version (schema " +
+                         std::to_string(version) + ", this build knows up to " +
+                         std::to_string(kSchemaVersion) + ")");
+    }
+    if (version == 0 && queryInt("SELECT count(*) FROM sqlite_schema") > 0) {
+        throw PrefsError(name() +
+                         ": not a preference store: a database of another program (it has "
+                         "tables but no schema version)");
+    }
+
+    // WAL keeps each commit to one append; NORMAL syncs at checkpoints, which still keeps every
+    // commit through a crash of the process. The mode is reported back; a file system without
+    // shared memory keeps the rollback journal, which is as safe, only slower.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail("cannot set synchronous mode");
+    }
+
+    if (version == 0) {
+        const char* create =
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE IF NOT EXISTS prefs ("
+            "  key TEXT PRIMARY KEY NOT NULL,"
+            "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
+            "  value ANY"
+            ") STRICT, WITHOUT ROWID;"
+            "PRAGMA user_version = 1;"
+            "COMMIT;";
+        if (sqlite3_exec(db_, create, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::string reason = sqlite3_errmsg(db_);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw PrefsError(name() + ": cannot create preference store: " + reason);
+        }
+    }
+}
+
+sqlite3_stmt* SqlitePrefs::prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    int flags = SQLITE_PREPARE_PERSISTENT;
+    if (sqlite3_prepare_v3(db_, sql, -1, flags, &statement, nullptr) != SQLITE_OK) {
+        fail(std::string("not a preference store (") + sql + ")");
+    }
+    return statement;
+}
+
+void SqlitePrefs::bindKey(sqlite3_stmt* statement, const std::string& key) const {
+    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void SqlitePrefs::runWrite(sqlite3_stmt* statement, const std::string& what) {
+    ResetOnExit reset(statement);
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) fail("cannot " + what);
+}
+
+bool SqlitePrefs::findRow(const std::string& key, Kind kind) const {
+    bindKey(get_, key);
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) fail("cannot read key '" + key + "'");
+    const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+    return stored && std::string(stored) == kindName(static_cast<int>(kind));
+}
+
+int SqlitePrefs::getInt(const std::string& key, int defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetOnExit reset(get_);
+    if (!findRow(key, Kind::Int) || sqlite3_column_type(get_, 1) != SQLITE_INTEGER) {
+        return defaultValue;
+    }
+    sqlite3_int64 value = sqlite3_column_int64(get_, 1);
+    // Only this class writes the file, but an edited file must not overflow the int.
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return defaultValue;
+    }
+    return static_cast<int>(value);
+}
+
+float SqlitePrefs::getFloat(const std::string& key, float defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetOnExit reset(get_);
+    if (!findRow(key, Kind::Float)) return defaultValue;
+    switch (sqlite3_column_type(get_, 1)) {
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER:
+            return static_cast<float>(sqlite3_column_double(get_, 1));
+        case SQLITE_NULL:
+            // SQLite binds a NaN as NULL; a float key with no value was a NaN.
+            return std::numeric_limits<float>::quiet_NaN();
+        default:
+            return defaultValue;
+    }
+}
+
+std::string SqlitePrefs::getString(const std::string& key, const std::string& defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetOnExit reset(get_);
+    if (!findRow(key, Kind::String) || sqlite3_column_type(get_, 1) != SQLITE_TEXT) {
+        return defaultValue;
+    }
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(get_, 1));
+    int size = sqlite3_column_bytes(get_, 1);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+void SqlitePrefs::setInt(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bindKey(set_, key);
+    sqlite3_bind_text(set_, 2, kindName(static_cast<int>(Kind::Int)), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(set_, 3, value);
+    runWrite(set_, "set key '" + key + "'");
+}
+
+void SqlitePrefs::setFloat(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bindKey(set_, key);
+    sqlite3_bind_text(set_, 2, kindName(static_cast<int>(Kind::Float)), -1, SQLITE_STATIC);
+    sqlite3_bind_double(set_, 3, static_cast<double>(value));
+    runWrite(set_, "set key '" + key + "'");
+}
+
+void SqlitePrefs::setString(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bindKey(set_, key);
+    sqlite3_bind_text(set_, 2, kindName(static_cast<int>(Kind::String)), -1, SQLITE_STATIC);
+    sqlite3_bind_text64(set_, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    runWrite(set_, "set key '" + key + "'");
+}
+
+bool SqlitePrefs::hasKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetOnExit reset(get_);
+    bindKey(get_, key);
+    int rc = sqlite3_step(get_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("cannot read key '" + key + "'");
+    return rc == SQLITE_ROW;
+}
+
+void SqlitePrefs::deleteKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bindKey(delete_, key);
+    runWrite(delete_, "delete key '" + key + "'");
+}
+
+void SqlitePrefs::deleteAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    runWrite(deleteAll_, "delete all keys");
+}
+
+void SqlitePrefs::flush() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetOnExit reset(checkpoint_);
+    int rc = sqlite3_step(checkpoint_);
+    if (rc != SQLITE_ROW) fail("cannot flush");
+    // The commits are safe in the WAL already; a reader of another process that holds the
+    // checkpoint back only delays the copy into the main file, so it is a warning.
+    if (sqlite3_column_int(checkpoint_, 0) != 0) {
+        Log::shared().warning("PREFS: " + name() +
+                              ": flush could not finish, another connection is busy");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The preference store on one SQLite file (engine-internal; the game uses Prefs).
+
+#include <mutex>
+#include <string>
+
+#include "engine/prefs/Prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// Prefs over one STRICT table (key, kind, value) in WAL mode. Each set is an autocommit
+/// transaction, so it is on disk (in the WAL) before it returns; a crash of the process keeps it.
+/// Statements are prepared once and reset after every use, so no read transaction stays open
+/// and blocks a checkpoint. Safe to call from several threads (one lock around the connection).
+class SqlitePrefs final : public Prefs {
+  public:
+    /// Opens `path`, or a store in memory for ":memory:". Throws PrefsError; a file that fails
+    /// the checks is left exactly as it was.
+    explicit SqlitePrefs(const std::string& path);
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+    ~SqlitePrefs() override;
+
+    int getInt(const std::string& key, int defaultValue = 0) const override;
+    float getFloat(const std::string& key, float defaultValue = 0.0f) const override;
+    std::string getString(const std::string& key,
+                          const std::string& defaultValue = "") const override;
+    void setInt(const std::string& key, int value) override;
+    void setFloat(const std::string& key, float value) override;
+    void setString(const std::string& key, const std::string& value) override;
+    bool hasKey(const std::string& key) const override;
+    void deleteKey(const std::string& key) override;
+    void deleteAll() override;
+    void flush() override;
+    const std::string& path() const override { return path_; }
+
+    /// The schema this build writes into PRAGMA user_version.
+    static constexpr int kSchemaVersion = 1;
+
+  private:
+    enum class Kind { Int, Float, String };
+
+    void openChecked();
+    void checkIntegrity();
+    void prepareSchema();
+    sqlite3_stmt* prepare(const char* sql);
+    /// Steps a write statement to its end (one committed transaction); resets it.
+    void runWrite(sqlite3_stmt* statement, const std::string& what);
+    /// Steps `get_` for the key; true when a row of kind `kind` is ready. The caller resets.
+    bool findRow(const std::string& key, Kind kind) const;
+    void bindKey(sqlite3_stmt* statement, const std::string& key) const;
+    [[noreturn]] void fail(const std::string& what) const;
+    std::string name() const;
+
+    std::string path_;  // "" in memory
+    mutable std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* checkpoint_ = nullptr;
+};
+
+}  // namespace engine
