@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+void note(const std::string& s) {
+    if (gLog) gLog->push_back(s);
+}
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string name = "p") : id(std::move(name)) {}
+    void onCreate() override { note(id + ":create"); }
+    void onEnable() override { note(id + ":enable"); }
+    void onStart() override { note(id + ":start"); }
+    void onUpdate() override { note(id + ":update"); }
+    void onDisable() override { note(id + ":disable"); }
+    void onDestroy() override { note(id + ":destroy"); }
+    void onTriggerEnter2D(Collider2D&) override { note(id + ":contact"); }
+};
+
+// Looks up its sibling in its creation step: templates must run creation after the build.
+struct NeedsSibling : Component {
+    bool found = false;
+    void onCreate() override { found = object().get<Probe>() != nullptr; }
+};
+
+struct Framer : Component {
+    void onStart() override { startRoutine(run()); }
+    void onUpdate() override { note("update"); }
+    Routine run() {
+        note("routine:begin");
+        for (;;) {
+            NextFrame next;
+            co_await next;
+            note("routine:frame");
+            EndOfFrame end;
+            co_await end;
+            note("routine:end-of-frame");
+        }
+    }
+};
+
+struct Fixture : ::testing::Test {
+    std::vector<std::string> log;
+    void SetUp() override { gLog = &log; }
+    void TearDown() override { gLog = nullptr; }
+};
+
+}  // namespace
+
+using Lifecycle = Fixture;
+
+TEST_F(Lifecycle, StepsRunInOrderOnce) {
+    Runtime rt;
+    Object& o = rt.scene().create("o");
+    o.add<Probe>();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable"}));
+    rt.step(0.1f);
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:update", "p:update"}));
+    log.clear();
+    o.setActive(false);
+    rt.step(0.1f);
+    o.setActive(true);
+    rt.scene().destroy(o);
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "p:enable", "p:update", "p:disable", "p:destroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectIsCreatedOnFirstActivation) {
+    Runtime rt;
+    Object& o = rt.scene().create("o");
+    o.setActive(false);
+    o.add<Probe>();
+    rt.step(0.1f);
+    EXPECT_TRUE(log.empty());
+    o.setActive(true);
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:update"}));
+}
+
+TEST_F(Lifecycle, TemplateRunsCreationAfterBuild) {
+    Runtime rt;
+    Template t{"thing", [](Object& root) {
+                   root.add<NeedsSibling>();
+                   root.add<Probe>();
+               }};
+    Object& o = rt.scene().instantiate(t, {3, 4, 0});
+    EXPECT_TRUE(o.get<NeedsSibling>()->found);
+    EXPECT_EQ(o.position(), (Vec3{3, 4, 0}));
+    EXPECT_EQ(o.localEulerAngles(), (Vec3{}));
+}
+
+TEST_F(Lifecycle, FrameOrderAcrossStepsAndRoutines) {
+    Runtime rt;
+    rt.scene().create("o").add<Framer>();
+    rt.setDrawHook([](Runtime& r) {
+        note("draw");
+        r.scene().runGui();
+    });
+    rt.step(0.1f);
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"routine:begin", "update", "draw", "update", "routine:frame", "draw",
+                                             "routine:end-of-frame"}));
+}
+
+TEST_F(Lifecycle, ContactsComeBeforeStartsAndUpdates) {
+    Runtime rt;
+    Object& a = rt.scene().create("a");
+    a.add<CircleCollider2D>().mover = true;
+    a.add<Probe>("a");
+    Object& b = rt.scene().create("b");
+    b.add<CircleCollider2D>();
+    log.clear();
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:contact", "a:start", "a:update"}));
+}
+
+TEST_F(Lifecycle, QueriesFindPendingRemovalsUntilEndOfFrame) {
+    Runtime rt;
+    Object& o = rt.scene().create("o");
+    o.add<Probe>();
+    Object& child = rt.scene().create("child", &o);
+    child.add<Probe>("c");
+    rt.scene().destroy(o);
+    EXPECT_EQ(rt.scene().findAll<Probe>().size(), 2u);
+    rt.step(0.1f);
+    EXPECT_TRUE(rt.scene().findAll<Probe>().empty());
+    EXPECT_EQ(rt.scene().objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, ImmediateAndDelayedRemoval) {
+    Runtime rt;
+    Object& a = rt.scene().create("a");
+    a.add<Probe>("a");
+    Ref<Object> ra(a);
+    rt.scene().destroyImmediate(a);
+    EXPECT_FALSE(ra);
+    EXPECT_TRUE(rt.scene().findAll<Probe>().empty());
+
+    Object& b = rt.scene().create("b");
+    Ref<Object> rb(b);
+    rt.scene().destroy(b, 0.25f);
+    rt.step(0.1f);
+    rt.step(0.1f);
+    EXPECT_TRUE(rb);
+    rt.step(0.1f);
+    EXPECT_FALSE(rb);
+}
+
+namespace {
+struct SelfRemover : Component {
+    void onCreate() override { scene().destroyImmediate(object()); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, ComponentMayRemoveItsOwnObjectInItsCreationStep) {
+    Runtime rt;
+    Object& o = rt.scene().create("dup");
+    o.add<SelfRemover>();
+    rt.step(0.1f);
+    EXPECT_EQ(rt.scene().findObject("dup"), nullptr);
+}
+
+namespace {
+struct Kept : Component {};
+}  // namespace
+
+TEST_F(Lifecycle, SceneLoadKeepsMarkedObjects) {
+    Runtime rt;
+    int builds = 0;
+    rt.registerScene("A", [&](Scene& s) {
+        ++builds;
+        s.create("fromA").add<Probe>("a");
+    });
+    rt.registerScene("B", [](Scene& s) { s.create("fromB"); });
+    ASSERT_TRUE(rt.loadScene("A"));
+    Object& keeper = rt.scene().create("keeper");
+    keeper.add<Kept>();
+    keeper.keepAcrossLoads();
+    rt.step(0.1f);
+    EXPECT_TRUE(rt.loadScene("B"));
+    EXPECT_FALSE(rt.loadScene("missing"));
+    EXPECT_EQ(rt.activeSceneName(), "B");
+    EXPECT_EQ(rt.scene().findObject("fromA"), nullptr);
+    EXPECT_NE(rt.scene().findObject("keeper"), nullptr);
+
+    // A load requested inside a frame happens at its end.
+    rt.setInputHook([](Runtime& r) { r.reloadScene(); });
+    rt.step(0.1f);
+    rt.setInputHook(nullptr);
+    EXPECT_NE(rt.scene().findObject("fromB"), nullptr);
+    EXPECT_EQ(builds, 1);
+    EXPECT_NE(rt.scene().findObject("keeper"), nullptr);
+}

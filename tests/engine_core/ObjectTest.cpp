@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+struct Marker : Component {
+    int value = 0;
+};
+struct Other : Component {};
+
+}  // namespace
+
+TEST(Object, ActiveInHierarchyFollowsAncestors) {
+    Runtime rt;
+    Object& root = rt.scene().create("root");
+    Object& mid = rt.scene().create("mid", &root);
+    Object& leaf = rt.scene().create("leaf", &mid);
+    root.setActive(false);
+    EXPECT_TRUE(leaf.activeSelf());
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    root.setActive(true);
+    mid.setActive(false);
+    EXPECT_TRUE(root.activeInHierarchy());
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    leaf.setParent(&root);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
+TEST(Object, ChildOrderAndLookupByName) {
+    Runtime rt;
+    Object& root = rt.scene().create("root");
+    rt.scene().create("a", &root);
+    Object& b = rt.scene().create("b", &root);
+    rt.scene().create("c", &root);
+    EXPECT_EQ(root.child(1), &b);
+    EXPECT_EQ(root.findChild("c")->name(), "c");
+    b.setParent(nullptr);
+    b.setParent(&root);
+    ASSERT_EQ(root.childCount(), 3u);
+    EXPECT_EQ(root.child(2), &b);  // re-attached children go last
+}
+
+TEST(Object, WorldTransformComposesAndReparentingKeepsPlacement) {
+    Runtime rt;
+    Object& parent = rt.scene().create("p");
+    parent.setLocalPosition({2, 1, 0});
+    parent.setLocalEulerAngles({0, 0, 90});
+    parent.setLocalScale({2, 2, 1});
+    Object& child = rt.scene().create("c", &parent);
+    child.setLocalPosition({1, 0, 0});
+    Vec3 w = child.position();
+    EXPECT_NEAR(w.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(w.y, 3.0f, 1e-5f);  // (1,0) scaled by 2, turned 90 degrees, moved by (2,1)
+    EXPECT_NEAR(child.eulerAngles().z, 90.0f, 1e-3f);
+
+    child.setParent(nullptr, true);
+    EXPECT_NEAR(child.position().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(child.position().y, 3.0f, 1e-5f);
+    EXPECT_NEAR(child.localScale().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(child.eulerAngles().z, 90.0f, 1e-3f);
+
+    child.setParent(&parent, true);
+    EXPECT_NEAR(child.localPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(child.localPosition().y, 0.0f, 1e-5f);
+    child.setPosition({0, 0, 0});
+    EXPECT_NEAR(child.position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(child.position().y, 0.0f, 1e-5f);
+}
+
+TEST(Object, EulerAnglesRoundTrip) {
+    const Vec3 cases[] = {{0, 0, 0}, {0, 0, 45}, {0, 0, 359}, {30, 0, 0}, {0, 60, 0}, {20, 40, 80}};
+    for (Vec3 e : cases) {
+        Vec3 back = Quat::fromEuler(e).toEuler();
+        Quat a = Quat::fromEuler(e), b = Quat::fromEuler(back);
+        float dot = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+        EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-4f) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
+TEST(Object, ComponentQueries) {
+    Runtime rt;
+    Scene& s = rt.scene();
+    Object& root = s.create("root");
+    Object& child = s.create("child", &root);
+    Object& hidden = s.create("hidden", &root);
+    child.add<Marker>().value = 1;
+    hidden.add<Marker>().value = 2;
+    hidden.setActive(false);
+    root.add<Other>();
+
+    EXPECT_EQ(root.get<Marker>(), nullptr);
+    EXPECT_EQ(root.getInChildren<Marker>()->value, 1);
+    EXPECT_EQ(root.getAllInChildren<Marker>().size(), 1u);
+    EXPECT_EQ(root.getAllInChildren<Marker>(true).size(), 2u);
+    EXPECT_NE(child.getInParent<Other>(), nullptr);
+    EXPECT_EQ(s.findAll<Marker>().size(), 1u);
+    EXPECT_EQ(s.findAll<Marker>(true).size(), 2u);
+    EXPECT_EQ(s.findObject("hidden"), nullptr);
+    EXPECT_EQ(s.findObject("hidden", true), &hidden);
+}
+
+TEST(Object, HandlesReadEmptyOnceRemoved) {
+    Runtime rt;
+    Object& o = rt.scene().create("o");
+    Ref<Object> obj(o);
+    Ref<Marker> comp(o.add<Marker>());
+    Ref<Component> base(comp);
+    rt.scene().destroy(o);
+    EXPECT_TRUE(obj);  // removal waits for the end of the frame
+    EXPECT_TRUE(o.destroyRequested());
+    rt.step(0.016f);
+    EXPECT_FALSE(obj);
+    EXPECT_FALSE(comp);
+    EXPECT_FALSE(base);
+    EXPECT_EQ(comp.get(), nullptr);
+}
