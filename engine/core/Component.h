@@ -62,6 +62,8 @@ protected:
     virtual void onBeginDrag(const PointerEvent& /*event*/) {}
     virtual void onEndDrag(const PointerEvent& /*event*/) {}
     virtual void onGui() {}
+    /// Components that draw in the immediate-mode pass say so (only they are visited there).
+    virtual bool wantsGui() const { return false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 

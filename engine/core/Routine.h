@@ -25,7 +25,7 @@ class Scheduler;
 enum class WaitKind { None, NextFrame, EndOfFrame, GameSeconds, RealSeconds };
 
 /// The scheduler's record of one started routine; shared with the handles that name it.
-struct RoutineSlot {
+struct RoutineSlot : std::enable_shared_from_this<RoutineSlot> {
     std::coroutine_handle<> root;
     std::coroutine_handle<> leaf;  ///< innermost routine to resume
     Component* owner = nullptr;
@@ -34,6 +34,7 @@ struct RoutineSlot {
     double until = 0.0;            ///< time (game or real) at which a seconds wait ends
     uint64_t suspendedFrame = 0;
     uint64_t suspendSeq = 0;
+    uint64_t startSeq = 0;
     bool done = false;
     bool stopped = false;
     bool running = false;

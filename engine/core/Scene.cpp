@@ -47,6 +47,8 @@ Object& Scene::instantiate(const Template& tmpl, Vec3 position, Object* parent) 
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    startQueue_.push_back(&c);
+    if (c.wantsGui()) guiComponents_.push_back(&c);
     if (buildDepth_ > 0) {
         pendingCreation_.push_back(&c);
     } else if (c.object_->activeInHierarchy()) {
@@ -156,14 +158,20 @@ void Scene::removeNow(Object& object) {
 
 void Scene::runStarts() {
     // By index: a start step may create objects, whose components start in this pass too.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->created_ && !c->removed_ && c->enabled_ &&
-            c->object_->activeInHierarchy()) {
+    // Components that cannot start yet (inactive, disabled) stay queued.
+    if (startQueue_.empty()) return;
+    std::vector<Component*> waiting;
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (c->removed_ || c->started_) continue;
+        if (c->created_ && c->enabled_ && c->object_->activeInHierarchy()) {
             c->started_ = true;
             c->onStart();
+        } else {
+            waiting.push_back(c);
         }
     }
+    startQueue_ = std::move(waiting);
 }
 
 void Scene::runUpdates() {
@@ -177,9 +185,9 @@ void Scene::runUpdates() {
 }
 
 void Scene::runGui() {
-    const size_t n = components_.size();
+    const size_t n = guiComponents_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = guiComponents_[i];
         if (c && c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
             c->onGui();
     }
@@ -210,6 +218,9 @@ void Scene::flushRemovals() {
         components_.erase(std::remove_if(components_.begin(), components_.end(),
                                          [](Component* c) { return c == nullptr || c->removed_; }),
                           components_.end());
+        auto gone = [](Component* c) { return c->removed_; };
+        guiComponents_.erase(std::remove_if(guiComponents_.begin(), guiComponents_.end(), gone), guiComponents_.end());
+        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone), startQueue_.end());
         componentsDirty_ = false;
     }
     if (objectsDirty_) {

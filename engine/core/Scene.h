@@ -101,6 +101,8 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingCreation_;
+    std::vector<Component*> startQueue_;  ///< created or not, not yet started
+    std::vector<Component*> guiComponents_;
     std::vector<Object*> pendingRemoval_;
     std::vector<DelayedRemoval> delayedRemovals_;
     std::vector<std::unique_ptr<Object>> graveyard_;

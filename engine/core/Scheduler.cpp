@@ -34,6 +34,7 @@ RoutineRef Scheduler::start(Component* owner, Routine routine,
     slot->leaf = h;
     slot->owner = owner;
     slot->scheduler = this;
+    slot->startSeq = ++startSeq_;
     slots_.push_back(slot);
     // Forget the owner's finished routines so its list stays short.
     ownerList.erase(std::remove_if(ownerList.begin(), ownerList.end(),
@@ -50,6 +51,7 @@ void Scheduler::suspendOn(RoutineSlot& slot, std::coroutine_handle<> leaf, WaitK
     slot.wait = kind;
     slot.suspendedFrame = time_.frame();
     slot.suspendSeq = ++seq_;
+    if (kind == WaitKind::EndOfFrame) endOfFrame_.push_back(slot.shared_from_this());
     if (kind == WaitKind::GameSeconds)
         slot.until = time_.time() + seconds;
     else if (kind == WaitKind::RealSeconds)
@@ -65,6 +67,7 @@ void Scheduler::resume(RoutineSlot& slot) {
     if (slot.stopped || slot.done) {
         // Stopped from inside itself, or finished: the frame can go now that it is suspended.
         slot.done = true;
+        ++finished_;
         if (slot.root) {
             slot.root.destroy();
             slot.root = nullptr;
@@ -75,6 +78,7 @@ void Scheduler::resume(RoutineSlot& slot) {
 void Scheduler::stop(RoutineSlot& slot) {
     if (slot.done || slot.stopped) return;
     slot.stopped = true;
+    ++finished_;
     if (slot.running) return;  // destroyed when it next suspends
     if (slot.root) {
         slot.root.destroy();
@@ -86,8 +90,9 @@ void Scheduler::resumeFrameWaits() {
     const uint64_t passSeq = seq_;
     const uint64_t frame = time_.frame();
     // By index: routines started during the pass are appended and have already run.
+    // By index and by raw pointer: slots are freed only by compact(), after the pass.
     for (size_t i = 0; i < slots_.size(); ++i) {
-        auto slot = slots_[i];  // keep it alive while it runs
+        RoutineSlot* slot = slots_[i].get();
         if (slot->done || slot->stopped || slot->suspendSeq > passSeq || slot->suspendedFrame >= frame)
             continue;
         bool ready = false;
@@ -103,16 +108,21 @@ void Scheduler::resumeFrameWaits() {
 }
 
 void Scheduler::resumeEndOfFrame() {
-    const uint64_t passSeq = seq_;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        auto slot = slots_[i];
-        if (slot->done || slot->stopped || slot->suspendSeq > passSeq) continue;
-        if (slot->wait == WaitKind::EndOfFrame) resume(*slot);
-    }
+    // Only the routines that asked for the end of the frame, in the order they were started; one
+    // that asks again during this pass waits for the next frame's end.
+    auto batch = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    std::sort(batch.begin(), batch.end(), [](const std::shared_ptr<RoutineSlot>& a, const std::shared_ptr<RoutineSlot>& b) {
+        return a->startSeq < b->startSeq;
+    });
+    for (auto& slot : batch)
+        if (!slot->done && !slot->stopped && slot->wait == WaitKind::EndOfFrame) resume(*slot);
     compact();
 }
 
 void Scheduler::compact() {
+    if (finished_ == 0) return;
+    finished_ = 0;
     slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
                                 [](const std::shared_ptr<RoutineSlot>& s) { return s->done || s->stopped; }),
                  slots_.end());

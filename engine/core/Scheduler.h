@@ -35,7 +35,10 @@ private:
 
     const Time& time_;
     std::vector<std::shared_ptr<RoutineSlot>> slots_;
+    std::vector<std::shared_ptr<RoutineSlot>> endOfFrame_;
     uint64_t seq_ = 0;
+    uint64_t startSeq_ = 0;
+    size_t finished_ = 0;  ///< routines ended since the last compaction
 };
 
 }  // namespace engine

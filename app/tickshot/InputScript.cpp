@@ -1,0 +1,74 @@
+#include "InputScript.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+[[noreturn]] void fail(const std::string& source, int line, const std::string& why) {
+    throw ScriptError(source + ":" + std::to_string(line) + ": " + why);
+}
+
+engine::Vec2 point(const nlohmann::json& j, const char* key, const std::string& source, int line) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        fail(source, line, std::string("\"") + key + "\" must be [x, y]");
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+}  // namespace
+
+std::vector<ScriptAction> parseInputScript(const std::string& text, const std::string& source) {
+    std::vector<ScriptAction> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string s = raw;
+        s.erase(0, s.find_first_not_of(" \t\r"));
+        if (s.empty() || s[0] == '#') continue;
+        nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) fail(source, lineNo, "not a JSON object");
+        ScriptAction a;
+        a.line = lineNo;
+        auto t = j.find("t");
+        if (t == j.end() || !t->is_number() || t->get<double>() < 0) fail(source, lineNo, "\"t\" must be a time >= 0");
+        a.t = t->get<double>();
+        auto d = j.find("do");
+        if (d == j.end() || !d->is_string()) fail(source, lineNo, "\"do\" must name an action");
+        const std::string act = d->get<std::string>();
+        if (act == "shoot") {
+            a.kind = ScriptAction::Kind::Shoot;
+        } else if (act == "press") {
+            a.kind = ScriptAction::Kind::Press;
+            if (j.contains("button") && j["button"].is_string())
+                a.button = j["button"].get<std::string>();
+            else if (j.contains("level") && j["level"].is_number_integer())
+                a.level = j["level"].get<int>();
+            else
+                fail(source, lineNo, "press needs \"button\" (a name) or \"level\" (a number)");
+        } else if (act == "key") {
+            a.kind = ScriptAction::Kind::Key;
+            if (!j.contains("key") || !j["key"].is_string()) fail(source, lineNo, "key needs \"key\"");
+            a.key = j["key"].get<std::string>();
+            static const char* known[] = {"space", "escape", "left", "right", "up", "down", "return"};
+            if (std::find(std::begin(known), std::end(known), a.key) == std::end(known))
+                fail(source, lineNo, "unknown key \"" + a.key + "\"");
+            a.down = j.value("down", true);
+        } else if (act == "drag") {
+            a.kind = ScriptAction::Kind::Drag;
+            a.from = point(j, "from", source, lineNo);
+            a.to = point(j, "to", source, lineNo);
+            a.seconds = j.value("seconds", 0.2);
+            if (a.seconds < 0) fail(source, lineNo, "\"seconds\" must be >= 0");
+        } else {
+            fail(source, lineNo, "unknown action \"" + act + "\"");
+        }
+        out.push_back(a);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.t < y.t; });
+    return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Scripted input for headless runs: JSON lines of timed actions.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+/// One action of a script: {"t": 1.25, "do": "shoot"}, {"t": 2, "do": "press", "button": "btnRetry"},
+/// {"t": 1, "do": "press", "level": 3}, {"t": 3, "do": "key", "key": "space", "down": true},
+/// {"t": 4, "do": "drag", "from": [x, y], "to": [x, y], "seconds": 0.3} (canvas units).
+struct ScriptAction {
+    enum class Kind { Shoot, Press, Key, Drag };
+    double t = 0.0;
+    Kind kind = Kind::Shoot;
+    std::string button;
+    int level = 0;
+    std::string key;
+    bool down = true;
+    engine::Vec2 from, to;
+    double seconds = 0.2;
+    int line = 0;
+};
+
+/// A script line that cannot be run: names the line and the reason.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Parses the text of a script (blank lines and lines starting with '#' are skipped). Actions
+/// come back ordered by time, keeping file order for equal times. Throws ScriptError.
+std::vector<ScriptAction> parseInputScript(const std::string& text, const std::string& sourceName);

@@ -1,0 +1,106 @@
+// Frame cost of the engine against a bare loop doing the same work, and trigger search cost.
+//
+// BM_EngineFrame/N: N objects, each with a per-frame step and a running routine, through
+// Runtime::step. BM_BareLoop/N: the same per-frame functions called and the same coroutines
+// resumed directly from a vector: the difference is the engine's bookkeeping.
+// BM_TriggerSearch/N: one moving bullet among N clock-sized colliders.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace engine;
+
+namespace {
+
+struct Spinner : Component {
+    float angle = 0.0f;
+    int ticks = 0;
+    void work(float dt) { angle += 90.0f * dt; }
+    void onUpdate() override { work(time().deltaTime()); }
+    Routine tick() {
+        for (;;) {
+            NextFrame f;
+            co_await f;
+            ++ticks;
+        }
+    }
+    void onStart() override { startRoutine(tick()); }
+    /// The per-frame step, callable from outside for the bare loop.
+    void update() { onUpdate(); }
+};
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void BM_EngineFrame(benchmark::State& state) {
+    Runtime rt;
+    for (int i = 0; i < state.range(0); ++i) rt.scene().create("o").add<Spinner>();
+    rt.step(kDt);
+    for (auto _ : state) rt.step(kDt);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BM_BareLoop(benchmark::State& state) {
+    // Same component type and coroutine function, driven without the engine (no scheduler: the
+    // routines' waits record nothing).
+    // The engine only hosts the objects here: its frame loop never runs.
+    Runtime rt;
+    std::vector<Spinner*> comps;
+    std::vector<Routine::Handle> handles;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& s = rt.scene().create("o").add<Spinner>();
+        comps.push_back(&s);
+        Routine r = s.tick();
+        handles.push_back(r.release());
+        handles.back().resume();
+    }
+    for (auto _ : state) {
+        for (Spinner* s : comps) s->update();
+        for (auto h : handles) h.resume();
+        benchmark::ClobberMemory();
+    }
+    for (auto h : handles) h.destroy();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareLoop)->Arg(100)->Arg(1000)->Arg(10000);
+
+struct Flyer : Component {
+    void onUpdate() override {
+        Vec3 p = object().position();
+        p.x += 10.0f * time().deltaTime();
+        if (p.x > 10.0f) p.x = -10.0f;
+        object().setPosition(p);
+    }
+};
+
+void BM_TriggerSearch(benchmark::State& state) {
+    Runtime rt;
+    Object& bullet = rt.scene().create("bullet");
+    auto& c = bullet.add<CircleCollider2D>();
+    c.radius = 0.05f;
+    c.mover = true;
+    bullet.add<Flyer>();
+    const int n = static_cast<int>(state.range(0));
+    const int side = 1 + static_cast<int>(std::sqrt(static_cast<double>(n)));
+    for (int i = 0; i < n; ++i) {
+        Object& o = rt.scene().create("clock");
+        o.setPosition({-10.0f + 20.0f * static_cast<float>(i % side) / static_cast<float>(side),
+                       -10.0f + 20.0f * static_cast<float>(i / side) / static_cast<float>(side), 0});
+        o.add<CircleCollider2D>().radius = 0.3f;
+    }
+    rt.step(kDt);
+    for (auto _ : state) rt.physics().step(rt);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TriggerSearch)->Arg(15)->Arg(400)->Arg(4000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
