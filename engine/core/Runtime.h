@@ -71,6 +71,11 @@ public:
     void step(float dt) { step(dt, time_.realTimeSinceStart() + dt); }
     bool inFrame() const { return inFrame_; }
 
+    /// The next value of a named counter of this run: 1, 2, 3, ... For ids that must come out
+    /// the same on every run with the same seed and input (addresses and process-wide counters
+    /// do not when a process holds several runs).
+    uint64_t nextSerial(const std::string& counter) { return ++serials_[counter]; }
+
     /// Step 2, after the key state: the runner's input (scripted actions or window events).
     void setInputHook(std::function<void(Runtime&)> hook) { inputHook_ = std::move(hook); }
     /// Step 7: drawing by the window or offscreen backend. The hook must call scene().runGui()
@@ -97,6 +102,7 @@ private:
     std::function<void(Runtime&)> inputHook_;
     std::function<void(Runtime&)> drawHook_;
     bool inFrame_ = false;
+    std::map<std::string, uint64_t> serials_;
 };
 
 }  // namespace engine

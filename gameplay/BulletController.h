@@ -1,0 +1,39 @@
+#pragma once
+// The bullet: flies straight, bounces off shown walls, ends the game when it leaves the view.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+class GameManager;
+
+/// Moves by the game manager's `bulletSpeed` every frame. A clock it touches handles and removes
+/// it; when it leaves the view (viewport y below 0.1 or beyond a tenth past the other edges) it
+/// leaves the retry snapshot with the game manager, raises `gameOver` and stops.
+class BulletController : public engine::Component {
+  public:
+    /// Raised at a miss. Starts empty.
+    static engine::Event<> ShotMissed;
+
+    /// Unit direction of travel; replaced on every wall bounce.
+    engine::Vec2 movingDirection;
+    /// The bullet has missed: it no longer moves or checks anything.
+    bool stop = false;
+
+  protected:
+    void onStart() override;
+    void onUpdate() override;
+    void onTriggerEnter2D(engine::Collider2D& other) override;
+
+  private:
+    void handleMiss();
+    /// Plays the game-over effect after `delay` seconds. Runs on the game manager, so it plays
+    /// although the bullet is gone by then.
+    static engine::Routine CRPlayGameOverParticle(engine::Ref<GameManager> gameController,
+                                                  float delay);
+
+    engine::Ref<GameManager> gameController;
+    engine::Vec2 bulletPos;
+};

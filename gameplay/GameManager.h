@@ -1,0 +1,159 @@
+#pragma once
+// The controller of one game: settings, field building, shooting, special effects, game end.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "gameplay/ClockData.h"
+#include "gameplay/GameTypes.h"
+#include "gameplay/LevelData.h"
+
+class ClockController;
+class GameplayUI;
+
+/// The game manager of the play scene (and of the editor's play-test). Its object's direct
+/// children are the grid points, the only places of random clocks. Public fields are scene
+/// settings; the end of a game is published through the flags `gameOver`, `passLevel` and the
+/// latch `stopCheck`, which the clocks, the bullet and the screens read and write.
+class GameManager : public engine::Component {
+  public:
+    // Preference keys of the progress records.
+    static constexpr const char* LEVEL_SOLVED = "LevelSolved";
+    static constexpr const char* LEVEL_HAS_STAR = "LevelHasStar";
+    static constexpr const char* MAX_LEVEL_SOLVED = "MaxLevelSolved";
+
+    /// Raised on every change of the state with (new state, previous state). Starts with a
+    /// do-nothing handler that stays for the whole process.
+    static engine::Event<GameState, GameState> GameStateChanged;
+    /// Mode of the next game (process-wide, survives scene loads).
+    static GameMode gameMode;
+    /// Number of the quest level to play (process-wide, survives scene loads).
+    static int levelLoaded;
+    /// Finds the level of a number for the quest start; empty function or no result: no such
+    /// level. The level store points it at its lookup of the level file.
+    static std::function<std::optional<LevelData>(int levelNumber)> levelLookup;
+    /// Process-wide game count; nothing changes it.
+    static int GameCount() { return gameCount_; }
+    /// Back to the process-start values (tests): mode, level, count, the state event. The
+    /// level lookup is left as it is.
+    static void resetStatics();
+
+    bool enablePremiumFeatures = true;
+    int targetFrameRate = 30;
+    GameEnvironment gameEnvironment = GameEnvironment::PLAY;
+    engine::Ref<GameplayUI> gameplayUI;
+    engine::TemplatePtr bulletTemplate;
+    engine::TemplatePtr normalClockTemplate;
+    engine::TemplatePtr bigBulletClockTemplate;
+    engine::TemplatePtr fillGridClockTemplate;
+    engine::TemplatePtr speedUpClockTemplate;
+    engine::TemplatePtr speedDownClockTemplate;
+    engine::TemplatePtr wallClockTemplate;
+    /// Holds the four wall triggers; hidden except during the wall effect.
+    engine::Ref<engine::Object> walls;
+    engine::TemplatePtr passLevelWithStarParticle;
+    engine::TemplatePtr passLevelParticle;
+    engine::TemplatePtr gameOverParticle;
+    /// Colour of the game: view background and tint of every waiting clock's hand or icon.
+    engine::Color color;
+    bool gameOver = false;
+    bool passLevel = false;
+    /// Star time of the level being played, seconds.
+    float getStarTime = 0.0f;
+    bool stopCheck = false;
+    /// Retry snapshot: filled at a miss, replayed and emptied by retry-last-shot.
+    std::vector<ClockData> listClocksData;
+    /// Grid points occupied by clocks (endless mode only); exact comparison.
+    std::vector<engine::Vec2> listClockPosition;
+    std::optional<ClockData> lastShootingClock;
+    float bulletSpeed = 10.0f;
+    float bigBulletScaleUp = 3.0f;
+    int maxClockNumber = 15;
+    float minRotatingSpeed = 50.0f;
+    float maxRotatingSpeed = 300.0f;
+    int bigBulletTime = 5;
+    /// Seconds (a whole number) the walls stay after a wall clock is hit.
+    int showWallsTime = 10;
+    float clockScaleUpTime = 0.3f;
+    float clockScaleDownTime = 0.3f;
+    float clockScaleBounceTime = 0.1f;
+    float unNormalClockFrequency = 0.5f;
+    float bigBulletClockFrequency = 0.5f;
+    float fillGridClockFrequency = 0.5f;
+    float speedUpClockFrequency = 0.5f;
+    float speedDownClockFrequency = 0.5f;
+    float wallClockFrequency = 0.5f;
+    /// Palette of the colour of the game; its last entry is never drawn.
+    std::vector<engine::Color> colors;
+    std::vector<std::string> passLevelWithStarTexts{"Fantastic!!!", "Incredible!!!",
+                                                    "Impressive!!", "Excellent!!!",
+                                                    "Perfect!!!",   "Beautiful!!!"};
+    std::vector<std::string> passLevelTexts{"Well Done!!!", "Good Job!!!", "Nice!!!", "Alright!!!",
+                                            "Not Bad!!!"};
+    std::vector<std::string> gameOverTexts{"Keep Trying!!!", "Ouch!!!", "Errr!!!", "Be Careful!!!",
+                                           "No!!!"};
+
+    GameState gameState() const { return state_; }
+
+    /// The shoot button: fires from the shooting clock (nothing before shooting opens or while
+    /// no clock shoots).
+    void HandleShootButton();
+    /// Creates a clock from a record, at full size at once.
+    void CreateClockByClockData(ClockData o);
+    void HandleBigBulletEvent();
+    /// Replaces every clock with a normal clock on every grid point; a shooting clock is chosen
+    /// after `clockScaleUpTime`.
+    void HandleFillGridEvent();
+    /// Every clock's hand to the minimum (isTurnDown) or maximum speed.
+    void HandleChangeSpeedEvent(bool isTurnDown);
+    void HandleWallEvent();
+    /// Adds `levelLoaded` to the list under the key when absent (a first star adds a coin);
+    /// for "LevelSolved" also stores the highest solved level. Items that are not numbers are
+    /// skipped.
+    void CheckAndSaveLevel(std::string playerPrefsKey);
+
+    // Read-only views of private state, for screens, tools and tests.
+    bool shootingAllowed() const { return allowShooting; }
+    bool bigBulletSeriesActive() const { return isBigBulletClock; }
+    int bigBulletsLeft() const { return bigBulletTimeTemp; }
+    float getMinClockScale() const { return minClockScale; }
+    float getMaxClockScale() const { return maxClockScale; }
+
+  protected:
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+  private:
+    void setGameState(GameState state);
+    engine::Routine WaitForClockScaleUp();
+    void startEndless();
+    void startQuest();
+    const engine::TemplatePtr& GetClock(ClockType clockType) const;
+    engine::TemplatePtr GetRandomClockTemplate();
+    /// A free grid point, now marked occupied; none when every grid point is taken.
+    std::optional<engine::Vec2> GetRandomClockPosition();
+    void CreateClockByPosition(engine::Vec2 pos, engine::TemplatePtr clockTemplate);
+    void RandomAShootingClock();
+    engine::Routine WaitAndRandomAShootingClock();
+    engine::Routine ShowWalls();
+    void emitClockCreated(const ClockController& clock) const;
+    void emitEffect(const char* type) const;
+
+    GameState state_ = GameState::Prepare;
+    float maxClockScale = 0.7f;
+    float minClockScale = 0.4f;
+    bool isBigBulletClock = false;
+    bool allowShooting = false;
+    int bigBulletTimeTemp = 0;
+
+    static int gameCount_;
+};
