@@ -1,0 +1,73 @@
+#include "GameSession.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/io/Resources.h"
+#include "engine/prefs/Prefs.h"
+#include "gameplay/GameManager.h"
+#include "scenes/Scenes.h"
+
+GameSession::GameSession(const RunOptions& options) : options_(options) {
+    runtime_ = std::make_unique<engine::Runtime>(options.seed);
+    engine::Runtime& rt = *runtime_;
+
+    // A headless run keeps its progress in memory unless a data directory is named, so bots and
+    // tests never touch the player's own progress.
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty() && !options.headless) dataDir = engine::Prefs::defaultDataDir();
+    if (!dataDir.empty()) {
+        try {
+            rt.setPrefs(engine::Prefs::open(engine::Prefs::pathIn(dataDir)));
+        } catch (const engine::PrefsError& e) {
+            throw SessionError(e.what());
+        }
+    }
+
+    try {
+        rt.setResources(std::make_unique<engine::Resources>(engine::Resources::findProjectRoot()));
+    } catch (const engine::FileError& e) {
+        throw SessionError(e.what());
+    }
+
+    if (!options.eventsPath.empty()) {
+        if (options.eventsPath == "-") {
+            events_ = stdout;
+        } else {
+            events_ = std::fopen(options.eventsPath.c_str(), "w");
+            if (!events_)
+                throw SessionError("cannot write events to " + options.eventsPath + ": " + std::strerror(errno));
+            ownsEvents_ = true;
+        }
+    }
+
+    registerScenes(rt);
+    firstScene_ = options.scene.empty() ? defaultSceneName() : options.scene;
+    if (!rt.hasScene(firstScene_)) throw SessionError("unknown scene \"" + firstScene_ + "\"");
+
+    if (options.mode == "quest")
+        GameManager::gameMode = GameMode::Quest;
+    else if (options.mode == "endless")
+        GameManager::gameMode = GameMode::Endless;
+    else if (!options.mode.empty())
+        throw SessionError("unknown mode \"" + options.mode + "\" (endless or quest)");
+    GameManager::levelLoaded = options.level;
+
+    rt.setSceneLoadedHook([&rt](const std::string& name) {
+        if (rt.telemetry().enabled()) rt.telemetry().emit("scene", {{"name", name}});
+    });
+}
+
+GameSession::~GameSession() {
+    runtime_.reset();
+    if (ownsEvents_ && events_) std::fclose(events_);
+}
+
+void GameSession::start() { runtime_->loadScene(firstScene_); }
+
+void GameSession::writeEvent(const engine::Telemetry::Event& event) {
+    if (!events_) return;
+    std::string line = event.dump();
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), events_);
+}

@@ -1,0 +1,151 @@
+#include "HeadlessRun.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "AimBot.h"
+#include "GameSession.h"
+#include "InputScript.h"
+#include "engine/core/Object.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/ClockController.h"
+#include "gameplay/GameManager.h"
+#include "support/ScoreManager.h"
+
+namespace {
+
+engine::Key keyByName(const std::string& name) {
+    if (name == "space") return engine::Key::Space;
+    if (name == "escape") return engine::Key::Escape;
+    if (name == "left") return engine::Key::Left;
+    if (name == "right") return engine::Key::Right;
+    if (name == "up") return engine::Key::Up;
+    if (name == "down") return engine::Key::Down;
+    return engine::Key::Return;
+}
+
+// The active button whose object bears this name (the screens name their widgets after their
+// fields), or nullptr.
+engine::Button* buttonNamed(engine::Scene& scene, const std::string& name) {
+    for (engine::Button* b : scene.findAll<engine::Button>())
+        if (b->object().name() == name) return b;
+    return nullptr;
+}
+
+struct Counters {
+    int shots = 0;
+    int hits = 0;
+};
+
+}  // namespace
+
+int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    std::vector<ScriptAction> script;
+    if (!options.inputFile.empty()) {
+        try {
+            script = parseInputScript(engine::Resources::readText(options.inputFile), options.inputFile);
+        } catch (const std::exception& e) {
+            err << "tickshot: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    if (!(options.dt > 0.0f) || options.dt > 1.0f) {
+        err << "tickshot: --dt must be in (0, 1] seconds\n";
+        return 2;
+    }
+
+    try {
+        GameSession session(options);
+        engine::Runtime& rt = session.runtime();
+        Counters counters;
+        rt.telemetry().setSink([&](const engine::Telemetry::Event& e) {
+            const std::string& ev = e["ev"].get_ref<const std::string&>();
+            if (ev == "shot") ++counters.shots;
+            if (ev == "hit") ++counters.hits;
+            session.writeEvent(e);
+        });
+
+        size_t next = 0;
+        rt.setInputHook([&](engine::Runtime& r) {
+            const double now = r.time().time();
+            while (next < script.size() && script[next].t <= now + 1e-9) {
+                const ScriptAction& a = script[next++];
+                switch (a.kind) {
+                    case ScriptAction::Kind::Shoot:
+                    case ScriptAction::Kind::Press: {
+                        std::string name = a.kind == ScriptAction::Kind::Shoot ? "btnShoot" : a.button;
+                        bool pressed = false;
+                        if (a.level > 0) {
+                            name = "level " + std::to_string(a.level);
+                            for (engine::Button* b : r.scene().findAll<engine::Button>()) {
+                                auto* label = b->object().getInChildren<engine::Text>();
+                                if (label && label->text == std::to_string(a.level)) {
+                                    pressed = b->click();
+                                    break;
+                                }
+                            }
+                        } else if (engine::Button* b = buttonNamed(r.scene(), name)) {
+                            pressed = b->click();
+                        }
+                        if (r.telemetry().enabled())
+                            r.telemetry().emit("press", {{"button", name}, {"pressed", pressed}, {"line", a.line}});
+                        break;
+                    }
+                    case ScriptAction::Kind::Key:
+                        r.input().setKey(keyByName(a.key), a.down);
+                        break;
+                    case ScriptAction::Kind::Drag:
+                        // Drags of the level grid arrive with the menu's scroll view.
+                        if (r.telemetry().enabled()) r.telemetry().emit("drag", {{"line", a.line}, {"done", false}});
+                        break;
+                }
+            }
+            if (options.bot && AimBot::wouldHit(r.scene())) {
+                if (engine::Button* b = buttonNamed(r.scene(), "btnShoot")) b->click();
+            }
+        });
+
+        session.start();
+        int64_t frames = options.frames;
+        if (frames < 0) {
+            double seconds = options.seconds >= 0 ? options.seconds : 60.0;
+            frames = static_cast<int64_t>(std::llround(seconds / options.dt));
+        }
+        for (int64_t i = 0; i < frames; ++i) rt.step(options.dt);
+
+        nlohmann::ordered_json summary;
+        summary["summary"] = true;
+        summary["scene"] = rt.activeSceneName();
+        summary["mode"] = toString(GameManager::gameMode);
+        summary["level"] = GameManager::levelLoaded;
+        GameManager* gm = rt.scene().find<GameManager>();
+        summary["state"] = gm ? toString(gm->gameState()) : nullptr;
+        if (auto* sm = Brenvik::ScoreManager::Instance.get()) {
+            summary["score"] = sm->Score();
+            summary["highScore"] = sm->HighScore();
+        } else {
+            summary["score"] = nullptr;
+            summary["highScore"] = nullptr;
+        }
+        summary["frames"] = rt.time().frame();
+        summary["time"] = std::round(rt.time().time() * 1e6) / 1e6;
+        summary["shots"] = counters.shots;
+        summary["hits"] = counters.hits;
+        int clocks = 0, shooting = 0;
+        for (ClockController* c : rt.scene().findAll<ClockController>()) {
+            ++clocks;
+            if (c->isShootingClock) ++shooting;
+        }
+        summary["clocks"] = clocks;
+        summary["shootingClocks"] = shooting;
+        summary["passLevel"] = gm ? gm->passLevel : false;
+        summary["gameOver"] = gm ? gm->gameOver : false;
+        out << summary.dump() << "\n";
+        out.flush();
+        return 0;
+    } catch (const SessionError& e) {
+        err << "tickshot: " << e.what() << "\n";
+        return 2;
+    }
+}
