@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -40,6 +41,8 @@ class Prefs {
     virtual void setFloat(const std::string& key, float value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool hasKey(const std::string& key) const = 0;
+    /// Every key in the store, in byte order (tools list the store with it).
+    virtual std::vector<std::string> keys() const = 0;
     virtual void deleteKey(const std::string& key) = 0;
     virtual void deleteAll() = 0;
     /// Writes committed data into the main file and syncs it (durable against power loss).

@@ -75,6 +75,7 @@ SqlitePrefs::SqlitePrefs(const std::string& path) : path_(path == kMemory ? "" :
         sqlite3_finalize(delete_);
         sqlite3_finalize(deleteAll_);
         sqlite3_finalize(checkpoint_);
+        sqlite3_finalize(keys_);
         sqlite3_close(db_);
         throw;
     }
@@ -86,6 +87,7 @@ SqlitePrefs::~SqlitePrefs() {
     sqlite3_finalize(delete_);
     sqlite3_finalize(deleteAll_);
     sqlite3_finalize(checkpoint_);
+    sqlite3_finalize(keys_);
     // The last connection checkpoints the WAL into the main file and removes it.
     sqlite3_close(db_);
 }
@@ -136,6 +138,7 @@ void SqlitePrefs::openChecked() {
     delete_ = prepare("DELETE FROM prefs WHERE key = ?1");
     deleteAll_ = prepare("DELETE FROM prefs");
     checkpoint_ = prepare("PRAGMA wal_checkpoint(FULL)");
+    keys_ = prepare("SELECT key FROM prefs ORDER BY key");
 }
 
 void SqlitePrefs::checkIntegrity() {
@@ -310,6 +313,20 @@ bool SqlitePrefs::hasKey(const std::string& key) const {
     int rc = sqlite3_step(get_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("cannot read key '" + key + "'");
     return rc == SQLITE_ROW;
+}
+
+std::vector<std::string> SqlitePrefs::keys() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetOnExit reset(keys_);
+    std::vector<std::string> out;
+    int rc;
+    while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(keys_, 0));
+        int size = sqlite3_column_bytes(keys_, 0);
+        out.emplace_back(text ? std::string(text, static_cast<size_t>(size)) : std::string());
+    }
+    if (rc != SQLITE_DONE) fail("cannot list keys");
+    return out;
 }
 
 void SqlitePrefs::deleteKey(const std::string& key) {

@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/Prefs.h"
 
@@ -32,6 +33,7 @@ class SqlitePrefs final : public Prefs {
     void setFloat(const std::string& key, float value) override;
     void setString(const std::string& key, const std::string& value) override;
     bool hasKey(const std::string& key) const override;
+    std::vector<std::string> keys() const override;
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
     void flush() override;
@@ -63,6 +65,7 @@ class SqlitePrefs final : public Prefs {
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* checkpoint_ = nullptr;
+    sqlite3_stmt* keys_ = nullptr;
 };
 
 }  // namespace engine

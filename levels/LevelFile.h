@@ -1,0 +1,57 @@
+#pragma once
+// The level file's text form: the split rule, the record reader and the compact writer.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gameplay/LevelData.h"
+#include "levels/LevelFileError.h"
+
+/// Reads and writes the text of the level file: records of one compact JSON object each, every
+/// one followed by ';' and a line break.
+///
+/// Split rule: the text is split at every ';' (empty pieces count); the piece after the last ';'
+/// is not a record, so k pieces hold k - 1 records. A piece may carry whitespace around its
+/// record. Byte offsets in errors count from the start of the split text, which is the file
+/// after its byte-order mark, if it had one.
+class LevelFile {
+  public:
+    /// Deeper input is rejected before it is parsed (a record itself is 4 levels deep).
+    static constexpr int kMaxDepth = 16;
+
+    /// The pieces of `text` by the split rule (always at least one).
+    static std::vector<std::string> split(std::string_view text);
+    /// Records held by split pieces: pieces - 1.
+    static size_t recordCount(const std::vector<std::string>& pieces);
+
+    /// Reads one piece as a level record. Any JSON number is accepted where a number is
+    /// expected (integers must be integral and in range); unknown keys are ignored. Throws
+    /// LevelFileError naming `recordNumber` (1-based) and the byte of the fault, counted from
+    /// `pieceOffset`, the offset of the piece in the file.
+    static LevelData readRecord(std::string_view piece, size_t recordNumber = 1,
+                                size_t pieceOffset = 0);
+
+    /// The record in the compact form: no whitespace, keys in the file's order, enumerations as
+    /// integers, floats in their shortest form that reads back to the same float. Throws
+    /// std::invalid_argument for a value JSON cannot hold (NaN, infinity), so that no unreadable
+    /// record is ever written.
+    static std::string writeRecord(const LevelData& level);
+    /// The shortest decimal text that reads back as exactly `value` ("0.1", "-2", "1e+20").
+    static std::string formatFloat(float value);
+
+    struct Match {
+        size_t index;  ///< piece index
+        LevelData level;
+    };
+    /// The first record with this level number among the records of `pieces`, in file order.
+    /// A record whose head names another number in the compact form ({"levelNumber":N,...) is
+    /// passed over without a full read; every other record reached is read in full, so a broken
+    /// record reached by the lookup throws LevelFileError, and records before it are found.
+    static std::optional<Match> find(int levelNumber, const std::vector<std::string>& pieces);
+
+    /// `text` without leading and trailing whitespace (space, tab, CR, LF, VT, FF).
+    static std::string_view trim(std::string_view text);
+};

@@ -1,0 +1,97 @@
+#pragma once
+// The level store of the editor scene: turns the scene's clocks into level records and back.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "gameplay/LevelData.h"
+#include "levels/LevelFileError.h"
+
+namespace engine {
+class Runtime;
+}
+
+/// Authoring commands on the level file (appending, replacing in place, loading into the
+/// scene, clearing, pictures) and the process-wide lookup the game uses at run time.
+///
+/// Paths are relative to the project root. Every command reads the level file again. Failures
+/// are thrown to the authoring tool, which reports them: engine::FileError for the file system,
+/// LevelFileError for a broken record reached, std::invalid_argument for a scene that cannot be
+/// written as a record, std::logic_error for a scene without a game manager.
+class LevelManager : public engine::Component {
+  public:
+    static constexpr const char* ROOT_FOLDER = "Assets/_Zendrival";
+    static constexpr const char* DATA_PATH = "Assets/_Zendrival/Resources/LevelsData.json";
+    static constexpr const char* SCREEN_SHOT_PATH = "Assets/_Zendrival/Screenshots";
+
+    /// The record of the last successful lookup, or the result of the last LoadLevel (none when
+    /// it found nothing); none at process start.
+    static std::optional<LevelData> CurrentLoadedLevelData;
+
+    /// Renders the main camera into a PNG of width x height at the path (absolute); false when
+    /// it could not. Set by the program; see SnapShot.
+    static std::function<bool(engine::Runtime&, int width, int height, const std::string& path)>
+        pictureWriter;
+    /// Or: renders the main camera and returns the PNG bytes (empty when it could not); the
+    /// level store writes them. Used in preference to pictureWriter when both are set.
+    static std::function<std::vector<uint8_t>(engine::Runtime&, int width, int height)> picturePng;
+
+    /// The first record with the number among split pieces, in file order; stores it in
+    /// CurrentLoadedLevelData. Throws LevelFileError for a broken record reached; records
+    /// before it are found.
+    static std::optional<LevelData> LoadLevelData(int levelNumber,
+                                                  const std::vector<std::string>& levelData);
+
+    static std::string LevelDataPath() { return DATA_PATH; }
+    /// "Assets/_Zendrival/Screenshots/12.png" for level 12.
+    static std::string ScreenshotPath(int levelNumber);
+
+    /// True when the scene holds at least 2 clocks and exactly one of them shoots.
+    bool AllowSaveLevel() const;
+    /// Records in the level file.
+    int GetTotalLevelNumber() const;
+    /// Star time of the first record with the number; 0 when there is none.
+    float GetStarTimeOfLevel(int levelNumber) const;
+    /// Removes every clock of the scene at once.
+    void ClearScene();
+    /// Appends a record of the scene under the number (a number already in the file gives a
+    /// second record that lookups never reach). Refuses, writing nothing, when the file ends in
+    /// text after its last ';', into which the record would run.
+    void SaveLevel(int levelNumber);
+    /// Replaces the clocks of the scene by those of the record; the game manager's star time is
+    /// kept. Without such a record the scene is left as it is and false is returned.
+    bool LoadLevel(int levelNumber);
+    /// Replaces the first record with the number by a record of the scene, keeping every other
+    /// record and the order, rewriting line breaks as "\n" and dropping text after the last
+    /// ';'; a number not in the file rewrites it so and adds nothing. Then takes the picture.
+    void OverwriteLevel(int levelNumber);
+    /// Starts SnapShot for the number.
+    void TakeScreenshot(int levelNumber);
+
+    /// Size in pixels of the level picture (213 x 378 unless set in the scene).
+    void setScreenshotSize(int width, int height);
+    /// Depth-buffer bits of the picture's render target (16 unless set); the 2D renderer draws
+    /// without depth, so the picture hooks are not given it.
+    void setDepthBits(int bits) { bitType = bits; }
+
+  private:
+    std::vector<std::string> LoadJsonData() const;
+    std::string GetLevelData(int levelNumber) const;
+    void WriteData(const std::string& data);
+    /// Hides the editor's star widgets, waits for the end of the frame, renders the main camera
+    /// into ScreenshotPath(levelNumber) through the picture hook, shows the widgets again.
+    /// Failures are logged ("LEVELS: ..."), as the routine has no caller to throw to.
+    engine::Routine SnapShot(int levelNumber);
+    /// Renders and writes the picture; logs what fails.
+    void writePicture(int levelNumber);
+    std::string absolute(const std::string& relative) const;
+
+    int screenshotWidth = 213;
+    int screenshotHeight = 378;
+    int bitType = 16;
+};

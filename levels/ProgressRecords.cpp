@@ -1,0 +1,58 @@
+#include "levels/ProgressRecords.h"
+
+#include <charconv>
+#include <map>
+
+#include "engine/platform/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelFile.h"
+
+namespace {
+
+/// A level number in decimal, with optional surrounding whitespace and sign.
+bool parseItem(std::string_view item, int& value) {
+    item = LevelFile::trim(item);
+    if (!item.empty() && item.front() == '+') item.remove_prefix(1);
+    auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+    return !item.empty() && ec == std::errc() && ptr == item.data() + item.size();
+}
+
+/// Reports the first bad item of a stored list, once for each text stored under the key.
+void reportBadItem(const std::string& key, const std::string& stored, size_t index,
+                   const std::string& item) {
+    static std::map<std::string, std::string> reported;
+    auto it = reported.find(key);
+    if (it != reported.end() && it->second == stored) return;
+    reported[key] = stored;
+    engine::Log::shared().warning("PROGRESS: " + key + ": item " + std::to_string(index + 1) +
+                                  " (\"" + item + "\") is not a level number; skipped");
+}
+
+}  // namespace
+
+bool ProgressRecords::ListHolds(const engine::Prefs& prefs, const std::string& key,
+                                int levelNumber) {
+    const std::string stored = prefs.getString(key, "");
+    std::vector<std::string> pieces = LevelFile::split(stored);
+    if (pieces.size() < 2) return false;
+    bool reported = false;
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        int value = 0;
+        if (!parseItem(pieces[i], value)) {
+            if (!reported) reportBadItem(key, stored, i, pieces[i]);
+            reported = true;
+            continue;
+        }
+        if (value == levelNumber) return true;
+    }
+    return false;
+}
+
+bool ProgressRecords::IsTheLevelSolved(const engine::Prefs& prefs, int levelNumber) {
+    return ListHolds(prefs, GameManager::LEVEL_SOLVED, levelNumber);
+}
+
+bool ProgressRecords::IsTheLevelHasStar(const engine::Prefs& prefs, int levelNumber) {
+    return ListHolds(prefs, GameManager::LEVEL_HAS_STAR, levelNumber);
+}
