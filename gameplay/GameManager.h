@@ -136,7 +136,8 @@ class GameManager : public engine::Component {
     void setGameState(GameState state);
     engine::Routine WaitForClockScaleUp();
     void startEndless();
-    void startQuest();
+    /// False when the level is not found (the menu is loaded instead).
+    bool startQuest();
     const engine::TemplatePtr& GetClock(ClockType clockType) const;
     engine::TemplatePtr GetRandomClockTemplate();
     /// A free grid point, now marked occupied; none when every grid point is taken.

@@ -82,4 +82,5 @@ class GameplayUI : public engine::Component {
     // Retry-last-shot is offered at most once per game; a star lost before the miss stays lost.
     bool retryLastShootUsed_ = false;
     bool starLost_ = false;
+    engine::RoutineRef countdown_;
 };

@@ -1,0 +1,87 @@
+#include "gameplay/BulletController.h"
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "gameplay/ClockController.h"
+#include "gameplay/GameManager.h"
+
+engine::Event<> BulletController::ShotMissed;
+
+void BulletController::onStart() {
+    gameController = scene().find<GameManager>();
+    bulletPos = object().position().xy();
+}
+
+void BulletController::onUpdate() {
+    if (stop) return;
+    // It has hit a clock and goes at the end of this frame: it can no longer miss.
+    if (object().destroyRequested()) return;
+    GameManager* gm = gameController.get();
+    if (!gm) return;
+    const float dt = time().deltaTime();
+    bulletPos.x += gm->bulletSpeed * movingDirection.x * dt;
+    bulletPos.y += gm->bulletSpeed * movingDirection.y * dt;
+    object().setPosition(engine::Vec3(bulletPos, 0.0f));
+    engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return;
+    engine::Vec3 vp = camera->worldToViewport(engine::Vec3(bulletPos, 0.0f));
+    // The bottom tenth of the view already counts as outside.
+    if (vp.y > 1.1f || vp.y < 0.1f || vp.x < -0.1f || vp.x > 1.1f) handleMiss();
+}
+
+void BulletController::handleMiss() {
+    GameManager& gm = *gameController;
+    if (!ShotMissed.empty()) ShotMissed.invoke();
+    if (gm.lastShootingClock) gm.listClocksData.push_back(*gm.lastShootingClock);
+    for (ClockController* clock : scene().findAll<ClockController>())
+        gm.listClocksData.push_back(clock->toClockData());
+    gm.gameOver = true;
+    gm.passLevel = false;
+    stop = true;
+    auto& telemetry = runtime().telemetry();
+    if (telemetry.enabled()) telemetry.emit("miss");
+    scene().destroy(object());
+    gm.startRoutine(CRPlayGameOverParticle(gameController, 0.3f));
+}
+
+engine::Routine BulletController::CRPlayGameOverParticle(engine::Ref<GameManager> gameController,
+                                                         float delay) {
+    engine::Seconds wait{delay};
+    co_await wait;
+    GameManager* gm = gameController.get();
+    if (!gm || !gm->gameOverParticle) co_return;
+    engine::Camera* camera = engine::Camera::main(gm->scene());
+    if (!camera) co_return;
+    engine::Vec3 top = camera->viewportToWorld({0.5f, 1.0f, 0.0f});
+    engine::Object& effect = gm->scene().instantiate(*gm->gameOverParticle, {top.x, top.y, 0.0f});
+    if (auto* particles = effect.get<engine::ParticleSystem>()) {
+        particles->play();
+        gm->scene().destroy(effect, particles->startLifetime);
+    }
+    auto& telemetry = gm->runtime().telemetry();
+    if (telemetry.enabled()) telemetry.emit("effect", {{"type", "gameOverParticle"}});
+}
+
+void BulletController::onTriggerEnter2D(engine::Collider2D& other) {
+    const std::string& tag = other.object().tag();
+    engine::Vec2 normal;
+    if (tag == "RightWall")
+        normal = {1.0f, 0.0f};
+    else if (tag == "LeftWall")
+        normal = {-1.0f, 0.0f};
+    else if (tag == "TopWall")
+        normal = {0.0f, -1.0f};
+    else if (tag == "BottomWall")
+        normal = {0.0f, 1.0f};
+    else
+        return;
+    engine::Vec2 d = movingDirection.normalized();
+    movingDirection = d - normal * (2.0f * engine::Vec2::dot(d, normal));
+    auto& telemetry = runtime().telemetry();
+    if (telemetry.enabled()) telemetry.emit("bounce", {{"wall", tag}});
+}

@@ -1,0 +1,397 @@
+#include "gameplay/GameManager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "gameplay/BulletController.h"
+#include "gameplay/ClockController.h"
+#include "support/CoinManager.h"
+#include "support/ScoreManager.h"
+#include "support/SoundManager.h"
+
+engine::Event<GameState, GameState> GameManager::GameStateChanged{[](GameState, GameState) {}};
+GameMode GameManager::gameMode = GameMode::Endless;
+int GameManager::levelLoaded = 1;
+std::function<std::optional<LevelData>(int)> GameManager::levelLookup;
+int GameManager::gameCount_ = 0;
+
+namespace {
+
+bool contains(const std::vector<engine::Vec2>& list, engine::Vec2 p) {
+    return std::find(list.begin(), list.end(), p) != list.end();
+}
+
+// The items of a stored list: split at every ';', the piece after the last ';' is not an item.
+std::vector<std::string> listItems(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t begin = 0;
+    for (;;) {
+        size_t end = text.find(';', begin);
+        if (end == std::string::npos) break;
+        pieces.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return pieces;
+}
+
+// A decimal integer (sign and surrounding blanks allowed), or nothing.
+std::optional<int> parseInt(const std::string& s) {
+    const char* begin = s.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return std::nullopt;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end != '\0') return std::nullopt;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void GameManager::resetStatics() {
+    GameStateChanged.clear();
+    GameStateChanged.subscribe([](GameState, GameState) {});
+    gameMode = GameMode::Endless;
+    levelLoaded = 1;
+    gameCount_ = 0;
+}
+
+void GameManager::setGameState(GameState state) {
+    if (state == state_) return;
+    GameState previous = state_;
+    state_ = state;
+    auto& telemetry = runtime().telemetry();
+    if (telemetry.enabled())
+        telemetry.emit("state", {{"to", toString(state)}, {"from", toString(previous)}});
+    GameStateChanged.invoke(state, previous);
+}
+
+void GameManager::onCreate() {
+    // The last colour of the palette is never drawn (index range of count - 1 values).
+    if (gameEnvironment == GameEnvironment::PLAY && !colors.empty())
+        color = colors[static_cast<size_t>(random().range(0, static_cast<int>(colors.size()) - 1))];
+}
+
+void GameManager::onStart() {
+    setGameState(GameState::Prepare);
+    if (walls) walls->setActive(false);
+    startRoutine(WaitForClockScaleUp());
+    engine::Camera* camera = engine::Camera::main(scene());
+    if (gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
+        if (camera) color = camera->backgroundColor;
+        for (ClockController* clock : scene().findAll<ClockController>()) clock->UpdateClockState();
+        return;
+    }
+    if (Brenvik::ScoreManager::Instance) Brenvik::ScoreManager::Instance->Reset();
+    if (camera) camera->backgroundColor = color;
+    if (gameMode == GameMode::Quest) {
+        if (!startQuest()) return;
+    } else {
+        startEndless();
+    }
+    setGameState(GameState::Playing);
+}
+
+bool GameManager::startQuest() {
+    std::optional<LevelData> level;
+    if (levelLookup) level = levelLookup(levelLoaded);
+    if (!level) {
+        // No such level (e.g. next pressed on the last level): the field stays empty and the
+        // player is taken back to the menu, where a level can be chosen.
+        engine::Log::shared().warning("GAME: level " + std::to_string(levelLoaded) +
+                                      " is not in the level file; back to the menu");
+        if (runtime().hasScene("FirstScene")) runtime().loadScene("FirstScene");
+        return false;
+    }
+    getStarTime = level->getStarTime;
+    for (const ClockData& record : level->listClockData) CreateClockByClockData(record);
+    return true;
+}
+
+void GameManager::startEndless() {
+    engine::Object& root = object();
+    const int childCount = static_cast<int>(root.childCount());
+    std::vector<engine::Vec2> distinct;
+    for (engine::Object* point : root.children())
+        if (!contains(distinct, point->position().xy())) distinct.push_back(point->position().xy());
+    // Too few distinct grid points would make the selection below endless: use those there are.
+    int target = maxClockNumber;
+    if (static_cast<int>(distinct.size()) < target) {
+        engine::Log::shared().warning(
+            "GAME: " + std::to_string(distinct.size()) + " distinct grid points for " +
+            std::to_string(maxClockNumber) + " clocks; placing " + std::to_string(distinct.size()));
+        target = static_cast<int>(distinct.size());
+    }
+    while (static_cast<int>(listClockPosition.size()) < target) {
+        engine::Object* point = root.child(static_cast<size_t>(random().range(0, childCount)));
+        engine::Vec2 p = point->position().xy();
+        if (!contains(listClockPosition, p)) listClockPosition.push_back(p);
+    }
+    for (int i = 0; i < target; ++i) {
+        engine::TemplatePtr tmpl = GetRandomClockTemplate();
+        CreateClockByPosition(listClockPosition[static_cast<size_t>(i)], tmpl);
+    }
+    RandomAShootingClock();
+}
+
+void GameManager::onUpdate() {
+    if (gameOver && !stopCheck) {
+        stopCheck = true;
+        setGameState(GameState::GameOver);
+        if (gameEnvironment == GameEnvironment::PLAY && Brenvik::SoundManager::Instance) {
+            Brenvik::SoundManager& sounds = *Brenvik::SoundManager::Instance;
+            sounds.PlaySound(sounds.gameOver, true, 1.0f);
+        }
+        for (ClockController* clock : scene().findAll<ClockController>())
+            clock->ScaleDownAndDestroy();
+    } else if (passLevel && !stopCheck) {
+        stopCheck = true;
+        setGameState(GameState::LevelCompleted);
+    }
+}
+
+engine::Routine GameManager::WaitForClockScaleUp() {
+    engine::Seconds wait{clockScaleUpTime};
+    co_await wait;
+    allowShooting = true;
+}
+
+const engine::TemplatePtr& GameManager::GetClock(ClockType clockType) const {
+    switch (clockType) {
+        case ClockType::BIG_BULLET:
+            return bigBulletClockTemplate;
+        case ClockType::FILL_GRID:
+            return fillGridClockTemplate;
+        case ClockType::SPEED_UP:
+            return speedUpClockTemplate;
+        case ClockType::SPEED_DOWN:
+            return speedDownClockTemplate;
+        case ClockType::WALL:
+            return wallClockTemplate;
+        default:
+            return normalClockTemplate;
+    }
+}
+
+engine::TemplatePtr GameManager::GetRandomClockTemplate() {
+    if (random().value() >= unNormalClockFrequency) return normalClockTemplate;
+    // This numbering is the draw's own: 3 is SPEED_DOWN, 4 SPEED_UP.
+    struct Candidate {
+        ClockType type;
+        float frequency;
+    };
+    const Candidate candidates[5] = {{ClockType::BIG_BULLET, bigBulletClockFrequency},
+                                     {ClockType::FILL_GRID, fillGridClockFrequency},
+                                     {ClockType::SPEED_DOWN, speedDownClockFrequency},
+                                     {ClockType::SPEED_UP, speedUpClockFrequency},
+                                     {ClockType::WALL, wallClockFrequency}};
+    const Candidate& candidate = candidates[random().range(1, 6) - 1];
+    if (random().value() <= candidate.frequency) return GetClock(candidate.type);
+    return normalClockTemplate;
+}
+
+std::optional<engine::Vec2> GameManager::GetRandomClockPosition() {
+    engine::Object& root = object();
+    bool anyFree = false;
+    for (engine::Object* point : root.children())
+        if (!contains(listClockPosition, point->position().xy())) anyFree = true;
+    if (!anyFree) return std::nullopt;
+    const int childCount = static_cast<int>(root.childCount());
+    for (;;) {
+        engine::Vec2 p =
+            root.child(static_cast<size_t>(random().range(0, childCount)))->position().xy();
+        if (!contains(listClockPosition, p)) {
+            listClockPosition.push_back(p);
+            return p;
+        }
+    }
+}
+
+void GameManager::CreateClockByClockData(ClockData o) {
+    const engine::TemplatePtr& tmpl = GetClock(o.clockType);
+    if (!tmpl) return;
+    engine::Object& clockObject = scene().instantiate(*tmpl, engine::Vec3(o.position, 0.0f));
+    clockObject.setLocalScale({o.scale.x, o.scale.y, 0.0f});
+    ClockController* clock = clockObject.get<ClockController>();
+    if (!clock) return;
+    clock->arrowRotatingDirection = o.arrowRoratingDirection;
+    clock->arrowRotatingSpeed = o.arrowRotatingSpeed;
+    clock->isShootingClock = o.isShootingClock;
+    emitClockCreated(*clock);
+    if (gameEnvironment == GameEnvironment::PLAY) clock->UpdateClockState();
+}
+
+void GameManager::CreateClockByPosition(engine::Vec2 pos, engine::TemplatePtr clockTemplate) {
+    if (!clockTemplate) return;
+    engine::Object& clockObject = scene().instantiate(*clockTemplate, engine::Vec3(pos, 0.0f));
+    float s = random().range(minClockScale, maxClockScale);
+    clockObject.setLocalScale({s, s, 0.0f});
+    ArrowRotatingDirection direction = random().value() > 0.5f
+                                           ? ArrowRotatingDirection::COUNTER_CLOCKWISE
+                                           : ArrowRotatingDirection::CLOCKWISE;
+    float speed = random().range(minRotatingSpeed, maxRotatingSpeed);
+    ClockController* clock = clockObject.get<ClockController>();
+    if (!clock) return;
+    clock->arrowRotatingDirection = direction;
+    clock->arrowRotatingSpeed = speed;
+    emitClockCreated(*clock);
+    clock->ScaleClockUp();
+    clock->UpdateClockState();
+}
+
+void GameManager::RandomAShootingClock() {
+    std::vector<ClockController*> clocks = scene().findAll<ClockController>();
+    if (clocks.empty()) return;
+    ClockController* chosen =
+        clocks[static_cast<size_t>(random().range(0, static_cast<int>(clocks.size())))];
+    chosen->isShootingClock = true;
+    chosen->UpdateClockState();
+}
+
+engine::Routine GameManager::WaitAndRandomAShootingClock() {
+    engine::Seconds wait{clockScaleUpTime};
+    co_await wait;
+    RandomAShootingClock();
+}
+
+void GameManager::HandleShootButton() {
+    if (!allowShooting) return;
+    std::vector<ClockController*> clocks = scene().findAll<ClockController>();
+    ClockController* shooter = nullptr;
+    // A clock that has fired in this frame is still present until the end of the frame; it must
+    // not fire a second bullet.
+    for (ClockController* clock : clocks)
+        if (clock->isShootingClock && !clock->object().destroyRequested()) {
+            shooter = clock;
+            break;
+        }
+    if (!shooter || !bulletTemplate) return;
+
+    engine::Vec2 tip = shooter->BulletPosition();
+    engine::Vec2 direction = shooter->ShootingDirection();
+    engine::Object& bullet = scene().instantiate(*bulletTemplate, engine::Vec3(tip, 0.0f));
+    if (auto* controller = bullet.get<BulletController>()) controller->movingDirection = direction;
+
+    if (isBigBulletClock && bigBulletTimeTemp != 0) {
+        --bigBulletTimeTemp;
+        bullet.setLocalScale(bullet.localScale() * bigBulletScaleUp);
+    } else if (isBigBulletClock) {
+        isBigBulletClock = false;
+    } else {
+        bigBulletTimeTemp = bigBulletTime;
+    }
+
+    auto& telemetry = runtime().telemetry();
+    if (telemetry.enabled())
+        telemetry.emit("shot", {{"clock", shooter->clockId()},
+                                {"x", tip.x},
+                                {"y", tip.y},
+                                {"dx", direction.x},
+                                {"dy", direction.y},
+                                {"bulletScale", bullet.localScale().x}});
+
+    if (gameMode == GameMode::Endless && gameEnvironment == GameEnvironment::PLAY) {
+        if (static_cast<int>(clocks.size()) < maxClockNumber) {
+            std::optional<engine::Vec2> pos = GetRandomClockPosition();
+            if (pos) {
+                engine::TemplatePtr tmpl = GetRandomClockTemplate();
+                CreateClockByPosition(*pos, tmpl);
+            }
+        }
+        // Freed only now, so the clock added above never stands where the shooter stood.
+        engine::Vec2 shooterPos = shooter->object().position().xy();
+        auto it = std::find(listClockPosition.begin(), listClockPosition.end(), shooterPos);
+        if (it != listClockPosition.end()) listClockPosition.erase(it);
+    }
+    scene().destroy(shooter->object());
+}
+
+void GameManager::HandleBigBulletEvent() {
+    isBigBulletClock = true;
+    emitEffect("BIG_BULLET");
+}
+
+void GameManager::HandleFillGridEvent() {
+    emitEffect("FILL_GRID");
+    if (gameMode == GameMode::Endless) listClockPosition.clear();
+    for (ClockController* clock : scene().findAll<ClockController>())
+        scene().destroy(clock->object());
+    std::vector<engine::Object*> points = object().children();
+    for (engine::Object* point : points) {
+        engine::Vec2 p = point->position().xy();
+        CreateClockByPosition(p, normalClockTemplate);
+        if (gameMode == GameMode::Endless) listClockPosition.push_back(p);
+    }
+    startRoutine(WaitAndRandomAShootingClock());
+}
+
+void GameManager::HandleChangeSpeedEvent(bool isTurnDown) {
+    emitEffect(isTurnDown ? "SPEED_DOWN" : "SPEED_UP");
+    for (ClockController* clock : scene().findAll<ClockController>())
+        clock->arrowRotatingSpeed = isTurnDown ? minRotatingSpeed : maxRotatingSpeed;
+}
+
+void GameManager::HandleWallEvent() {
+    emitEffect("WALL");
+    startRoutine(ShowWalls());
+}
+
+engine::Routine GameManager::ShowWalls() {
+    if (walls) walls->setActive(true);
+    engine::Seconds wait{static_cast<double>(showWallsTime)};
+    co_await wait;
+    if (walls) walls->setActive(false);
+}
+
+void GameManager::CheckAndSaveLevel(std::string playerPrefsKey) {
+    engine::Prefs& prefs = runtime().prefs();
+    bool found = false;
+    for (const std::string& item : listItems(prefs.getString(playerPrefsKey, ""))) {
+        std::optional<int> number = parseInt(item);
+        if (number && *number == levelLoaded) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        std::string stored = prefs.getString(playerPrefsKey, "");
+        // A damaged list without its final ';' would fuse its tail with the new number.
+        if (!stored.empty() && stored.back() != ';') stored += ';';
+        prefs.setString(playerPrefsKey, stored + std::to_string(levelLoaded) + ";");
+        if (playerPrefsKey == LEVEL_HAS_STAR && Brenvik::CoinManager::Instance)
+            Brenvik::CoinManager::Instance->AddCoins(1);
+    }
+    if (playerPrefsKey == LEVEL_SOLVED) {
+        int max = 1;
+        for (const std::string& item : listItems(prefs.getString(playerPrefsKey, "")))
+            if (std::optional<int> number = parseInt(item); number && *number > max) max = *number;
+        prefs.setInt(MAX_LEVEL_SOLVED, max);
+    }
+}
+
+void GameManager::emitClockCreated(const ClockController& clock) const {
+    auto& telemetry = runtime().telemetry();
+    if (!telemetry.enabled()) return;
+    engine::Vec3 p = clock.object().position();
+    telemetry.emit("clock", {{"id", clock.clockId()},
+                             {"type", toString(clock.clockType)},
+                             {"x", p.x},
+                             {"y", p.y},
+                             {"scale", clock.object().localScale().x},
+                             {"direction", toString(clock.arrowRotatingDirection)},
+                             {"speed", clock.arrowRotatingSpeed},
+                             {"shooting", clock.isShootingClock}});
+}
+
+void GameManager::emitEffect(const char* type) const {
+    auto& telemetry = runtime().telemetry();
+    if (telemetry.enabled()) telemetry.emit("effect", {{"type", type}});
+}

@@ -1,0 +1,209 @@
+#include "scenes/GameScene.h"
+
+#include <string>
+
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/GameManager.h"
+#include "scenes/GameArt.h"
+#include "scenes/GameField.h"
+#include "screens/GameplayKeys.h"
+#include "screens/GameplayUI.h"
+#include "support/CoinManager.h"
+#include "support/ScoreManager.h"
+#include "support/SoundManager.h"
+
+namespace {
+
+using engine::Vec2;
+
+const Vec2 kTopLeft{0.0f, 1.0f};
+const Vec2 kTop{0.5f, 1.0f};
+const Vec2 kTopRight{1.0f, 1.0f};
+const Vec2 kMiddle{0.5f, 0.5f};
+const Vec2 kBottom{0.5f, 0.0f};
+
+const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
+const engine::Color kShootColor = engine::Color::hex(0xFFD23F);
+const engine::Color kButtonTextColor = engine::Color::hex(0x1B1B1B);
+
+engine::Object& uiObject(engine::Object& parent, const std::string& name, Vec2 anchor,
+                         Vec2 position, Vec2 size) {
+    engine::Object& o = parent.scene().create(name, &parent);
+    o.add<engine::RectTransform>().set(anchor, anchor, position, size);
+    return o;
+}
+
+engine::Text& addLabel(engine::Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                       Vec2 size, const std::string& text, int fontSize,
+                       engine::TextAlign align = engine::TextAlign::MiddleCenter) {
+    engine::Object& o = uiObject(parent, name, anchor, position, size);
+    auto& label = o.add<engine::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.alignment = align;
+    label.bold = true;
+    o.add<engine::Outline>();
+    return label;
+}
+
+engine::Image& addImage(engine::Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                        Vec2 size, const char* sprite, engine::Color color) {
+    engine::Object& o = uiObject(parent, name, anchor, position, size);
+    auto& image = o.add<engine::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+// A button: an Image and the Button on one object, its caption in a child "Text".
+engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
+                          Vec2 position, Vec2 size, const std::string& caption, int fontSize,
+                          engine::Color color = kButtonColor) {
+    engine::Object& o = uiObject(parent, name, anchor, position, size);
+    auto& image = o.add<engine::Image>();
+    image.sprite = GameArt::kImageButton;
+    image.color = color;
+    auto& button = o.add<engine::Button>();
+    engine::Object& textObject = o.scene().create("Text", &o);
+    textObject.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f},
+                                                {0.0f, 0.0f});
+    auto& text = textObject.add<engine::Text>();
+    text.text = caption;
+    text.fontSize = fontSize;
+    text.color = kButtonTextColor;
+    text.bold = true;
+    return button;
+}
+
+void buildServices(engine::Scene& scene) {
+    // Each service on its own object: a duplicate removes its whole object, and the menu may
+    // have made only some of them.
+    scene.create("ScoreManager").add<Brenvik::ScoreManager>();
+    engine::Object& soundObject = scene.create("SoundManager");
+    soundObject.add<engine::AudioSource>();
+    auto& sounds = soundObject.add<Brenvik::SoundManager>();
+    if (!Brenvik::SoundManager::Instance) {
+        const engine::Resources& resources = scene.runtime().resources();
+        sounds.button.clip = engine::AudioLibrary::load(resources, "sounds/button");
+        sounds.passLevelWithStar.clip =
+            engine::AudioLibrary::load(resources, "sounds/passLevelWithStar");
+        sounds.passLevel.clip = engine::AudioLibrary::load(resources, "sounds/passLevel");
+        sounds.hitNormalClock.clip = engine::AudioLibrary::load(resources, "sounds/hitNormalClock");
+        sounds.hitUnNormalClock.clip =
+            engine::AudioLibrary::load(resources, "sounds/hitUnNormalClock");
+        sounds.gameOver.clip = engine::AudioLibrary::load(resources, "sounds/gameOver");
+    }
+    scene.create("CoinManager").add<Brenvik::CoinManager>();
+}
+
+GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
+    using namespace GameArt;
+    engine::Object& canvasObject = scene.create("Canvas");
+    canvasObject.add<engine::Canvas>();
+    canvasObject.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f},
+                                                  {0.0f, 0.0f});
+
+    auto& ui = canvasObject.add<GameplayUI>();
+    ui.gameManager = &gameManager;
+
+    // Top band: back, level or score in the middle, star countdown or best score on the right.
+    const float bandY = -kTopBandHeight * 0.5f;
+    ui.txtLevel =
+        &addLabel(canvasObject, "TxtLevel", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "1", 96);
+    ui.txtScore =
+        &addLabel(canvasObject, "TxtScore", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "0", 96);
+    ui.imgCrown = &addImage(canvasObject, "ImgCrown", kTopRight, {-270.0f, bandY}, {80.0f, 80.0f},
+                            kImageCrown, engine::Color::hex(0xFFD23F));
+    ui.txtBestScore = &addLabel(canvasObject, "TxtBestScore", kTopRight, {-125.0f, bandY},
+                                {190.0f, 110.0f}, "0", 64, engine::TextAlign::MiddleLeft);
+    ui.imgStar = &addImage(canvasObject, "ImgStar", kTopRight, {-270.0f, bandY}, {80.0f, 80.0f},
+                           kImageStar, engine::Color::hex(0xFFD23F));
+    ui.txtGetStarTime = &addLabel(canvasObject, "TxtGetStarTime", kTopRight, {-125.0f, bandY},
+                                  {190.0f, 110.0f}, "--", 64, engine::TextAlign::MiddleLeft);
+
+    // End panel texts in the middle.
+    ui.txtLevelComplete = &addLabel(canvasObject, "TxtLevelComplete", kMiddle, {0.0f, 330.0f},
+                                    {1000.0f, 150.0f}, "", 80);
+    ui.txtRandomText = &addLabel(canvasObject, "TxtRandomText", kMiddle, {0.0f, 160.0f},
+                                 {1000.0f, 150.0f}, "", 96);
+    ui.txtFinalScoreLabel = &addLabel(canvasObject, "TxtFinalScoreLabel", kMiddle, {0.0f, 330.0f},
+                                      {1000.0f, 120.0f}, "SCORE", 72);
+    ui.txtFinalScoreValue = &addLabel(canvasObject, "TxtFinalScoreValue", kMiddle, {0.0f, 160.0f},
+                                      {1000.0f, 200.0f}, "0", 160);
+
+    // Buttons: shoot in the bottom band (below the lowest row of clocks), the end panel's in the
+    // middle; panels never show two buttons that share a place.
+    engine::Object& buttons =
+        uiObject(canvasObject, "GameButtons", kMiddle, {0.0f, 0.0f}, {kCanvasWidth, kCanvasHeight});
+    ui.gameButtons = &buttons;
+    const float shootHeight = kShootButtonTop - 40.0f;
+    ui.btnShoot = &addButton(buttons, "BtnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
+                             {980.0f, shootHeight}, "SHOOT", 96, kShootColor);
+    ui.btnBack =
+        &addButton(buttons, "BtnBack", kTopLeft, {110.0f, bandY}, {150.0f, 130.0f}, "<", 80);
+    ui.btnRetry =
+        &addButton(buttons, "BtnRetry", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f}, "RETRY", 72);
+    ui.btnNext =
+        &addButton(buttons, "BtnNext", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f}, "NEXT", 72);
+    ui.btnRetryForStar = &addButton(buttons, "BtnRetryForStar", kMiddle, {0.0f, -300.0f},
+                                    {560.0f, 150.0f}, "RETRY FOR STAR", 56);
+    ui.btnRetryLastShoot = &addButton(buttons, "BtnRetryLastShoot", kMiddle, {0.0f, -300.0f},
+                                      {560.0f, 150.0f}, "RETRY LAST SHOT", 56);
+    ui.btnShare =
+        &addButton(buttons, "BtnShare", kMiddle, {0.0f, -480.0f}, {560.0f, 150.0f}, "SHARE", 72);
+
+    engine::Object& share =
+        uiObject(canvasObject, "ShareUI", kMiddle, {0.0f, 0.0f}, {900.0f, 1300.0f});
+    share.add<engine::Image>().sprite = kImagePanel;
+    ui.shareUI = &share;
+    ui.sharedImage = &addImage(share, "SharedImage", kMiddle, {0.0f, 80.0f}, {640.0f, 1138.0f},
+                               kImagePanel, engine::Color::white());
+
+    engine::Ref<GameManager> gm(&gameManager);
+    engine::Ref<GameplayUI> screen(&ui);
+    ui.btnShoot->addListener([gm] {
+        if (gm) gm->HandleShootButton();
+    });
+    auto retry = [screen] {
+        if (screen) screen->HandleRetryButton();
+    };
+    ui.btnRetry->addListener(retry);
+    ui.btnRetryForStar->addListener(retry);
+    ui.btnNext->addListener([screen] {
+        if (screen) screen->HandleNextButton();
+    });
+    ui.btnBack->addListener([screen] {
+        if (screen) screen->HandleBackButton();
+    });
+    ui.btnRetryLastShoot->addListener([screen] {
+        if (screen) screen->HandleRetryLastShootButton();
+    });
+
+    auto& keys = canvasObject.add<GameplayKeys>();
+    keys.shootButton = ui.btnShoot;
+    keys.backButton = ui.btnBack;
+    return ui;
+}
+
+}  // namespace
+
+void buildGameScene(engine::Scene& scene) {
+    buildServices(scene);
+    GameField::buildCamera(scene);
+
+    GameField field = GameField::make();
+    engine::Object& managerObject = scene.create("GameManager");
+    auto& gameManager = managerObject.add<GameManager>();
+    field.applyTo(gameManager);
+    GameField::addGridPoints(managerObject);
+    gameManager.walls = &GameField::buildWalls(scene);
+    gameManager.gameplayUI = &buildScreen(scene, gameManager);
+}
+
+void registerGameScene(engine::Runtime& runtime) {
+    runtime.registerScene("GameScene", buildGameScene);
+}

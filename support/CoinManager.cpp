@@ -1,0 +1,42 @@
+#include "support/CoinManager.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/Prefs.h"
+
+namespace Brenvik {
+
+engine::Ref<CoinManager> CoinManager::Instance;
+engine::Event<int> CoinManager::CoinsUpdated{[](int) {}};
+
+void CoinManager::resetStatics() {
+    CoinsUpdated.clear();
+    CoinsUpdated.subscribe([](int) {});
+}
+
+void CoinManager::onCreate() {
+    if (Instance) {
+        scene().destroyImmediate(object());
+        return;
+    }
+    Instance = this;
+    object().keepAcrossLoads();
+}
+
+void CoinManager::onStart() { Reset(); }
+
+void CoinManager::Reset() { _coins = runtime().prefs().getInt(PPK_COINS, initialCoins); }
+
+void CoinManager::AddCoins(int amount) {
+    _coins += amount;
+    runtime().prefs().setInt(PPK_COINS, _coins);
+    CoinsUpdated.invoke(_coins);
+}
+
+void CoinManager::RemoveCoins(int amount) {
+    _coins -= amount;
+    runtime().prefs().setInt(PPK_COINS, _coins);
+    CoinsUpdated.invoke(_coins);
+}
+
+}  // namespace Brenvik
