@@ -6,6 +6,8 @@
 #include "engine/io/Resources.h"
 #include "engine/prefs/Prefs.h"
 #include "gameplay/GameManager.h"
+#include "levels/LevelFile.h"
+#include "levels/RunTimeTable.h"
 #include "scenes/Scenes.h"
 
 GameSession::GameSession(const RunOptions& options) : options_(options) {
@@ -38,6 +40,17 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
             if (!events_)
                 throw SessionError("cannot write events to " + options.eventsPath + ": " + std::strerror(errno));
             ownsEvents_ = true;
+        }
+    }
+
+    // Quest starts find their level in the run-time table: the packaged resource, or the file the
+    // options name (read now, so a missing or unreadable file stops the run before it starts).
+    RunTimeTable::installLevelLookup(rt.resources());
+    if (!options.levelsFile.empty()) {
+        try {
+            RunTimeTable::data = LevelFile::split(engine::Resources::readText(options.levelsFile));
+        } catch (const engine::FileError& e) {
+            throw SessionError(e.what());
         }
     }
 

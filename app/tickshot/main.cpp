@@ -3,12 +3,44 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "HeadlessRun.h"
+#include "PrefsCommand.h"
 #include "RunOptions.h"
+#include "engine/prefs/Prefs.h"
 #include "tickshot/Version.h"
 
+namespace {
+
+// `tickshot prefs ...`: its words are its own (`set --string KEY VALUE`), so they are read here
+// rather than by the option parser; --data-dir may stand anywhere among them.
+int prefsMain(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::string dataDir;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--data-dir") {
+            if (i + 1 >= argc) {
+                std::cerr << "tickshot prefs: --data-dir needs a folder\n";
+                return 2;
+            }
+            dataDir = argv[++i];
+        } else if (a.rfind("--data-dir=", 0) == 0) {
+            dataDir = a.substr(11);
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (dataDir.empty()) dataDir = engine::Prefs::defaultDataDir();
+    return runPrefsCommand(args, dataDir, std::cout, std::cerr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "prefs") return prefsMain(argc, argv);
     CLI::App app{"tickshot: clocks, one shooting clock, one bullet."};
     app.set_version_flag("--version", std::string("tickshot ") + TICKSHOT_VERSION);
     RunOptions o;
