@@ -13,7 +13,7 @@ namespace engine {
 /// object unless `pivot` moves it (0..1 across the sprite, 0.5 centre). Higher sorting orders
 /// draw on top; equal orders draw in creation order.
 class SpriteRenderer : public Component {
-public:
+  public:
     std::string sprite;
     Color color = Color::white();
     int sortingOrder = 0;

@@ -1,9 +1,59 @@
 #include "engine/ui/Widgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace engine {
+
+namespace {
+
+// The nearest rectangle above an object: an ancestor's RectTransform, else its canvas.
+Rect parentRectOf(const Object& object) {
+    for (Object* p = object.parent(); p; p = p->parent()) {
+        if (p->get<Canvas>())
+            return {0, 0, p->get<Canvas>()->referenceResolution.x,
+                    p->get<Canvas>()->referenceResolution.y};
+        if (auto* rt = p->get<RectTransform>()) return rt->rect();
+    }
+    return {0, 0, 1080, 1920};
+}
+
+// Follows `target` critically damped over about `smoothTime` seconds, never overshooting.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * dt;
+    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0.0f) == (out > target)) {
+        out = target;
+        velocity = 0.0f;
+    }
+    return out;
+}
+
+// Resistance of an elastic view pulled `over` units past its edge.
+float rubberDelta(float over, float viewSize) {
+    if (viewSize <= 0.0f) return 0.0f;
+    float r = (1.0f - 1.0f / (std::fabs(over) * 0.55f / viewSize + 1.0f)) * viewSize;
+    return over < 0.0f ? -r : r;
+}
+
+}  // namespace
+
+Rect Rect::intersect(const Rect& o) const {
+    float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 Vec2 RectTransform::anchoredPosition() const { return object().localPosition().xy(); }
 
@@ -13,16 +63,12 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
 }
 
 Rect RectTransform::rect() const {
-    Rect parentRect;
-    Object* parent = object().parent();
-    RectTransform* prt = parent ? parent->get<RectTransform>() : nullptr;
-    if (prt) {
-        parentRect = prt->rect();
-    } else {
-        Canvas* canvas = object().getInParent<Canvas>();
-        Vec2 res = canvas ? canvas->referenceResolution : Vec2{1080, 1920};
-        parentRect = {0, 0, res.x, res.y};
-    }
+    if (auto* canvas = object().get<Canvas>())
+        return {0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
+    return rectIn(parentRectOf(object()));
+}
+
+Rect RectTransform::rectIn(const Rect& parentRect) const {
     Vec2 amin{parentRect.x + anchorMin.x * parentRect.w, parentRect.y + anchorMin.y * parentRect.h};
     Vec2 amax{parentRect.x + anchorMax.x * parentRect.w, parentRect.y + anchorMax.y * parentRect.h};
     Vec2 size = (amax - amin) + sizeDelta;
@@ -31,7 +77,8 @@ Rect RectTransform::rect() const {
     return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
 }
 
-void RectTransform::set(Vec2 anchorMinLocal, Vec2 anchorMaxLocal, Vec2 position, Vec2 size, Vec2 pivotLocal) {
+void RectTransform::set(Vec2 anchorMinLocal, Vec2 anchorMaxLocal, Vec2 position, Vec2 size,
+                        Vec2 pivotLocal) {
     anchorMin = anchorMinLocal;
     anchorMax = anchorMaxLocal;
     pivot = pivotLocal;
@@ -53,6 +100,143 @@ bool Button::click() {
     auto listeners = listeners_;  // a listener may load a scene or add listeners
     for (auto& l : listeners) l();
     return true;
+}
+
+int GridLayoutGroup::columnCount() const {
+    if (columns > 0) return columns;
+    auto* rt = object().get<RectTransform>();
+    float width = rt ? rt->rect().w : 0.0f;
+    float step = cellSize.x + spacing.x;
+    int fit =
+        step > 0.0f ? static_cast<int>(std::floor((width - paddingLeft + spacing.x) / step)) : 1;
+    return std::max(fit, 1);
+}
+
+void GridLayoutGroup::apply() {
+    const int cols = columnCount();
+    int index = 0;
+    for (Object* child : object().children()) {
+        if (!child->activeSelf() || child->destroyRequested()) continue;
+        auto* rt = child->get<RectTransform>();
+        if (!rt) continue;
+        int col = index % cols, row = index / cols;
+        ++index;
+        float left = paddingLeft + col * (cellSize.x + spacing.x);
+        float top = paddingTop + row * (cellSize.y + spacing.y);
+        rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
+        rt->sizeDelta = cellSize;
+        rt->setAnchoredPosition(
+            {left + cellSize.x * rt->pivot.x, -(top + cellSize.y * (1.0f - rt->pivot.y))});
+    }
+}
+
+RectTransform* ScrollRect::contentRect() const {
+    Object* c = content.get();
+    return c ? c->get<RectTransform>() : nullptr;
+}
+
+Rect ScrollRect::viewRect() const {
+    const Object* v = viewport ? viewport.get() : &object();
+    if (auto* rt = v->get<RectTransform>()) return rt->rect();
+    return parentRectOf(*v);
+}
+
+Vec2 ScrollRect::boundsOffset() const {
+    RectTransform* crt = contentRect();
+    if (!crt || movementType == MovementType::Unrestricted) return {};
+    Rect view = viewRect(), c = crt->rect();
+    Vec2 off;
+    // Content smaller than the view sits at its left and top edges.
+    if (horizontal) {
+        if (c.x > view.x || c.w <= view.w)
+            off.x = view.x - c.x;
+        else if (c.x + c.w < view.x + view.w)
+            off.x = view.x + view.w - (c.x + c.w);
+    }
+    if (vertical) {
+        float cTop = c.y + c.h, vTop = view.y + view.h;
+        if (cTop < vTop || c.h <= view.h)
+            off.y = vTop - cTop;
+        else if (c.y > view.y)
+            off.y = view.y - c.y;
+    }
+    return off;
+}
+
+void ScrollRect::onBeginDrag(const PointerEvent& event) {
+    RectTransform* crt = contentRect();
+    if (!crt) return;
+    dragging_ = true;
+    pointerStart_ = event.position;
+    contentStart_ = crt->anchoredPosition();
+    velocity_ = springVelocity_ = {};
+}
+
+void ScrollRect::onEndDrag(const PointerEvent&) { dragging_ = false; }
+
+void ScrollRect::dragTo(Vec2 pointer) {
+    RectTransform* crt = contentRect();
+    if (!crt || !dragging_) return;
+    Vec2 d = pointer - pointerStart_;
+    if (!horizontal) d.x = 0;
+    if (!vertical) d.y = 0;
+    Vec2 pos = contentStart_ + d;
+    crt->setAnchoredPosition(pos);
+    Vec2 off = boundsOffset();
+    if (movementType == MovementType::Clamped) {
+        pos += off;
+    } else if (movementType == MovementType::Elastic) {
+        Rect view = viewRect();
+        if (off.x != 0.0f) pos.x += off.x - rubberDelta(off.x, view.w);
+        if (off.y != 0.0f) pos.y += off.y - rubberDelta(off.y, view.h);
+    }
+    crt->setAnchoredPosition(pos);
+}
+
+void ScrollRect::onUpdate() {
+    RectTransform* crt = contentRect();
+    float dt = time().unscaledDeltaTime();
+    if (!crt || dt <= 0.0f) return;
+    Vec2 pos = crt->anchoredPosition();
+    if (!dragging_) {
+        Vec2 off = boundsOffset();
+        bool springX = movementType == MovementType::Elastic && off.x != 0.0f;
+        bool springY = movementType == MovementType::Elastic && off.y != 0.0f;
+        if (springX) {
+            pos.x = smoothDamp(pos.x, pos.x + off.x, springVelocity_.x, elasticity, dt);
+            velocity_.x = 0;
+        }
+        if (springY) {
+            pos.y = smoothDamp(pos.y, pos.y + off.y, springVelocity_.y, elasticity, dt);
+            velocity_.y = 0;
+        }
+        if (inertia) {
+            float decay = std::pow(decelerationRate, dt);
+            if (!springX)
+                velocity_.x = std::fabs(velocity_.x * decay) < 1.0f ? 0.0f : velocity_.x * decay;
+            if (!springY)
+                velocity_.y = std::fabs(velocity_.y * decay) < 1.0f ? 0.0f : velocity_.y * decay;
+            pos += velocity_ * dt;
+        } else {
+            velocity_ = {};
+        }
+        if (!horizontal) velocity_.x = 0;
+        if (!vertical) velocity_.y = 0;
+        crt->setAnchoredPosition(pos);
+        if (movementType == MovementType::Clamped) {
+            Vec2 c = boundsOffset();
+            if (c.x != 0.0f) velocity_.x = 0;
+            if (c.y != 0.0f) velocity_.y = 0;
+            crt->setAnchoredPosition(pos + c);
+        }
+    } else if (inertia && hasPrevious_) {
+        // The glide speed follows the drag, smoothed over a few frames.
+        Vec2 now = (pos - previous_) / dt;
+        float k = std::min(1.0f, dt * 10.0f);
+        velocity_ = velocity_ + (now - velocity_) * k;
+    }
+    previous_ = crt->anchoredPosition();
+    hasPrevious_ = true;
 }
 
 }  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Finds the font files of the user interface (DejaVu Sans) on this machine.
+
+#include <string>
+
+namespace engine {
+
+/// Looks in order at: the TICKSHOT_FONT environment variable (a .ttf path), an override set by
+/// the program, the usual Debian and other distributions' places, then fontconfig's `fc-match`.
+/// The result is looked up once and remembered.
+class FontLocator {
+  public:
+    static constexpr const char* kEnvVar = "TICKSHOT_FONT";
+
+    /// The regular face, or "" when no font was found (a warning is logged once).
+    static const std::string& regular();
+    /// The bold face beside the regular one, or "" (text is then emboldened synthetically).
+    static const std::string& bold();
+    /// A path to use instead of searching (a setting); "" searches again.
+    static void setOverride(const std::string& path);
+};
+
+}  // namespace engine

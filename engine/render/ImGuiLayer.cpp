@@ -1,0 +1,97 @@
+#include "engine/render/ImGuiLayer.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <cfloat>
+
+#include "engine/render/FontLocator.h"
+#include "engine/ui/Gui.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kAtlasSize = 32.0f;
+
+ImU32 packed(Color c) {
+    return IM_COL32(
+        static_cast<int>(clampf(c.r, 0, 1) * 255), static_cast<int>(clampf(c.g, 0, 1) * 255),
+        static_cast<int>(clampf(c.b, 0, 1) * 255), static_cast<int>(clampf(c.a, 0, 1) * 255));
+}
+
+}  // namespace
+
+ImGuiLayer::~ImGuiLayer() { shutdown(); }
+
+bool ImGuiLayer::init(SDL_Window* window, SDL_Renderer* renderer) {
+    if (ready_) return true;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing written beside the game
+    io.LogFilename = nullptr;
+    const std::string& path = FontLocator::regular();
+    if (!path.empty()) font_ = io.Fonts->AddFontFromFileTTF(path.c_str(), kAtlasSize);
+    if (!font_) font_ = io.Fonts->AddFontDefault();
+    if (!ImGui_ImplSDL2_InitForSDLRenderer(window) || !ImGui_ImplSDLRenderer_Init(renderer)) {
+        ImGui::DestroyContext();
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+void ImGuiLayer::shutdown() {
+    if (!ready_) return;
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    ready_ = false;
+    font_ = nullptr;
+}
+
+void ImGuiLayer::processEvent(const SDL_Event& event) {
+    if (ready_) ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void ImGuiLayer::beginFrame() {
+    if (!ready_) return;
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+void ImGuiLayer::label(const GuiLabel& l, Vec2 origin) {
+    if (!ready_ || l.text.empty()) return;
+    float size = static_cast<float>(l.style.fontSize > 0 ? l.style.fontSize : 16);
+    float wrap = l.rect.w > 0 ? l.rect.w : 0.0f;
+    ImVec2 text = font_->CalcTextSizeA(size, FLT_MAX, wrap, l.text.c_str());
+    int column = static_cast<int>(l.style.alignment) % 3,
+        row = static_cast<int>(l.style.alignment) / 3;
+    float x = origin.x + l.rect.x +
+              (column == 0 ? 0.0f : (column == 1 ? (l.rect.w - text.x) * 0.5f : l.rect.w - text.x));
+    float y = origin.y + l.rect.y +
+              (row == 0 ? 0.0f : (row == 1 ? (l.rect.h - text.y) * 0.5f : l.rect.h - text.y));
+    ImVec4 clip(origin.x + l.rect.x, origin.y + l.rect.y, origin.x + l.rect.x + l.rect.w,
+                origin.y + l.rect.y + l.rect.h);
+    ImGui::GetForegroundDrawList()->AddText(font_, size, ImVec2(x, y),
+                                            packed(l.style.normalTextColor), l.text.c_str(),
+                                            nullptr, wrap, &clip);
+}
+
+void ImGuiLayer::render() {
+    if (!ready_) return;
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiLayer::deviceReset() {
+    if (!ready_) return;
+    ImGui_ImplSDLRenderer_DestroyDeviceObjects();
+    ImGui_ImplSDLRenderer_CreateDeviceObjects();
+}
+
+}  // namespace engine

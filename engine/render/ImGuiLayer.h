@@ -1,0 +1,40 @@
+#pragma once
+// Dear ImGui on the window's SDL renderer, for the immediate-mode labels.
+
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+struct ImFont;
+
+namespace engine {
+
+struct GuiLabel;
+
+/// Owns the ImGui context of the window: one frame per drawn frame, labels on its foreground
+/// draw list in DejaVu Sans (ImGui's own font when none is found).
+class ImGuiLayer {
+  public:
+    ImGuiLayer() = default;
+    ~ImGuiLayer();
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    bool init(SDL_Window* window, SDL_Renderer* renderer);
+    void shutdown();
+    void processEvent(const SDL_Event& event);
+    void beginFrame();
+    /// A label whose rectangle is in points from `origin` (window points of the view's corner).
+    void label(const GuiLabel& label, Vec2 origin);
+    /// Draws the frame's lists with the SDL renderer.
+    void render();
+    /// The renderer lost its textures: the font atlas is made again.
+    void deviceReset();
+
+  private:
+    bool ready_ = false;
+    ImFont* font_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Gui.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f)); }
+
+void tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t, channel(c.a));
+}
+
+void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, float angle,
+          SDL_FPoint centre, SDL_RendererFlip flip) {
+    if (angle == 0.0f && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(r, t, &src, &dst);
+    else
+        SDL_RenderCopyExF(r, t, &src, &dst, angle, &centre, flip);
+}
+
+TextCache::LineAlign lineAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft:
+        case TextAlign::MiddleLeft:
+        case TextAlign::LowerLeft:
+            return TextCache::LineAlign::Left;
+        case TextAlign::UpperRight:
+        case TextAlign::MiddleRight:
+        case TextAlign::LowerRight:
+            return TextCache::LineAlign::Right;
+        default:
+            return TextCache::LineAlign::Center;
+    }
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+
+Renderer::~Renderer() = default;
+
+ViewMapping Renderer::mappingFor(Scene& scene, int w, int h) {
+    const Camera* cam = Camera::main(scene);
+    float aspect = cam && cam->aspect > 0 ? cam->aspect : 9.0f / 16.0f;
+    return ViewMapping::letterbox(static_cast<float>(w), static_cast<float>(h), aspect);
+}
+
+void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
+    stats_ = {};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (const Camera* cam = Camera::main(scene))
+        drawWorld(scene, *cam, map);
+    else
+        fillRect(map.view.x, map.view.y, map.view.w, map.view.h, Color::hex(0x1b1f3a));
+    drawUi(scene, map, realNow);
+    setClip(nullptr);
+}
+
+void Renderer::setClip(const Rect* px) {
+    if (!px) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(px->x)), y0 = static_cast<int>(std::floor(px->y));
+    int x1 = static_cast<int>(std::ceil(px->x + px->w)),
+        y1 = static_cast<int>(std::ceil(px->y + px->h));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Renderer::fillRect(float x, float y, float w, float h, Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Renderer::drawSprite(const std::string& name, float x, float y, float w, float h, float angle,
+                          Vec2 centre, Color color, bool flipX, bool flipY, float cornerRadius) {
+    if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) return;
+    ++stats_.sprites;
+    SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                          (flipY ? SDL_FLIP_VERTICAL : 0));
+    if (sprites_.kindOf(name) != SpriteArt::Kind::NineSlice) {
+        const SpriteCache::Sprite* s = sprites_.square(name, std::max(w, h));
+        if (!s) return;
+        tint(s->texture, color);
+        SDL_Rect src{0, 0, s->size, s->size};
+        copy(renderer_, s->texture, src, {x, y, w, h}, angle, {centre.x, centre.y}, flip);
+        return;
+    }
+    float shorter = std::min(w, h);
+    float r = cornerRadius >= 0.0f ? cornerRadius : 0.3f * shorter;
+    r = std::min(r, shorter * 0.5f);
+    if (r < 1.0f) r = std::min(1.0f, shorter * 0.5f);
+    const SpriteCache::Sprite* s = sprites_.nineSlice(name, r);
+    if (!s) return;
+    tint(s->texture, color);
+    const int b = s->border, t = s->size;
+    const int srcEdge[4] = {0, b, t - b, t};
+    float dx[4] = {x, x + r, x + w - r, x + w};
+    float dy[4] = {y, y + r, y + h - r, y + h};
+    if (angle == 0.0f)  // straight pieces meet on whole pixels: no seams, no overlaps
+        for (int i = 0; i < 4; ++i) {
+            dx[i] = std::round(dx[i]);
+            dy[i] = std::round(dy[i]);
+        }
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (d.w <= 0.0f || d.h <= 0.0f) continue;
+            SDL_Rect src{srcEdge[col], srcEdge[row], srcEdge[col + 1] - srcEdge[col],
+                         srcEdge[row + 1] - srcEdge[row]};
+            // Every piece turns about the same point of the whole sprite.
+            SDL_FPoint c{x + centre.x - d.x, y + centre.y - d.y};
+            copy(renderer_, s->texture, src, d, angle, c, SDL_FLIP_NONE);
+        }
+}
+
+void Renderer::drawWorld(Scene& scene, const Camera& cam, const ViewMapping& map) {
+    Color bg = cam.backgroundColor;
+    bg.a = 1.0f;
+    fillRect(map.view.x, map.view.y, map.view.w, map.view.h, bg);
+    setClip(&map.view);
+
+    items_.clear();
+    for (Component* c : scene.components()) {
+        if (!c) continue;
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+            if (!sr->sprite.empty() && sr->isActiveAndEnabled())
+                items_.push_back({sr, sr->sortingOrder, false});
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            if (ps->isPlaying() && ps->isActiveAndEnabled())
+                items_.push_back({ps, ps->sortingOrder, true});
+        }
+    }
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
+
+    const float ppu = map.pixelsPerUnit(cam);
+    const Rect& v = map.view;
+    auto visible = [&v](Vec2 p, float reach) {
+        return p.x + reach >= v.x && p.x - reach <= v.x + v.w && p.y + reach >= v.y &&
+               p.y - reach <= v.y + v.h;
+    };
+    for (const Item& item : items_) {
+        Object& o = item.component->object();
+        Vec3 scale = o.lossyScale();
+        Vec2 at = map.worldToPixel(cam, o.position());
+        if (!item.particles) {
+            auto* sr = static_cast<SpriteRenderer*>(item.component);
+            float w = sr->size.x * std::fabs(scale.x) * ppu,
+                  h = sr->size.y * std::fabs(scale.y) * ppu;
+            if (!visible(at, std::hypot(w, h))) continue;
+            float cx = w * sr->pivot.x, cy = h * (1.0f - sr->pivot.y);
+            drawSprite(sr->sprite, at.x - cx, at.y - cy, w, h, -o.eulerAngles().z, {cx, cy},
+                       sr->color, scale.x < 0, scale.y < 0);
+        } else {
+            auto* ps = static_cast<ParticleSystem*>(item.component);
+            ps->particles(particles_);
+            const std::string shape = ps->shape ? ps->shape : "spark";
+            float k = std::fabs(scale.x) * ppu;
+            for (const auto& p : particles_) {
+                float size = p.size * k;
+                Vec2 q{at.x + p.offset.x * k, at.y - p.offset.y * k};
+                if (!visible(q, size)) continue;
+                drawSprite(shape, q.x - size * 0.5f, q.y - size * 0.5f, size, size, -p.angle,
+                           {size * 0.5f, size * 0.5f}, p.color);
+            }
+        }
+    }
+    setClip(nullptr);
+}
+
+void Renderer::drawUi(Scene& scene, const ViewMapping& map, double realNow) {
+    UiRenderer(*this).draw(scene, map, realNow);
+}
+
+void Renderer::drawGuiLabels(const std::vector<GuiLabel>& labels, const ViewMapping& map,
+                             float ppp) {
+    setClip(&map.view);
+    for (const GuiLabel& l : labels) {
+        int px = std::max(1, static_cast<int>(std::lround(l.style.fontSize * ppp)));
+        Rect r{map.view.x + l.rect.x * ppp, map.view.y + l.rect.y * ppp, l.rect.w * ppp,
+               l.rect.h * ppp};
+        const TextCache::Entry* e = texts_.get(
+            l.text, px, false, static_cast<int>(std::max(0.0f, r.w)), lineAlign(l.style.alignment));
+        if (!e) continue;
+        ++stats_.texts;
+        UiRenderer::placeText(*this, *e, r, l.style.alignment, l.style.normalTextColor);
+    }
+    setClip(nullptr);
+}
+
+void Renderer::endFrame() {
+    sprites_.endFrame();
+    texts_.endFrame();
+}
+
+void Renderer::releaseTextures() {
+    sprites_.clear();
+    texts_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Textures of the named sprites, painted at the pixel sizes they are drawn at.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/SpriteArt.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+/// A square sprite is painted at the smallest size step that covers the pixels it is drawn at
+/// (steps grow by 1.5x or less, so it is never scaled down by more than that, never up), a
+/// nine-slice one at its corner radius. Textures not drawn for a while are freed; all are
+/// freed by `clear` (window resized, render targets or device lost).
+class SpriteCache {
+  public:
+    struct Sprite {
+        SDL_Texture* texture = nullptr;
+        int size = 0;    ///< width and height of the texture in pixels
+        int border = 0;  ///< nine-slice: pixels kept at each side
+        SpriteArt::Kind kind = SpriteArt::Kind::Unknown;
+        uint64_t lastUsed = 0;
+    };
+
+    explicit SpriteCache(SDL_Renderer* renderer);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// The kind of a sprite name, remembered.
+    SpriteArt::Kind kindOf(const std::string& name);
+    /// A square sprite for drawing at `pixels` pixels across (nullptr only if SDL fails).
+    const Sprite* square(const std::string& name, float pixels);
+    /// A nine-slice sprite whose corners are `radius` pixels.
+    const Sprite* nineSlice(const std::string& name, float radius);
+
+    /// Counts a frame and frees textures unused for `kKeepFrames` frames.
+    void endFrame();
+    void clear();
+    size_t textureCount() const;
+
+    static constexpr uint64_t kKeepFrames = 600;
+    static constexpr int kMaxSize = 1024;
+
+  private:
+    const Sprite* make(const std::string& name, int key, bool nine);
+    void noteUnknown(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    // name -> (size step or radius) -> sprite
+    std::unordered_map<std::string, std::unordered_map<int, Sprite>> square_;
+    std::unordered_map<std::string, std::unordered_map<int, Sprite>> nine_;
+    std::unordered_map<std::string, SpriteArt::Kind> kinds_;
+    std::set<std::string> unknownLogged_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine

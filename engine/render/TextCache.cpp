@@ -1,0 +1,128 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+#include "engine/render/FontLocator.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kOpenSize = 32;
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TextCache::~TextCache() {
+    clear();
+    if (regular_) TTF_CloseFont(regular_);
+    if (bold_ && bold_ != regular_) TTF_CloseFont(bold_);
+    if (opened_) TTF_Quit();
+}
+
+bool TextCache::available() {
+    if (opened_ || failed_) return opened_;
+    if (TTF_Init() != 0) {
+        failed_ = true;
+        Log::shared().error(std::string("FONT: SDL_ttf cannot start: ") + TTF_GetError());
+        return false;
+    }
+    const std::string& path = FontLocator::regular();
+    regular_ = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), kOpenSize);
+    if (!regular_) {
+        if (!path.empty())
+            Log::shared().error("FONT: " + path + ": " + TTF_GetError() + "; text is not drawn");
+        TTF_Quit();
+        failed_ = true;
+        return false;
+    }
+    regularSize_ = kOpenSize;
+    const std::string& boldPath = FontLocator::bold();
+    bold_ = boldPath.empty() ? nullptr : TTF_OpenFont(boldPath.c_str(), kOpenSize);
+    if (!bold_) {
+        bold_ = regular_;
+        syntheticBold_ = true;
+    }
+    boldSize_ = kOpenSize;
+    opened_ = true;
+    return true;
+}
+
+TTF_Font* TextCache::font(int px, bool bold) {
+    if (!available()) return nullptr;
+    px = std::clamp(px, 4, 512);
+    TTF_Font* f = bold ? bold_ : regular_;
+    int& current = (bold && !syntheticBold_) ? boldSize_ : regularSize_;
+    if (current != px) {
+        TTF_SetFontSize(f, px);
+        current = px;
+    }
+    if (syntheticBold_) TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    return f;
+}
+
+int TextCache::lineHeight(int px, bool bold) {
+    TTF_Font* f = font(px, bold);
+    return f ? TTF_FontLineSkip(f) : px;
+}
+
+const TextCache::Entry* TextCache::get(const std::string& text, int px, bool bold, int wrapWidth,
+                                       LineAlign align) {
+    if (text.empty() || px <= 0) return nullptr;
+    std::string key;
+    key.reserve(text.size() + 24);
+    key.append(std::to_string(px)).push_back(bold ? 'b' : 'r');
+    key.append(std::to_string(wrapWidth))
+        .push_back(static_cast<char>('0' + static_cast<int>(align)));
+    key.push_back('|');
+    key.append(text);
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = font(px, bold);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == LineAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == LineAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                            : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                                    static_cast<Uint32>(std::max(wrapWidth, 0)));
+    if (!s) {
+        Log::shared().warning("FONT: cannot draw the text '" + text.substr(0, 40) +
+                              "': " + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    Entry e{t, s->w, s->h, frame_};
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return &entries_.emplace(std::move(key), e).first->second;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextCache::clear() {
+    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Text drawn with SDL2_ttf into textures, kept while they are in use.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// Texts are rendered once in white and tinted when drawn, so a colour change costs nothing;
+/// the key is the text, pixel size, weight, wrap width and line alignment. Entries not drawn
+/// for `kKeepFrames` frames are freed (a countdown makes a new text every frame).
+class TextCache {
+  public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t lastUsed = 0;
+    };
+    enum class LineAlign { Left, Center, Right };
+
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// False when no font could be opened (text is then not drawn; logged once).
+    bool available();
+    /// The text's texture at `pixelSize` pixels, broken into lines at '\n' and, when wrapWidth
+    /// is above 0, before words that would pass it. nullptr for empty text or on failure.
+    const Entry* get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                     LineAlign align);
+    /// Line height in pixels of the font at this size.
+    int lineHeight(int pixelSize, bool bold);
+
+    void endFrame();
+    void clear();
+    size_t entryCount() const { return entries_.size(); }
+
+    static constexpr uint64_t kKeepFrames = 120;
+
+  private:
+    TTF_Font* font(int pixelSize, bool bold);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Entry> entries_;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+    int regularSize_ = 0;
+    int boldSize_ = 0;
+    bool opened_ = false;
+    bool failed_ = false;
+    bool syntheticBold_ = false;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine

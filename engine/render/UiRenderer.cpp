@@ -1,0 +1,123 @@
+#include "engine/render/UiRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+namespace {
+
+// Corner radius of panels and buttons, in canvas units.
+constexpr float kCornerRadius = 40.0f;
+
+Color withAlpha(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
+
+Color shaded(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+TextCache::LineAlign lineAlign(TextAlign a) {
+    int column = static_cast<int>(a) % 3;
+    return column == 0 ? TextCache::LineAlign::Left
+                       : (column == 1 ? TextCache::LineAlign::Center : TextCache::LineAlign::Right);
+}
+
+}  // namespace
+
+void UiRenderer::placeText(Renderer& r, const TextCache::Entry& e, const Rect& px, TextAlign align,
+                           Color color, Vec2 offset) {
+    int column = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
+    float x =
+        column == 0 ? px.x : (column == 1 ? px.x + (px.w - e.width) * 0.5f : px.x + px.w - e.width);
+    float y =
+        row == 0 ? px.y : (row == 1 ? px.y + (px.h - e.height) * 0.5f : px.y + px.h - e.height);
+    SDL_FRect dst{std::round(x + offset.x), std::round(y + offset.y), static_cast<float>(e.width),
+                  static_cast<float>(e.height)};
+    auto ch = [](float v) {
+        return static_cast<Uint8>(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
+    };
+    SDL_SetTextureColorMod(e.texture, ch(color.r), ch(color.g), ch(color.b));
+    SDL_SetTextureAlphaMod(e.texture, ch(color.a));
+    SDL_RenderCopyF(r.sdl(), e.texture, nullptr, &dst);
+}
+
+void UiRenderer::drawImage(const Image& img, const Rect& px, float scale, Color color,
+                           Vec2 offset) {
+    Rect d{px.x + offset.x, px.y + offset.y, px.w, px.h};
+    if (img.sprite.empty()) {
+        r_.fillRect(d.x, d.y, d.w, d.h, color);
+        return;
+    }
+    if (img.preserveAspect) {
+        float side = std::min(d.w, d.h);
+        d = {d.x + (d.w - side) * 0.5f, d.y + (d.h - side) * 0.5f, side, side};
+    }
+    r_.drawSprite(img.sprite, d.x, d.y, d.w, d.h, 0.0f, {}, color, false, false,
+                  kCornerRadius * scale);
+}
+
+void UiRenderer::drawText(const Text& t, const Rect& px, float scale, Color color, Vec2 offset) {
+    int size = static_cast<int>(std::lround(t.fontSize * scale));
+    if (t.text.empty() || size <= 0) return;
+    int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(px.w))) : 0;
+    const TextCache::Entry* e = r_.texts().get(t.text, size, t.bold, wrap, lineAlign(t.alignment));
+    if (!e) return;
+    ++r_.mutableStats().texts;
+    placeText(r_, *e, px, t.alignment, color, offset);
+}
+
+void UiRenderer::draw(Scene& scene, const ViewMapping& map, double realNow) {
+    UiTree tree(scene);
+    bool clipping = false;
+    Rect clipPx;
+    for (const UiTree::Node& n : tree.nodes()) {
+        const Image* img = n.object->get<Image>();
+        const Text* txt = n.object->get<Text>();
+        if (img && !img->enabled()) img = nullptr;
+        if (txt && !txt->enabled()) txt = nullptr;
+        if (!img && !txt) continue;
+        if (n.alpha <= 0.0f) continue;
+
+        const Vec2 ref = n.canvas->referenceResolution;
+        const float scale = map.canvasScale(ref);
+        const Rect px = map.canvasRectToPixels(ref, n.rect);
+        Rect want = n.clipped ? map.canvasRectToPixels(ref, n.clip).intersect(map.view) : map.view;
+        if (want.w <= 0 || want.h <= 0) continue;
+        if (!clipping || want.x != clipPx.x || want.y != clipPx.y || want.w != clipPx.w ||
+            want.h != clipPx.h) {
+            r_.setClip(&want);
+            clipPx = want;
+            clipping = true;
+        }
+
+        float shade = 1.0f;
+        if (const Button* b = n.object->get<Button>())
+            if (b->held() || (b->lastPressTime() >= 0.0 &&
+                              realNow - b->lastPressTime() < Button::kPressedLookSeconds))
+                shade = kPressedShade;
+
+        if (const Outline* o = n.object->get<Outline>(); o && o->enabled()) {
+            Color oc = withAlpha(o->effectColor, n.alpha);
+            float ox = o->effectDistance.x * scale,
+                  oy = -o->effectDistance.y * scale;  // y down on screen
+            const Vec2 offsets[4] = {{ox, oy}, {-ox, oy}, {ox, -oy}, {-ox, -oy}};
+            for (Vec2 off : offsets) {
+                if (img) drawImage(*img, px, scale, oc, off);
+                if (txt) drawText(*txt, px, scale, oc, off);
+            }
+        }
+        if (img) drawImage(*img, px, scale, withAlpha(shaded(img->color, shade), n.alpha), {});
+        if (txt) drawText(*txt, px, scale, withAlpha(txt->color, n.alpha), {});
+    }
+    r_.setClip(nullptr);
+}
+
+}  // namespace engine

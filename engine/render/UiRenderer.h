@@ -1,0 +1,38 @@
+#pragma once
+// Draws the canvases of a scene: images, labels, outlines, clipped scroll views.
+
+#include "engine/core/Math.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/ViewMapping.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+class Object;
+class Renderer;
+class Scene;
+
+/// One pass over a UiTree: for each node its outline copies, then its image, then its label.
+/// A canvas group's alpha multiplies everything under it; a button looks pressed (darker)
+/// while held and for a moment after a press; scroll views clip their content.
+class UiRenderer {
+  public:
+    explicit UiRenderer(Renderer& renderer) : r_(renderer) {}
+
+    void draw(Scene& scene, const ViewMapping& map, double realNow);
+
+    /// Puts a rendered text in a rectangle (pixels, y down) by alignment, whole-pixel placed.
+    static void placeText(Renderer& renderer, const TextCache::Entry& text, const Rect& pixels,
+                          TextAlign align, Color color, Vec2 offset = {});
+
+    /// The share of its colour a pressed button keeps.
+    static constexpr float kPressedShade = 0.78f;
+
+  private:
+    void drawImage(const Image& image, const Rect& px, float scale, Color color, Vec2 offset);
+    void drawText(const Text& text, const Rect& px, float scale, Color color, Vec2 offset);
+
+    Renderer& r_;
+};
+
+}  // namespace engine

@@ -1,0 +1,392 @@
+#include "engine/render/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Log.h"
+#include "engine/render/ImGuiLayer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kMaxDt = 0.1;
+constexpr double kFirstDt = 1.0 / 60.0;
+
+bool mapKey(SDL_Keycode k, Key& out) {
+    switch (k) {
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_F11:
+            out = Key::F11;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            out = Key::Return;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One input event kept for the frame's input step.
+struct PendingInput {
+    enum class Kind { Key, Down, Move, Up } kind;
+    Key key = Key::Space;
+    bool keyDown = false;
+    Vec2 points;  // window points
+};
+
+}  // namespace
+
+struct WindowRunner::Impl {
+    Runtime& runtime;
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    ImGuiLayer imgui;
+    UiSystem ui;
+    std::vector<PendingInput> pending;
+    ViewMapping map;
+    Uint64 start = 0;
+    Uint64 last = 0;
+    long frames = 0;
+    bool videoStarted = false;
+    bool closed = false;
+    bool minimised = false;
+    bool hadFocus = false;
+    bool focusLost = false;
+    bool wasPaused = false;
+    bool isFullscreen = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+
+    Impl(Runtime& r, WindowOptions o) : runtime(r), options(std::move(o)) {}
+
+    double seconds(Uint64 from, Uint64 to) const {
+        return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    bool paused() const { return minimised || focusLost; }
+
+    // Output pixels per window point (above 1 on high-density screens).
+    Vec2 pixelRatio() const {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(sdl, &ow, &oh);
+        return {ww > 0 ? static_cast<float>(ow) / ww : 1.0f,
+                wh > 0 ? static_cast<float>(oh) / wh : 1.0f};
+    }
+
+    void updateMapping() {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl, &ow, &oh);
+        map = Renderer::mappingFor(runtime.scene(), ow, oh);
+    }
+
+    Vec2 toCanvas(Vec2 points) const {
+        Vec2 k = pixelRatio();
+        return map.pixelToCanvas(UiTree::kDefaultReference, {points.x * k.x, points.y * k.y});
+    }
+
+    void handle(const SDL_Event& e);
+    void windowEvent(const SDL_WindowEvent& w);
+    void input(Runtime& rt);
+    void draw(Runtime& rt);
+};
+
+void WindowRunner::Impl::windowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hadFocus = true;
+            focusLost = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (hadFocus) focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Sprites are painted for their pixel size: a new size wants new textures.
+            if (renderer) renderer->releaseTextures();
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowRunner::Impl::handle(const SDL_Event& e) {
+    imgui.processEvent(e);
+    switch (e.type) {
+        case SDL_QUIT:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(e.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            if (renderer) renderer->releaseTextures();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            if (renderer) renderer->releaseTextures();
+            imgui.deviceReset();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key k;
+            if (e.key.repeat || !mapKey(e.key.keysym.sym, k)) break;
+            bool down = e.type == SDL_KEYDOWN;
+            if (down && k == Key::F11) {
+                isFullscreen = !isFullscreen;
+                SDL_SetWindowFullscreen(window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            pending.push_back({PendingInput::Kind::Key, k, down, {}});
+            break;
+        }
+        // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID: those are skipped, or
+        // every tap would count twice.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            pending.push_back(
+                {e.type == SDL_MOUSEBUTTONDOWN ? PendingInput::Kind::Down : PendingInput::Kind::Up,
+                 Key::Space,
+                 false,
+                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            pending.push_back({PendingInput::Kind::Move,
+                               Key::Space,
+                               false,
+                               {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the pointer; others are ignored until it lifts.
+            if (e.type == SDL_FINGERDOWN && !fingerDown) {
+                fingerDown = true;
+                finger = e.tfinger.fingerId;
+            } else if (!fingerDown || e.tfinger.fingerId != finger) {
+                break;
+            }
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            Vec2 p{e.tfinger.x * ww, e.tfinger.y * wh};
+            auto kind = e.type == SDL_FINGERDOWN ? PendingInput::Kind::Down
+                        : e.type == SDL_FINGERUP ? PendingInput::Kind::Up
+                                                 : PendingInput::Kind::Move;
+            if (e.type == SDL_FINGERUP) fingerDown = false;
+            pending.push_back({kind, Key::Space, false, p});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WindowRunner::Impl::input(Runtime& rt) {
+    Scene& scene = rt.scene();
+    updateMapping();
+    for (const PendingInput& in : pending) {
+        switch (in.kind) {
+            case PendingInput::Kind::Key:
+                rt.input().setKey(in.key, in.keyDown);
+                break;
+            case PendingInput::Kind::Down:
+                ui.pointerDown(scene, toCanvas(in.points));
+                break;
+            case PendingInput::Kind::Move:
+                ui.pointerMove(scene, toCanvas(in.points));
+                break;
+            case PendingInput::Kind::Up:
+                ui.pointerUp(scene, toCanvas(in.points));
+                break;
+        }
+    }
+    pending.clear();
+    ui.step(scene);
+    if (options.onInput) options.onInput(rt);
+}
+
+void WindowRunner::Impl::draw(Runtime& rt) {
+    updateMapping();
+    renderer->drawFrame(rt.scene(), map, rt.time().realTimeSinceStart());
+    Vec2 k = pixelRatio();
+    Vec2 origin{map.view.x / k.x, map.view.y / k.y};
+    imgui.beginFrame();
+    Gui::beginFrame({map.view.w / k.x, map.view.h / k.y},
+                    [this, origin](const GuiLabel& l) { imgui.label(l, origin); });
+    rt.scene().runGui();
+    Gui::endFrame();
+    imgui.render();
+}
+
+WindowRunner::WindowRunner(Runtime& runtime, WindowOptions options)
+    : impl_(std::make_unique<Impl>(runtime, std::move(options))) {}
+
+WindowRunner::~WindowRunner() { close(); }
+
+bool WindowRunner::open(std::string* error) {
+    Impl& m = *impl_;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        close();
+        return false;
+    };
+    if (m.window) return true;
+    if (!m.options.renderDriver.empty()) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, m.options.renderDriver.c_str());
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // naming a driver turns batching off otherwise
+        if (m.options.renderDriver == "software")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("window: SDL video");
+    m.videoStarted = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window =
+        SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(m.options.width, 90), std::max(m.options.height, 160), flags);
+    if (!m.window) return fail("window: cannot open");
+    SDL_SetWindowMinimumSize(m.window, 90, 160);
+    m.isFullscreen = m.options.fullscreen;
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (m.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    m.sdl = SDL_CreateRenderer(m.window, -1, rflags);
+    if (!m.sdl)
+        m.sdl = SDL_CreateRenderer(m.window, -1, m.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!m.sdl) return fail("window: no renderer");
+    m.renderer = std::make_unique<Renderer>(m.sdl);
+    if (!m.imgui.init(m.window, m.sdl))
+        Log::shared().warning("WINDOW: Dear ImGui did not start; labels are not drawn");
+    m.runtime.setInputHook([&m](Runtime& rt) { m.input(rt); });
+    m.runtime.setDrawHook([&m](Runtime& rt) { m.draw(rt); });
+    m.start = m.last = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool WindowRunner::frame() {
+    Impl& m = *impl_;
+    if (!m.window || m.closed) return false;
+    Uint64 begin = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.handle(e);
+    if (m.closed) return false;
+
+    bool paused = m.paused();
+    if (paused != m.wasPaused) {
+        m.wasPaused = paused;
+        if (paused) {
+            m.runtime.input().releaseAll();
+            m.ui.cancel(m.runtime.scene());
+            m.pending.clear();
+        }
+        if (m.options.onPause) m.options.onPause(paused);
+    }
+    if (paused) {
+        // No game time passes; wait for the window to come back without spinning.
+        m.pending.clear();
+        SDL_WaitEventTimeout(nullptr, 100);
+        m.last = SDL_GetPerformanceCounter() -
+                 static_cast<Uint64>(kFirstDt * SDL_GetPerformanceFrequency());
+        return true;
+    }
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = m.frames == 0 ? kFirstDt : std::clamp(m.seconds(m.last, now), 0.0, kMaxDt);
+    m.last = now;
+    m.runtime.step(static_cast<float>(dt), m.seconds(m.start, now));
+    SDL_RenderPresent(m.sdl);
+    m.renderer->endFrame();
+    ++m.frames;
+
+    if (m.options.maxFps > 0) {
+        double spent = m.seconds(begin, SDL_GetPerformanceCounter());
+        double budget = 1.0 / m.options.maxFps;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    return !(m.options.maxFrames > 0 && m.frames >= m.options.maxFrames);
+}
+
+void WindowRunner::close() {
+    Impl& m = *impl_;
+    if (m.window || m.sdl) {
+        m.runtime.setInputHook(nullptr);
+        m.runtime.setDrawHook(nullptr);
+    }
+    m.imgui.shutdown();
+    m.renderer.reset();
+    if (m.sdl) SDL_DestroyRenderer(m.sdl);
+    if (m.window) SDL_DestroyWindow(m.window);
+    m.sdl = nullptr;
+    m.window = nullptr;
+    if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m.videoStarted = false;
+}
+
+bool WindowRunner::paused() const { return impl_->paused(); }
+
+void WindowRunner::setFullscreen(bool on) {
+    impl_->isFullscreen = on;
+    if (impl_->window)
+        SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowRunner::fullscreen() const { return impl_->isFullscreen; }
+long WindowRunner::frames() const { return impl_->frames; }
+UiSystem& WindowRunner::ui() { return impl_->ui; }
+Renderer* WindowRunner::renderer() { return impl_->renderer.get(); }
+
+std::string WindowRunner::driverName() const {
+    SDL_RendererInfo info;
+    if (!impl_->sdl || SDL_GetRendererInfo(impl_->sdl, &info) != 0) return "";
+    return info.name;
+}
+
+int runWindow(Runtime& runtime, const WindowOptions& options) {
+    WindowRunner runner(runtime, options);
+    std::string error;
+    if (!runner.open(&error)) {
+        Log::shared().error("WINDOW: " + error);
+        return 1;
+    }
+    while (runner.frame()) {
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The game in a desktop window: SDL2 events in, frames of the Runtime out.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Runtime;
+class Renderer;
+class UiSystem;
+
+struct WindowOptions {
+    /// Window size in points (portrait 9:16 is the game's shape; others are letterboxed).
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "tickshot";
+    /// An SDL render driver ("opengl", "opengles2", "software"); empty lets SDL choose.
+    std::string renderDriver;
+    /// Frames faster than this are held back (vsync does not block everywhere, e.g. under
+    /// Xvfb); 0 never waits.
+    int maxFps = 120;
+    /// Frames to run before runWindow returns (0: until the window is closed).
+    long maxFrames = 0;
+    /// Told when the game stops (true: minimised, or focus lost after having had it) and
+    /// starts again (false).
+    std::function<void(bool paused)> onPause;
+    /// More input each frame, after the window's own (scripted gestures, bots).
+    std::function<void(Runtime&)> onInput;
+};
+
+/// Opens the window and drives the Runtime one frame per `frame()` call, never in a loop of
+/// its own, so a browser's frame callback can drive it too. Each frame: window events, then,
+/// unless paused, `Runtime::step` with the measured frame time (at most 0.1 s) whose input
+/// step feeds keys (space, Escape, arrows, F11, Return) and the pointer (mouse or touch, one
+/// pointer) to the UI, and whose drawing step draws the scene and the immediate-mode pass;
+/// then the frame is shown. While paused no game time passes. F11 toggles fullscreen.
+class WindowRunner {
+  public:
+    WindowRunner(Runtime& runtime, WindowOptions options);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    /// Creates the window and its renderer; false with `error` set when it cannot.
+    bool open(std::string* error);
+    /// One frame; false once the window has been closed (or maxFrames were run).
+    bool frame();
+    void close();
+
+    bool paused() const;
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    /// Frames stepped so far (paused frames do not count).
+    long frames() const;
+    UiSystem& ui();
+    Renderer* renderer();
+    /// The SDL render driver in use ("" before open).
+    std::string driverName() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Opens a window and runs frames until it is closed. Returns the process exit code: 0 after
+/// a clean close, 1 (with a message on the log) when no window could be opened.
+int runWindow(Runtime& runtime, const WindowOptions& options);
+
+}  // namespace engine

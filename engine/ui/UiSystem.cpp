@@ -1,0 +1,171 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/UiTree.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+T* inAncestors(Object* o) {
+    for (; o; o = o->parent()) {
+        if (auto* t = o->get<T>()) return t;
+        if (o->get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Object* UiSystem::hitTest(Scene& scene, Vec2 pos) {
+    UiTree tree(scene);
+    const UiTree::Node* n = tree.hitTest(pos);
+    return n ? n->object : nullptr;
+}
+
+bool UiSystem::centreOf(const Object& object, Vec2& out) {
+    auto* rt = object.get<RectTransform>();
+    Canvas* canvas = object.getInParent<Canvas>();
+    if (!canvas) return false;
+    Rect r =
+        rt ? rt->rect() : Rect{0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
+    out = UiTree::fromCanvas(*canvas, r.center());
+    return true;
+}
+
+void UiSystem::pointerDown(Scene& scene, Vec2 pos) {
+    if (down_) pointerUp(scene, lastPos_);
+    down_ = true;
+    pressPos_ = lastPos_ = pos;
+    Object* hit = hitTest(scene, pos);
+    Button* b = inAncestors<Button>(hit);
+    pressed_ = b;
+    if (b) b->held_ = true;
+    ScrollRect* s = inAncestors<ScrollRect>(hit);
+    candidate_ = (s && s->isActiveAndEnabled()) ? s : nullptr;
+}
+
+void UiSystem::pointerMove(Scene& scene, Vec2 pos) {
+    if (!down_) return;
+    if (!dragView_ && candidate_ && (pos - pressPos_).length() > kDragThreshold)
+        beginDrag(scene, *candidate_, pos);
+    if (ScrollRect* view = dragView_.get()) view->dragTo(pos);
+    lastPos_ = pos;
+}
+
+void UiSystem::beginDrag(Scene&, ScrollRect& view, Vec2 pos) {
+    releaseButton();  // a drag is never also a click
+    dragView_ = &view;
+    dispatchDrag(view.object(), true, {pos, pos - lastPos_, pressPos_});
+}
+
+void UiSystem::dispatchDrag(Object& target, bool begin, const PointerEvent& e) {
+    // Every component on the scroll view's object, in order; a step may add components.
+    Ref<Object> keep(&target);
+    const size_t n = target.components().size();
+    for (size_t i = 0; i < n && keep; ++i) {
+        Ref<Component> c(target.components()[i].get());
+        if (!c || c->removed_ || !c->isActiveAndEnabled()) continue;
+        if (begin)
+            c->onBeginDrag(e);
+        else
+            c->onEndDrag(e);
+    }
+}
+
+void UiSystem::releaseButton() {
+    if (Button* b = pressed_.get()) b->held_ = false;
+    pressed_.reset();
+}
+
+void UiSystem::pointerUp(Scene& scene, Vec2 pos) {
+    if (!down_) return;
+    if (dragView_) {
+        if (ScrollRect* view = dragView_.get()) {
+            view->dragTo(pos);
+            dispatchDrag(view->object(), false, {pos, pos - lastPos_, pressPos_});
+        }
+        dragView_.reset();
+    } else if (Button* b = pressed_.get()) {
+        b->held_ = false;
+        if (inAncestors<Button>(hitTest(scene, pos)) == b) b->click();
+    }
+    pressed_.reset();
+    candidate_.reset();
+    down_ = false;
+    lastPos_ = pos;
+}
+
+void UiSystem::cancel(Scene&) {
+    if (ScrollRect* view = dragView_.get())
+        dispatchDrag(view->object(), false, {lastPos_, {}, pressPos_});
+    dragView_.reset();
+    releaseButton();
+    candidate_.reset();
+    down_ = false;
+    queue_.clear();
+}
+
+void UiSystem::click(Scene& scene, Vec2 pos) {
+    pointerDown(scene, pos);
+    pointerUp(scene, pos);
+}
+
+bool UiSystem::clickObject(Scene& scene, const Object& object) {
+    Vec2 at;
+    if (!centreOf(object, at)) return false;
+    Object* hit = hitTest(scene, at);
+    bool onTarget = false;
+    for (Object* o = hit; o; o = o->parent())
+        if (o == &object) onTarget = true;
+    if (!onTarget) return false;
+    click(scene, at);
+    return true;
+}
+
+void UiSystem::queueClick(Vec2 pos) {
+    queue_.push_back({Kind::Down, pos});
+    queue_.push_back({Kind::Up, pos});
+}
+
+void UiSystem::queueDrag(Vec2 from, Vec2 to, int frames) {
+    if (frames < 1) frames = 1;
+    queue_.push_back({Kind::Down, from});
+    for (int i = 1; i <= frames; ++i)
+        queue_.push_back({Kind::Move, from + (to - from) * (static_cast<float>(i) / frames)});
+    queue_.push_back({Kind::Up, to});
+}
+
+bool UiSystem::dragScroll(Scene& scene, ScrollRect& view, Vec2 from, Vec2 to, int frames) {
+    if (inAncestors<ScrollRect>(hitTest(scene, from)) != &view) {
+        Log::shared().warning("UI: a drag of scroll view '" + view.object().name() +
+                              "' starts at (" + std::to_string(from.x) + ", " +
+                              std::to_string(from.y) + "), which is not over it");
+        return false;
+    }
+    queueDrag(from, to, frames);
+    return true;
+}
+
+void UiSystem::step(Scene& scene) {
+    if (queue_.empty()) return;
+    Queued q = queue_.front();
+    queue_.pop_front();
+    switch (q.kind) {
+        case Kind::Down:
+            pointerDown(scene, q.pos);
+            break;
+        case Kind::Move:
+            pointerMove(scene, q.pos);
+            break;
+        case Kind::Up:
+            pointerUp(scene, q.pos);
+            break;
+    }
+}
+
+}  // namespace engine
