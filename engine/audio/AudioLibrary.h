@@ -11,14 +11,21 @@ namespace engine {
 class Resources;
 
 /// Clips are found under the resources folder by name without extension ("sounds/hit" is
-/// Resources/sounds/hit.wav). A clip that is missing or unreadable is logged once and comes back
-/// as a silent clip of `fallbackLength` seconds with the same name, so a game without its sound
-/// files still runs and its play counts still fall.
+/// Resources/sounds/hit.wav) and are named after their file ("hit"). A clip that is missing or
+/// unreadable is logged once and comes back as a silent clip (no samples) of `fallbackLength`
+/// seconds with that name, so a game without its sound files still runs and its play counts
+/// still fall.
 class AudioLibrary {
-public:
-    static AudioClipPtr load(const Resources& resources, const std::string& name, float fallbackLength = 0.5f);
-    /// Every clip of a resource folder ("loops"), sorted by name.
-    static std::vector<AudioClipPtr> loadFolder(const Resources& resources, const std::string& folder);
+  public:
+    /// The rate of every loaded clip, in frames per second.
+    static constexpr int kRate = 44100;
+
+    static AudioClipPtr load(const Resources& resources, const std::string& name,
+                             float fallbackLength = 0.5f);
+    /// Every clip of a resource folder ("loops"), sorted by file name. Files that are not
+    /// ".wav" are passed over; a broken one is logged once and left out.
+    static std::vector<AudioClipPtr> loadFolder(const Resources& resources,
+                                                const std::string& folder);
     /// Reads a 16-bit PCM WAV file (mono or stereo, any rate: converted to 44100 Hz stereo).
     /// Throws FileError naming the file on a bad or missing file.
     static AudioClipPtr readWav(const std::string& path, const std::string& name);
