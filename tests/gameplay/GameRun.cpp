@@ -34,7 +34,8 @@ GameRun::GameRun(uint64_t seed, std::unique_ptr<engine::Prefs> prefs) : rt(seed)
     rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
     registerGameScene(rt);
     rt.registerScene("FirstScene", [](engine::Scene& scene) { scene.create("Menu"); });
-    rt.setInputHook([this](engine::Runtime&) {
+    rt.setInputHook([this](engine::Runtime& r) {
+        if (pendingKey_) r.input().setKey(*pendingKey_, true);
         if (pending_) {
             engine::Button* b = pending_;
             pending_ = nullptr;
@@ -59,6 +60,13 @@ void GameRun::load(const std::string& scene, std::function<void(GameManager&)> a
 
 void GameRun::step(int frames) {
     for (int i = 0; i < frames; ++i) rt.step(kDt);
+}
+
+void GameRun::pressKey(engine::Key key) {
+    pendingKey_ = key;
+    step();
+    pendingKey_.reset();
+    rt.input().setKey(key, false);
 }
 
 void GameRun::stepSeconds(float seconds) { step(static_cast<int>(std::ceil(seconds / kDt))); }

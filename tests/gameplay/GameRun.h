@@ -35,6 +35,8 @@ class GameRun {
     void stepSeconds(float seconds);
     /// Presses a button in the next frame's input step.
     bool press(engine::Button& button);
+    /// Holds a key down during the next frame (pressed in its input step), then releases it.
+    void pressKey(engine::Key key);
 
     GameManager& gm();
     GameplayUI& ui();
@@ -63,6 +65,7 @@ class GameRun {
 
   private:
     engine::Button* pending_ = nullptr;
+    std::optional<engine::Key> pendingKey_;
 };
 
 /// A quest level built in code: the shooting clock first, then the others.
