@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include "LevelsTestSupport.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Resources.h"
+#include "gameplay/ClockController.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelEditorView.h"
+#include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
+#include "scenes/GameField.h"
+
+using levels_test::readFile;
+using levels_test::writeFile;
+
+namespace {
+
+/// A stand-in for the editor screen: records what the level store asks of it.
+class FakeEditor : public engine::Component, public LevelEditorView {
+  public:
+    void DisplayGetStarTime(float time) override { shownStarTimes.push_back(time); }
+    void ShowStarWidgets(bool shown) override { widgetsShown = shown; }
+
+    std::vector<float> shownStarTimes;
+    bool widgetsShown = true;
+};
+
+ClockData clockAt(float x, float y, bool shooting = false, ClockType type = ClockType::NORMAL) {
+    ClockData c;
+    c.isShootingClock = shooting;
+    c.clockType = type;
+    c.arrowRoratingDirection =
+        shooting ? ArrowRotatingDirection::COUNTER_CLOCKWISE : ArrowRotatingDirection::CLOCKWISE;
+    c.arrowRotatingSpeed = 90.5f;
+    c.position = {x, y};
+    c.scale = {0.5f, 0.5f};
+    return c;
+}
+
+LevelData levelOf(int number, float starTime, std::vector<ClockData> clocks) {
+    LevelData level;
+    level.levelNumber = number;
+    level.getStarTime = starTime;
+    level.listClockData = std::move(clocks);
+    return level;
+}
+
+std::string recordOf(const LevelData& level) { return LevelFile::writeRecord(level); }
+
+/// The editor scene in a scratch project: a game manager in the editor environment with the
+/// game's clock templates, the level store, and optionally the editor screen.
+class LevelStore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        LevelManager::CurrentLoadedLevelData.reset();
+        LevelManager::pictureWriter = nullptr;
+        LevelManager::picturePng = nullptr;
+        runtime.setResources(std::make_unique<engine::Resources>(root.path()));
+        engine::Scene& scene = runtime.scene();
+        scene.beginBuild();
+        engine::Object& managerObject = scene.create("GameManager");
+        manager = &managerObject.add<GameManager>();
+        manager->gameEnvironment = GameEnvironment::LEVEL_EDITOR;
+        manager->getStarTime = 9.5f;
+        GameField::make().applyTo(*manager);
+        store = &scene.create("LevelManager").add<LevelManager>();
+        scene.endBuild();
+    }
+    void TearDown() override {
+        LevelManager::pictureWriter = nullptr;
+        LevelManager::picturePng = nullptr;
+        LevelManager::CurrentLoadedLevelData.reset();
+    }
+
+    void layOut(const std::vector<ClockData>& clocks) {
+        for (const ClockData& c : clocks) manager->CreateClockByClockData(c);
+    }
+    std::vector<ClockData> sceneClocks() const {
+        std::vector<ClockData> out;
+        for (ClockController* clock : runtime.scene().findAll<ClockController>())
+            out.push_back(clock->toClockData());
+        return out;
+    }
+    FakeEditor& addEditor() { return runtime.scene().create("LevelEditorUI").add<FakeEditor>(); }
+    std::string dataPath() const { return root / LevelManager::DATA_PATH; }
+    std::string dataText() const { return readFile(dataPath()); }
+
+    levels_test::TempRoot root;
+    mutable engine::Runtime runtime;
+    GameManager* manager = nullptr;
+    LevelManager* store = nullptr;
+};
+
+const std::vector<ClockData> kLayout = {clockAt(-1.5f, 2.25f, true, ClockType::WALL),
+                                        clockAt(0.75f, -1.0f), clockAt(1.5f, 3.0f)};
+
+}  // namespace
+
+TEST(LevelManagerPaths, RelativeToTheProjectRoot) {
+    EXPECT_EQ(LevelManager::LevelDataPath(), "Assets/_Zendrival/Resources/LevelsData.json");
+    EXPECT_EQ(LevelManager::ScreenshotPath(12), "Assets/_Zendrival/Screenshots/12.png");
+}
+
+TEST_F(LevelStore, SaveLevelAppendsTheSceneInTheCompactForm) {
+    layOut(kLayout);
+    store->SaveLevel(4);  // creates the file
+    manager->getStarTime = 3.0f;
+    store->SaveLevel(4);  // a second record of the same number
+    const std::string expected4 = recordOf(levelOf(4, 9.5f, kLayout));
+    const std::string expected4b = recordOf(levelOf(4, 3.0f, kLayout));
+    EXPECT_EQ(dataText(), expected4 + ";\n" + expected4b + ";\n");
+    EXPECT_EQ(store->GetTotalLevelNumber(), 2);
+    EXPECT_EQ(store->GetStarTimeOfLevel(4), 9.5f);  // the first one wins
+
+    // A scene without clocks still saves (the tool is to ask AllowSaveLevel first).
+    store->ClearScene();
+    store->SaveLevel(5);
+    EXPECT_EQ(LevelFile::split(dataText())[2], "\n" + recordOf(levelOf(5, 3.0f, {})));
+}
+
+TEST_F(LevelStore, SaveLevelRefusesToRunIntoTextAfterTheLastSemicolon) {
+    const std::string before =
+        recordOf(levelOf(1, 5, kLayout)) + ";\n" + recordOf(levelOf(2, 5, kLayout));
+    writeFile(dataPath(), before);
+    layOut(kLayout);
+    try {
+        store->SaveLevel(3);
+        ADD_FAILURE() << "saved into an unterminated record";
+    } catch (const LevelFileError& e) {
+        EXPECT_EQ(e.recordNumber(), 2u);
+        EXPECT_EQ(e.byteOffset(), recordOf(levelOf(1, 5, kLayout)).size() + 2);
+    }
+    EXPECT_EQ(dataText(), before);
+    // Whitespace after the last record is fine.
+    writeFile(dataPath(), recordOf(levelOf(1, 5, kLayout)) + ";\r\n\r\n");
+    store->SaveLevel(3);
+    EXPECT_EQ(store->GetTotalLevelNumber(), 2);
+}
+
+TEST_F(LevelStore, OverwriteLevelReplacesInPlaceAndNormalisesTheFile) {
+    layOut(kLayout);
+    const std::string a = recordOf(levelOf(1, 5, {clockAt(0, 0, true), clockAt(1, 1)}));
+    const std::string b = recordOf(levelOf(2, 6, {clockAt(0, 1, true), clockAt(1, 2)}));
+    const std::string c = recordOf(levelOf(3, 7, {clockAt(0, 2, true), clockAt(1, 3)}));
+    const std::string b2 = recordOf(levelOf(2, 8, {clockAt(2, 1, true), clockAt(3, 2)}));
+    const std::string mine = recordOf(levelOf(2, 9.5f, kLayout));
+    struct Case {
+        const char* what;
+        std::string before;
+        int number;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF", a + ";\r\n" + b + ";\r\n" + c + ";\r\n", 2, a + ";\n" + mine + ";\n" + c + ";\n"},
+        {"LF, records out of order", c + ";\n" + b + ";\n" + a + ";\n", 2,
+         c + ";\n" + mine + ";\n" + a + ";\n"},
+        {"only the first of two", b + ";\n" + b2 + ";\n", 2, mine + ";\n" + b2 + ";\n"},
+        {"text after the last ';'", a + ";\n" + b + ";\n" + c, 2, a + ";\n" + mine + ";\n"},
+        {"spaces and blank lines", " " + a + " ;\n\n" + b + "\t;", 2, a + ";\n" + mine + ";\n"},
+        {"number not in the file", a + ";\r\n" + b + ";\r\n", 9, a + ";\n" + b + ";\n"},
+        {"empty file", "", 9, ""},
+    };
+    int picture = 0;
+    LevelManager::pictureWriter = [&picture](engine::Runtime&, int, int, const std::string&) {
+        ++picture;
+        return true;
+    };
+    for (const Case& k : cases) {
+        writeFile(dataPath(), k.before);
+        levels_test::LogCapture log;
+        store->OverwriteLevel(k.number);
+        EXPECT_EQ(dataText(), k.after) << k.what;
+        runtime.step(0.02f);
+        EXPECT_EQ(picture, 1) << k.what << ": the picture is taken every time";
+        picture = 0;
+        if (std::string(k.what) == "text after the last ';'") {
+            EXPECT_EQ(log.count("LEVELS: " + dataPath() + ": dropped the text after the last ';'"),
+                      1u);
+        }
+    }
+}
+
+TEST_F(LevelStore, OverwriteLevelLeavesTheFileWhenItCannotReadIt) {
+    layOut(kLayout);
+    const std::string broken = recordOf(levelOf(1, 5, kLayout)) + ";\n{\"levelNumber\":;\n" +
+                               recordOf(levelOf(3, 5, kLayout)) + ";\n";
+    writeFile(dataPath(), broken);
+    EXPECT_THROW(store->OverwriteLevel(3), LevelFileError);
+    EXPECT_EQ(dataText(), broken);
+
+    std::filesystem::remove(dataPath());
+    EXPECT_THROW(store->OverwriteLevel(3), engine::FileError);
+    EXPECT_FALSE(std::filesystem::exists(dataPath()));
+}
+
+TEST_F(LevelStore, LoadLevelReplacesTheClocksAndShowsTheStarTime) {
+    FakeEditor& editor = addEditor();
+    const LevelData level =
+        levelOf(6, 14.0f, {clockAt(-2, -2), clockAt(2, 2, true, ClockType::SPEED_DOWN)});
+    writeFile(dataPath(), recordOf(levelOf(5, 1, kLayout)) + ";\r\n" + recordOf(level) + ";\r\n");
+    layOut(kLayout);
+
+    ASSERT_TRUE(store->LoadLevel(6));
+    EXPECT_EQ(sceneClocks(), level.listClockData);
+    EXPECT_EQ(LevelManager::CurrentLoadedLevelData, level);
+    EXPECT_EQ(editor.shownStarTimes, std::vector<float>{14.0f});
+    EXPECT_EQ(manager->getStarTime, 9.5f) << "a load keeps the manager's star time";
+
+    // No such record: the scene stays as it was.
+    EXPECT_FALSE(store->LoadLevel(7));
+    EXPECT_EQ(sceneClocks(), level.listClockData);
+    EXPECT_FALSE(LevelManager::CurrentLoadedLevelData);
+    EXPECT_EQ(editor.shownStarTimes.size(), 1u);
+
+    // A broken record on the way: reported, the scene stays.
+    writeFile(dataPath(), "{oops;\n" + recordOf(level) + ";\n");
+    EXPECT_THROW(store->LoadLevel(6), LevelFileError);
+    EXPECT_EQ(sceneClocks(), level.listClockData);
+}
+
+TEST_F(LevelStore, ClearSceneRemovesEveryClockAtOnce) {
+    layOut(kLayout);
+    ASSERT_EQ(sceneClocks().size(), 3u);
+    store->ClearScene();
+    EXPECT_TRUE(sceneClocks().empty());
+    EXPECT_TRUE(runtime.scene().findAll<ClockController>(true).empty());
+    EXPECT_NE(runtime.scene().findObject("GameManager"), nullptr);
+}
+
+TEST_F(LevelStore, AllowSaveLevelWantsTwoClocksAndOneShooter) {
+    struct Case {
+        std::vector<ClockData> clocks;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {{}, false},
+        {{clockAt(0, 0, true)}, false},
+        {{clockAt(0, 0, true), clockAt(1, 1)}, true},
+        {{clockAt(0, 0), clockAt(1, 1)}, false},
+        {{clockAt(0, 0, true), clockAt(1, 1, true), clockAt(2, 2)}, false},
+        {kLayout, true},
+    };
+    for (const Case& c : cases) {
+        store->ClearScene();
+        layOut(c.clocks);
+        EXPECT_EQ(store->AllowSaveLevel(), c.allowed) << c.clocks.size() << " clocks";
+    }
+}
+
+TEST_F(LevelStore, CountsAndStarTimesOfTheFile) {
+    writeFile(dataPath(), "");
+    EXPECT_EQ(store->GetTotalLevelNumber(), 0);
+    EXPECT_EQ(store->GetStarTimeOfLevel(1), 0.0f);
+    writeFile(dataPath(), "\xEF\xBB\xBF" + recordOf(levelOf(2, 4.5f, kLayout)) + ";\r\n" +
+                              recordOf(levelOf(1, 8.0f, kLayout)) + ";\r\n" +
+                              recordOf(levelOf(2, 1.0f, kLayout)));
+    EXPECT_EQ(store->GetTotalLevelNumber(), 2);
+    EXPECT_EQ(store->GetStarTimeOfLevel(2), 4.5f);
+    EXPECT_EQ(store->GetStarTimeOfLevel(1), 8.0f);
+    EXPECT_EQ(store->GetStarTimeOfLevel(3), 0.0f);
+    std::filesystem::remove(dataPath());
+    EXPECT_THROW(store->GetTotalLevelNumber(), engine::FileError);
+}
+
+TEST_F(LevelStore, LookupKeepsTheLastMatch) {
+    const std::vector<std::string> pieces = LevelFile::split(
+        recordOf(levelOf(1, 2, kLayout)) + ";" + recordOf(levelOf(2, 3, kLayout)) + ";");
+    EXPECT_EQ(LevelManager::LoadLevelData(2, pieces)->getStarTime, 3.0f);
+    EXPECT_EQ(LevelManager::CurrentLoadedLevelData->levelNumber, 2);
+    EXPECT_FALSE(LevelManager::LoadLevelData(5, pieces));
+    EXPECT_EQ(LevelManager::CurrentLoadedLevelData->levelNumber, 2)
+        << "a miss keeps the last match";
+}
+
+TEST_F(LevelStore, ThePictureIsTakenAtTheEndOfTheFrameWithTheStarWidgetsHidden) {
+    FakeEditor& editor = addEditor();
+    struct Call {
+        int width, height;
+        std::string path;
+        bool widgetsShown;
+    };
+    std::vector<Call> calls;
+    LevelManager::pictureWriter = [&](engine::Runtime&, int w, int h, const std::string& path) {
+        calls.push_back({w, h, path, editor.widgetsShown});
+        return true;
+    };
+    store->TakeScreenshot(12);
+    EXPECT_FALSE(editor.widgetsShown);
+    EXPECT_TRUE(calls.empty()) << "rendered only at the end of the frame";
+    runtime.step(0.02f);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].width, 213);
+    EXPECT_EQ(calls[0].height, 378);
+    EXPECT_EQ(calls[0].path, root / "Assets/_Zendrival/Screenshots/12.png");
+    EXPECT_FALSE(calls[0].widgetsShown);
+    EXPECT_TRUE(editor.widgetsShown);
+    EXPECT_TRUE(std::filesystem::is_directory(root / "Assets/_Zendrival/Screenshots"));
+
+    // PNG bytes from the renderer are written by the store, replacing the old picture.
+    store->setScreenshotSize(40, 60);
+    LevelManager::picturePng = [](engine::Runtime&, int w, int h) {
+        return std::vector<uint8_t>{
+            0x89, 'P', 'N', 'G', static_cast<uint8_t>(w), static_cast<uint8_t>(h)};
+    };
+    store->TakeScreenshot(12);
+    runtime.step(0.02f);
+    EXPECT_EQ(readFile(root / "Assets/_Zendrival/Screenshots/12.png"),
+              std::string("\x89PNG\x28\x3c"));
+    EXPECT_EQ(calls.size(), 1u) << "the bytes hook is preferred";
+}
+
+TEST_F(LevelStore, APictureThatCannotBeMadeIsLoggedAndTheWidgetsComeBack) {
+    FakeEditor& editor = addEditor();
+    struct Case {
+        const char* what;
+        std::function<bool(engine::Runtime&, int, int, const std::string&)> writer;
+        std::function<std::vector<uint8_t>(engine::Runtime&, int, int)> png;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"no renderer", nullptr, nullptr, "no picture renderer is set"},
+        {"writer fails", [](engine::Runtime&, int, int, const std::string&) { return false; },
+         nullptr, "could not be written"},
+        {"no bytes", nullptr, [](engine::Runtime&, int, int) { return std::vector<uint8_t>{}; },
+         "could not be rendered"},
+        {"renderer throws", nullptr,
+         [](engine::Runtime&, int, int) -> std::vector<uint8_t> {
+             throw std::runtime_error("no GL");
+         },
+         "LEVELS: no GL"},
+    };
+    for (const Case& c : cases) {
+        LevelManager::pictureWriter = c.writer;
+        LevelManager::picturePng = c.png;
+        levels_test::LogCapture log;
+        store->TakeScreenshot(3);
+        runtime.step(0.02f);
+        EXPECT_EQ(log.count(c.logged), 1u) << c.what;
+        EXPECT_TRUE(editor.widgetsShown) << c.what;
+    }
+}
+
+TEST_F(LevelStore, AuthoringNeedsAGameManager) {
+    runtime.scene().destroyImmediate(manager->object());
+    EXPECT_THROW(store->SaveLevel(1), std::logic_error);
+    EXPECT_THROW(store->LoadLevel(1), std::logic_error);
+    EXPECT_FALSE(std::filesystem::exists(dataPath()));
+}

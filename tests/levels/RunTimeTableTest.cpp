@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "LevelsTestSupport.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Resources.h"
+#include "gameplay/ClockController.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
+#include "levels/RunTimeTable.h"
+#include "scenes/GameField.h"
+
+using levels_test::writeFile;
+
+namespace {
+
+LevelData levelOf(int number, std::vector<engine::Vec2> positions) {
+    LevelData level;
+    level.levelNumber = number;
+    level.getStarTime = 4.0f + static_cast<float>(number);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        ClockData clock;
+        clock.isShootingClock = i == 0;
+        clock.position = positions[i];
+        clock.scale = {0.5f, 0.5f};
+        clock.arrowRotatingSpeed = 100.0f;
+        level.listClockData.push_back(clock);
+    }
+    return level;
+}
+
+class RunTime : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RunTimeTable::data.reset();
+        GameManager::resetStatics();
+        GameManager::levelLookup = nullptr;
+    }
+    void TearDown() override {
+        RunTimeTable::data.reset();
+        GameManager::resetStatics();
+        GameManager::levelLookup = nullptr;
+    }
+    std::string resourcePath() const {
+        return root / "Assets/_Zendrival/Resources/LevelsData.json";
+    }
+
+    /// A quest game of `level` in a scene of its own: a game manager in normal play.
+    GameManager& startQuest(engine::Runtime& runtime, int level) {
+        GameManager::gameMode = GameMode::Quest;
+        GameManager::levelLoaded = level;
+        engine::Scene& scene = runtime.scene();
+        scene.beginBuild();
+        GameManager& manager = scene.create("GameManager").add<GameManager>();
+        GameField::make().applyTo(manager);
+        scene.endBuild();
+        runtime.step(0.02f);
+        return manager;
+    }
+
+    levels_test::TempRoot root;
+};
+
+}  // namespace
+
+TEST_F(RunTime, TheTableIsFilledOncePerProcess) {
+    const std::string first = LevelFile::writeRecord(levelOf(1, {{0, 0}, {1, 1}})) + ";\n";
+    writeFile(resourcePath(), "\xEF\xBB\xBF" + first);
+    engine::Resources resources(root.path());
+    EXPECT_EQ(RunTimeTable::ensureRunTimeTable(resources), LevelFile::split(first));
+    writeFile(resourcePath(), first + first);
+    EXPECT_EQ(RunTimeTable::ensureRunTimeTable(resources).size(), 2u) << "not read again";
+    EXPECT_EQ(RunTimeTable::data->size(), 2u);
+}
+
+TEST_F(RunTime, AMissingResourceIsLoggedAndOffersNoLevels) {
+    levels_test::LogCapture log;
+    engine::Resources resources(root.path());
+    EXPECT_EQ(RunTimeTable::ensureRunTimeTable(resources), std::vector<std::string>{""});
+    EXPECT_EQ(log.count("LEVELS: "), 1u);
+    EXPECT_EQ(log.count("no resource named 'LevelsData'"), 1u);
+    EXPECT_FALSE(RunTimeTable::lookup(resources, 1));
+}
+
+TEST_F(RunTime, AQuestStartWithoutTheMenuFillsTheTableAndPlaysTheLevel) {
+    const LevelData two = levelOf(2, {{-1, 2}, {1, -2}, {0, 3}});
+    writeFile(resourcePath(), LevelFile::writeRecord(levelOf(1, {{0, 0}, {1, 1}})) + ";\r\n" +
+                                  LevelFile::writeRecord(two) + ";\r\n");
+    engine::Runtime runtime;
+    runtime.setResources(std::make_unique<engine::Resources>(root.path()));
+    RunTimeTable::installLevelLookup(runtime.resources());
+
+    GameManager& manager = startQuest(runtime, 2);
+    ASSERT_TRUE(RunTimeTable::data);
+    EXPECT_EQ(RunTimeTable::data->size(), 3u);
+    EXPECT_EQ(LevelManager::CurrentLoadedLevelData, two);
+    EXPECT_EQ(manager.getStarTime, two.getStarTime);
+    std::vector<ClockData> clocks;
+    for (ClockController* clock : runtime.scene().findAll<ClockController>()) {
+        clocks.push_back(clock->toClockData());
+    }
+    EXPECT_EQ(clocks, two.listClockData);
+}
+
+TEST_F(RunTime, ABrokenRecordIsLoggedAndTheLevelDoesNotStart) {
+    writeFile(resourcePath(), LevelFile::writeRecord(levelOf(1, {{0, 0}, {1, 1}})) +
+                                  ";\n{\"levelNumber\":2,\"getStarTime\":[;\n");
+    engine::Runtime runtime;
+    runtime.setResources(std::make_unique<engine::Resources>(root.path()));
+    RunTimeTable::installLevelLookup(runtime.resources());
+    levels_test::LogCapture log;
+    startQuest(runtime, 2);
+    EXPECT_TRUE(runtime.scene().findAll<ClockController>().empty());
+    ASSERT_EQ(log.count("LEVELS: record 2 at byte "), 1u);
+    EXPECT_EQ(log.count("(looking up level 2)"), 1u);
+    // Level 1 stands before the broken record and is still found.
+    EXPECT_TRUE(GameManager::levelLookup(1));
+}
