@@ -1,0 +1,281 @@
+#include "scenes/FirstScene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Widgets.h"
+#include "scenes/GameArt.h"
+#include "scenes/GameField.h"
+#include "screens/ColorHandler.h"
+#include "screens/LevelButtonController.h"
+#include "screens/LevelScroller.h"
+#include "screens/LevelSelectionUI.h"
+#include "screens/ScrollviewSnap.h"
+#include "support/CoinManager.h"
+#include "support/DailyRewardController.h"
+#include "support/ScoreManager.h"
+#include "support/SoundManager.h"
+#include "support/Utilities.h"
+
+namespace {
+
+using engine::Vec2;
+
+const Vec2 kTop{0.5f, 1.0f};
+const Vec2 kTopRight{1.0f, 1.0f};
+const Vec2 kMiddle{0.5f, 0.5f};
+const Vec2 kBottom{0.5f, 0.0f};
+const Vec2 kStretchMin{0.0f, 0.0f};
+const Vec2 kStretchMax{1.0f, 1.0f};
+
+const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
+const engine::Color kStarColor = engine::Color::hex(0xFFD23F);
+const engine::Color kLockedColor = engine::Color::hex(0x9E9E9E);
+
+// The level grid: a page is one cell of the content; page step = cell width + spacing.
+const Vec2 kViewSize{900.0f, 1140.0f};
+const Vec2 kPageCell{860.0f, 1140.0f};
+const Vec2 kPageSpacing{40.0f, 0.0f};
+const float kPagePadding = 20.0f;
+// A page: 3 columns x 4 rows of level buttons.
+constexpr int kPageColumns = 3;
+constexpr int kPageRows = 4;
+const Vec2 kLevelCell{240.0f, 230.0f};
+const Vec2 kLevelSpacing{40.0f, 40.0f};
+
+engine::Object& uiObject(engine::Object& parent, const std::string& name, Vec2 anchor,
+                         Vec2 position, Vec2 size) {
+    engine::Object& o = parent.scene().create(name, &parent);
+    o.add<engine::RectTransform>().set(anchor, anchor, position, size);
+    return o;
+}
+
+engine::Object& stretched(engine::Object& parent, const std::string& name, Vec2 pivot) {
+    engine::Object& o = parent.scene().create(name, &parent);
+    o.add<engine::RectTransform>().set(kStretchMin, kStretchMax, {0.0f, 0.0f}, {0.0f, 0.0f}, pivot);
+    return o;
+}
+
+engine::Text& addLabel(engine::Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                       Vec2 size, const std::string& text, int fontSize) {
+    engine::Object& o = uiObject(parent, name, anchor, position, size);
+    auto& label = o.add<engine::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.bold = true;
+    return label;
+}
+
+// A white button named after its field, its caption in a child "Text" in the background colour.
+engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
+                          Vec2 position, Vec2 size, const std::string& caption, int fontSize,
+                          std::function<void()> onPress) {
+    engine::Object& o = uiObject(parent, name, anchor, position, size);
+    auto& image = o.add<engine::Image>();
+    image.sprite = GameArt::kImageButton;
+    image.color = kButtonColor;
+    auto& button = o.add<engine::Button>();
+    button.addListener(std::move(onPress));
+    engine::Object& textObject = stretched(o, "Text", kMiddle);
+    auto& text = textObject.add<engine::Text>();
+    text.text = caption;
+    text.fontSize = fontSize;
+    text.bold = true;
+    textObject.add<ColorHandler>();
+    return button;
+}
+
+// The services live from the first scene on; copies made by later scenes remove themselves.
+void buildServices(engine::Scene& scene) {
+    scene.create("ScoreManager").add<Brenvik::ScoreManager>();
+    engine::Object& soundObject = scene.create("SoundManager");
+    soundObject.add<engine::AudioSource>();
+    auto& sounds = soundObject.add<Brenvik::SoundManager>();
+    if (!Brenvik::SoundManager::Instance) {
+        const engine::Resources& resources = scene.runtime().resources();
+        sounds.button.clip = engine::AudioLibrary::load(resources, "sounds/button");
+        sounds.passLevelWithStar.clip =
+            engine::AudioLibrary::load(resources, "sounds/passLevelWithStar");
+        sounds.passLevel.clip = engine::AudioLibrary::load(resources, "sounds/passLevel");
+        sounds.hitNormalClock.clip = engine::AudioLibrary::load(resources, "sounds/hitNormalClock");
+        sounds.hitUnNormalClock.clip =
+            engine::AudioLibrary::load(resources, "sounds/hitUnNormalClock");
+        sounds.gameOver.clip = engine::AudioLibrary::load(resources, "sounds/gameOver");
+    }
+    scene.create("CoinManager").add<Brenvik::CoinManager>();
+    scene.create("DailyRewardController").add<Brenvik::DailyRewardController>();
+    scene.create("Utilities").add<Brenvik::Utilities>();
+}
+
+engine::TemplatePtr levelGroupTemplate() {
+    auto tmpl = std::make_shared<engine::Template>();
+    tmpl->name = "LevelGroup";
+    tmpl->build = [](engine::Object& root) {
+        root.add<engine::RectTransform>();
+        auto& grid = root.add<engine::GridLayoutGroup>();
+        grid.columns = kPageColumns;
+        grid.cellSize = kLevelCell;
+        grid.spacing = kLevelSpacing;
+        grid.paddingLeft =
+            (kPageCell.x - kPageColumns * kLevelCell.x - (kPageColumns - 1) * kLevelSpacing.x) *
+            0.5f;
+        grid.paddingTop =
+            (kPageCell.y - kPageRows * kLevelCell.y - (kPageRows - 1) * kLevelSpacing.y) * 0.5f;
+    };
+    return tmpl;
+}
+
+engine::TemplatePtr levelButtonTemplate() {
+    auto tmpl = std::make_shared<engine::Template>();
+    tmpl->name = "LevelButton";
+    tmpl->build = [](engine::Object& root) {
+        root.add<engine::RectTransform>();
+        auto& image = root.add<engine::Image>();
+        image.sprite = GameArt::kImageButton;
+        image.color = kButtonColor;
+        auto& button = root.add<engine::Button>();
+        auto& controller = root.add<LevelButtonController>();
+        engine::Ref<LevelButtonController> press(&controller);
+        button.addListener([press] {
+            if (press) press->HandleOnClick();
+        });
+
+        engine::Object& labelObject = stretched(root, "Text", kMiddle);
+        auto& label = labelObject.add<engine::Text>();
+        label.fontSize = 96;
+        label.bold = true;
+
+        engine::Object& star = uiObject(root, "Star", kTopRight, {-36.0f, -36.0f}, {72.0f, 72.0f});
+        auto& starImage = star.add<engine::Image>();
+        starImage.sprite = GameArt::kImageStar;
+        starImage.color = kStarColor;
+        starImage.raycastTarget = false;
+        star.add<engine::Outline>();
+    };
+    return tmpl;
+}
+
+// The level grid panel: a header, the paged scroll view and its close button.
+engine::Object& buildLevelPanel(engine::Object& canvas) {
+    engine::Object& panel =
+        uiObject(canvas, "levelScrollView", kMiddle, {0.0f, 0.0f}, {1000.0f, 1600.0f});
+    panel.add<engine::Image>().sprite = GameArt::kImagePanel;
+    addLabel(panel, "TxtLevels", kTop, {0.0f, -110.0f}, {800.0f, 130.0f}, "Levels", 88);
+
+    engine::Object& view = uiObject(panel, "ScrollView", kMiddle, {0.0f, 20.0f}, kViewSize);
+    engine::Object& viewport = stretched(view, "Viewport", kMiddle);
+    // Pivot on the left: a wider content grows to the right, page 0 at anchored x 0.
+    engine::Object& content = stretched(viewport, "Content", {0.0f, 0.5f});
+    auto& pages = content.add<engine::GridLayoutGroup>();
+    pages.cellSize = kPageCell;
+    pages.spacing = kPageSpacing;
+    pages.paddingLeft = kPagePadding;
+    auto& scroll = view.add<engine::ScrollRect>();
+    scroll.content = &content;
+    scroll.viewport = &viewport;
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    view.add<ScrollviewSnap>();
+
+    auto& scroller = panel.add<LevelScroller>();
+    scroller.content = &content;
+    scroller.levelButtonTemplate = levelButtonTemplate();
+    scroller.levelGroupTemplate = levelGroupTemplate();
+    scroller.levelNumberInAGroup = kPageColumns * kPageRows;
+    scroller.disableColor = kLockedColor;
+    return panel;
+}
+
+}  // namespace
+
+void buildFirstScene(engine::Scene& scene) {
+    buildServices(scene);
+    GameField::buildCamera(scene);
+
+    engine::Object& canvas = scene.create("Canvas");
+    canvas.add<engine::Canvas>();
+    canvas.add<engine::RectTransform>().set(kStretchMin, kStretchMax, {0.0f, 0.0f}, {0.0f, 0.0f});
+
+    // The controller is added last, so that the grid is built (in the scroller's start step)
+    // while its panel is still shown, and the controller's start step then hides the panels.
+    auto controller = std::make_shared<engine::Ref<LevelSelectionUI>>();
+    auto bind = [controller](void (LevelSelectionUI::*handler)()) {
+        return [controller, handler] {
+            if (LevelSelectionUI* screen = controller->get()) (screen->*handler)();
+        };
+    };
+
+    engine::Text& title =
+        addLabel(canvas, "txtTitle", kTop, {0.0f, -430.0f}, {1000.0f, 260.0f}, "tickshot", 180);
+    engine::Object& starIcon =
+        uiObject(canvas, "imgStar", kTopRight, {-250.0f, -110.0f}, {96.0f, 96.0f});
+    auto& starImage = starIcon.add<engine::Image>();
+    starImage.sprite = GameArt::kImageStar;
+    starImage.color = kStarColor;
+    starImage.raycastTarget = false;
+    engine::Text& stars =
+        addLabel(canvas, "txtStar", kTopRight, {-110.0f, -110.0f}, {170.0f, 110.0f}, "0", 72);
+
+    engine::Button& quest =
+        addButton(canvas, "btnLevelMode", kMiddle, {0.0f, 90.0f}, {640.0f, 170.0f}, "Quest", 84,
+                  bind(&LevelSelectionUI::HandleLevelModeButton));
+    engine::Button& endless =
+        addButton(canvas, "btnSurvivalMode", kMiddle, {0.0f, -130.0f}, {640.0f, 170.0f}, "Endless",
+                  84, bind(&LevelSelectionUI::HandleSurvivalModeButton));
+    engine::Button& setting =
+        addButton(canvas, "btnSetting", kBottom, {-350.0f, 260.0f}, {320.0f, 130.0f}, "Settings",
+                  44, bind(&LevelSelectionUI::HandleSettingButton));
+    engine::Button& leaderboard =
+        addButton(canvas, "btnLeaderboard", kBottom, {0.0f, 260.0f}, {320.0f, 130.0f},
+                  "Leaderboard", 44, bind(&LevelSelectionUI::ShowLeaderboardUI));
+    engine::Button& achievement =
+        addButton(canvas, "btnAchievement", kBottom, {350.0f, 260.0f}, {320.0f, 130.0f},
+                  "Achievements", 40, bind(&LevelSelectionUI::ShowAchievementUI));
+
+    engine::Object& levelPanel = buildLevelPanel(canvas);
+    engine::Button& exitLevels =
+        addButton(levelPanel, "btnExitLevelChooser", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f},
+                  "Close", 64, bind(&LevelSelectionUI::HandleExitLeveScrollView));
+
+    // Settings come after the grid panel, so they are drawn (and close on Escape) above it.
+    engine::Object& settings =
+        uiObject(canvas, "settingUI", kMiddle, {0.0f, 0.0f}, {860.0f, 1000.0f});
+    settings.add<engine::Image>().sprite = GameArt::kImagePanel;
+    addLabel(settings, "TxtSettings", kTop, {0.0f, -110.0f}, {700.0f, 130.0f}, "Settings", 88);
+    engine::Button& soundOn =
+        addButton(settings, "btnSoundOn", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f}, "Sound: on",
+                  64, bind(&LevelSelectionUI::HandleSoundButton));
+    engine::Button& soundOff =
+        addButton(settings, "btnSoundOff", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f}, "Sound: off",
+                  64, bind(&LevelSelectionUI::HandleSoundButton));
+    addButton(settings, "btnMusic", kMiddle, {0.0f, -70.0f}, {560.0f, 150.0f}, "Music on/off", 64,
+              bind(&LevelSelectionUI::HandleMusicButton));
+    addButton(settings, "btnExitSettings", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f}, "Close", 64,
+              bind(&LevelSelectionUI::HandleExitSettingsButton));
+
+    auto& ui = canvas.add<LevelSelectionUI>();
+    *controller = &ui;
+    ui.levelScrollView = &levelPanel;
+    ui.settingUI = &settings;
+    ui.btnLevelMode = &quest;
+    ui.btnSurvivalMode = &endless;
+    ui.btnSoundOn = &soundOn;
+    ui.btnSoundOff = &soundOff;
+    ui.btnSetting = &setting;
+    ui.btnLeaderboard = &leaderboard;
+    ui.btnAchievement = &achievement;
+    ui.btnExitLevelChooser = &exitLevels;
+    ui.imgStar = &starImage;
+    ui.txtStar = &stars;
+    ui.txtTitle = &title;
+    ui.colors = GameField::palette();
+}
+
+void registerFirstScene(engine::Runtime& runtime) {
+    runtime.registerScene("FirstScene", buildFirstScene);
+}

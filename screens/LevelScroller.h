@@ -1,0 +1,53 @@
+#pragma once
+// Builds the level grid: pages of level buttons, locked or pressable, with their stars.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
+
+/// The level grid of the menu, built once per load of the menu in its start step from the
+/// progress stored at that moment: one button per level of the run-time table, in pages of
+/// `levelNumberInAGroup` under `content`. Solved levels and the one after the highest solved
+/// level can be pressed; the others are tinted `disableColor`. The grid opens at the page left
+/// last in this run (`anchoredPositionX`).
+class LevelScroller : public engine::Component {
+  public:
+    /// The run-time table of level records (RunTimeTable::data): filled from "LevelsData" the
+    /// first time a grid is built in the process, kept until it ends.
+    static std::optional<std::vector<std::string>>& data;
+    /// Anchored x of the grid content, restored at every build; updated by the page snap.
+    /// Process-wide: 0 at process start.
+    static float anchoredPositionX;
+    /// Back to the process-start position (tests).
+    static void resetStatics();
+
+    /// The scroll view's content: parent of the pages; carries a grid layout and a rectangle.
+    engine::Ref<engine::Object> content;
+    /// One level button: a button, an image, a text label, a direct child "Star" with an
+    /// outline, and a LevelButtonController.
+    engine::TemplatePtr levelButtonTemplate;
+    /// One page that lays out its buttons.
+    engine::TemplatePtr levelGroupTemplate;
+    /// Buttons per page (at least 1).
+    int levelNumberInAGroup = 12;
+    /// Tint of a locked button's image.
+    engine::Color disableColor = engine::Color::hex(0x9e9e9e);
+
+    bool IsTheLevelSolved(int levelNumber) const;
+    bool IsTheLevelHasStar(int levelNumber) const;
+
+  protected:
+    void onStart() override;
+
+  private:
+    void buildButton(engine::Object& page, int number, engine::Color bg, int maxLevelSolved);
+};

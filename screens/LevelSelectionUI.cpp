@@ -1,0 +1,103 @@
+#include "screens/LevelSelectionUI.h"
+
+#include <string>
+
+#include "engine/audio/AudioLibrary.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/GameManager.h"
+#include "support/CoinManager.h"
+
+void LevelSelectionUI::onCreate() {
+    engine::Camera* camera = engine::Camera::main(scene());
+    if (colors.empty() || !camera) {
+        engine::Log::shared().warning(
+            "MENU: no background colours or no main camera; the background keeps its colour");
+        return;
+    }
+    // Index from 0 to count - 2: the last colour is never drawn, a single one always is.
+    const int count = static_cast<int>(colors.size());
+    const int index = random().range(0, count - 1);
+    camera->backgroundColor = colors[static_cast<size_t>(index)];
+}
+
+void LevelSelectionUI::onStart() {
+    if (levelScrollView) levelScrollView->setActive(false);
+    if (settingUI) settingUI->setActive(false);
+    startMenuMusic();
+}
+
+void LevelSelectionUI::onUpdate() {
+    UpdateSoundButtons();
+    if (txtStar)
+        if (Brenvik::CoinManager* coins = Brenvik::CoinManager::Instance.get())
+            txtStar->text = std::to_string(coins->Coins());
+
+    // Escape closes the topmost open panel, one per press.
+    if (runtime().input().pressed(engine::Key::Escape)) {
+        if (settingUI && settingUI->activeSelf())
+            HandleExitSettingsButton();
+        else if (levelScrollView && levelScrollView->activeSelf())
+            HandleExitLeveScrollView();
+    }
+}
+
+void LevelSelectionUI::UpdateSoundButtons() {
+    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
+    const bool muted = sound && sound->IsMuted();
+    if (btnSoundOn) btnSoundOn->object().setActive(!muted);
+    if (btnSoundOff) btnSoundOff->object().setActive(muted);
+}
+
+void LevelSelectionUI::showPanel(engine::Object* panel) {
+    if (!panel) return;
+    if (auto* image = panel->get<engine::Image>())
+        if (engine::Camera* camera = engine::Camera::main(scene()))
+            image->color = camera->backgroundColor;
+    panel->setActive(true);
+}
+
+void LevelSelectionUI::HandleLevelModeButton() { showPanel(levelScrollView.get()); }
+
+void LevelSelectionUI::HandleExitLeveScrollView() {
+    if (levelScrollView) levelScrollView->setActive(false);
+}
+
+void LevelSelectionUI::HandleSurvivalModeButton() {
+    GameManager::gameMode = GameMode::Endless;
+    runtime().loadScene("GameScene");
+}
+
+void LevelSelectionUI::HandleSettingButton() { showPanel(settingUI.get()); }
+
+void LevelSelectionUI::HandleExitSettingsButton() {
+    if (settingUI) settingUI->setActive(false);
+}
+
+void LevelSelectionUI::HandleSoundButton() {
+    if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get()) sound->ToggleMute();
+}
+
+void LevelSelectionUI::HandleMusicButton() {
+    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
+    if (!sound) return;
+    sound->ToggleMusic();
+    // Music on only resumes a paused track; a run that began with music off has none yet.
+    if (sound->musicPlayingState() == Brenvik::PlayingState::Stopped) startMenuMusic();
+}
+
+void LevelSelectionUI::startMenuMusic() {
+    // Nothing else in the game starts music, so the menu plays its own track.
+    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
+    if (!sound || sound->IsMusicOff() ||
+        sound->musicPlayingState() == Brenvik::PlayingState::Playing)
+        return;
+    if (!menuMusic_.clip)
+        menuMusic_.clip = engine::AudioLibrary::load(runtime().resources(), kMenuMusic);
+    sound->PlayMusic(menuMusic_, true);
+}

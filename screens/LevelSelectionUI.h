@@ -1,0 +1,75 @@
+#pragma once
+// The menu's controller: background colour, mode buttons, settings panel and star counter.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "support/SoundManager.h"
+
+namespace engine {
+class Object;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+/// The controller of "FirstScene": it gives the menu a random background colour, opens the
+/// level grid and the settings panel, starts endless mode, and shows the coin balance as the
+/// player's star count. Showing or hiding a panel means activating or deactivating its object.
+class LevelSelectionUI : public engine::Component {
+  public:
+    /// The level grid panel (carries an image).
+    engine::Ref<engine::Object> levelScrollView;
+    /// The settings panel (carries an image).
+    engine::Ref<engine::Object> settingUI;
+    engine::Ref<engine::Button> btnLevelMode;
+    engine::Ref<engine::Button> btnSurvivalMode;
+    /// Shown while sound is on.
+    engine::Ref<engine::Button> btnSoundOn;
+    /// Shown while sound is muted.
+    engine::Ref<engine::Button> btnSoundOff;
+    engine::Ref<engine::Button> btnSetting;
+    engine::Ref<engine::Button> btnLeaderboard;
+    engine::Ref<engine::Button> btnAchievement;
+    engine::Ref<engine::Button> btnExitLevelChooser;
+    engine::Ref<engine::Image> imgStar;
+    engine::Ref<engine::Text> txtStar;
+    engine::Ref<engine::Text> txtTitle;
+    /// Candidate background colours; the last one is never drawn.
+    std::vector<engine::Color> colors;
+
+    /// Sound buttons follow the mute setting of the sound player.
+    void UpdateSoundButtons();
+    /// Tints the grid panel with the background colour and shows it.
+    void HandleLevelModeButton();
+    void HandleExitLeveScrollView();
+    /// Endless mode: sets the game mode and loads "GameScene" (no button sound).
+    void HandleSurvivalModeButton();
+    /// Tints the settings panel with the background colour and shows it.
+    void HandleSettingButton();
+    void HandleExitSettingsButton();
+    void HandleSoundButton();
+    /// Toggles the music setting; turning it on also starts the menu track when none has
+    /// played yet in this run, so the toggle is always heard.
+    void HandleMusicButton();
+    void ShowLeaderboardUI() {}
+    void ShowAchievementUI() {}
+
+    /// The resource of the menu's looping track.
+    static constexpr const char* kMenuMusic = "loops/1_soft";
+
+  protected:
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+  private:
+    /// Shows `panel` tinted with the camera's background colour.
+    void showPanel(engine::Object* panel);
+    /// Starts the menu track unless music is already playing (or is switched off).
+    void startMenuMusic();
+
+    Brenvik::Sound menuMusic_;
+};

@@ -1,0 +1,78 @@
+#include "screens/ScrollviewSnap.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Widgets.h"
+#include "screens/LevelScroller.h"
+
+void ScrollviewSnap::onCreate() {
+    scrollRect = object().get<engine::ScrollRect>();
+    if (!scrollRect) {
+        engine::Log::shared().error("MENU: scroll view snap on '" + object().name() +
+                                    "' has no scroll view on its object");
+        return;
+    }
+    if (engine::Object* c = scrollRect->content.get()) {
+        content = c->get<engine::RectTransform>();
+        contentGridLayoutGroup = c->get<engine::GridLayoutGroup>();
+    }
+    // The snap alone decides where the content rests.
+    scrollRect->movementType = engine::ScrollRect::MovementType::Unrestricted;
+    scrollRect->inertia = false;
+}
+
+void ScrollviewSnap::onBeginDrag(const engine::PointerEvent&) { OnBeginDrag(); }
+
+void ScrollviewSnap::onEndDrag(const engine::PointerEvent&) { OnEndDrag(); }
+
+void ScrollviewSnap::OnBeginDrag() {
+    if (snapRoutine) stopRoutine(snapRoutine);
+    snapRoutine = {};
+}
+
+int ScrollviewSnap::nearestPage(float x, float step, int pageCount) {
+    if (pageCount < 1 || !(step > 0.0f) || !std::isfinite(x)) return 0;
+    const double pages = -static_cast<double>(x) / static_cast<double>(step);
+    double page = std::floor(pages);
+    const double fraction = pages - page;
+    // Halves go to the even page.
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(page, 2.0) != 0.0)) page += 1.0;
+    if (page < 0.0) return 0;
+    if (page > pageCount - 1) return pageCount - 1;
+    return static_cast<int>(page);
+}
+
+void ScrollviewSnap::OnEndDrag() {
+    engine::RectTransform* rect = content.get();
+    engine::GridLayoutGroup* grid = contentGridLayoutGroup.get();
+    if (!rect || !grid) return;
+    const float x = rect->object().localPosition().x;
+    const float step = grid->cellSize.x + grid->spacing.x;
+    const int pageCount = static_cast<int>(rect->object().childCount());
+    const int page = nearestPage(x, step, pageCount);
+    if (snapRoutine) stopRoutine(snapRoutine);
+    snapRoutine = startRoutine(CRSnap({-static_cast<float>(page) * step, 0.0f, 0.0f}, snapTime));
+}
+
+engine::Routine ScrollviewSnap::CRSnap(engine::Vec3 newPos, float duration) {
+    engine::RectTransform* rect = content.get();
+    if (!rect) co_return;
+    const engine::Vec3 start = rect->object().localPosition();
+    if (duration > 0.0f) {
+        float elapsed = 0.0f;
+        while (elapsed < duration) {
+            elapsed += time().deltaTime();
+            const float f = engine::clampf(elapsed / duration, 0.0f, 1.0f);
+            if (!(rect = content.get())) co_return;
+            rect->object().setLocalPosition(start + (newPos - start) * f);
+            engine::NextFrame next;
+            co_await next;
+        }
+    } else {
+        rect->object().setLocalPosition(newPos);
+    }
+    if ((rect = content.get())) LevelScroller::anchoredPositionX = rect->anchoredPosition().x;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Moves the level grid to the nearest page when a drag ends.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class GridLayoutGroup;
+class RectTransform;
+class ScrollRect;
+}  // namespace engine
+
+/// On the scroll view of the level grid. A page is one step of the content's grid layout (cell
+/// width + horizontal spacing); at the end of a drag the content glides linearly to the nearest
+/// page over `snapTime`, and the page's position is kept in LevelScroller::anchoredPositionX for
+/// the rest of the run. At most one snap runs: a new drag stops it.
+class ScrollviewSnap : public engine::Component {
+  public:
+    /// Seconds of game time the snap takes (0 or less: it jumps).
+    float snapTime = 0.3f;
+
+    /// Stops a running snap.
+    void OnBeginDrag();
+    /// Starts a snap to the page nearest to the content's position.
+    void OnEndDrag();
+    /// The snap: moves the content's local position from where it is to `newPos`.
+    engine::Routine CRSnap(engine::Vec3 newPos, float duration);
+
+    /// The page (from 0) nearest to a content at local x, for pages `step` apart: -x / step
+    /// rounded half to even, limited to 0 .. pageCount - 1 (0 without pages or step).
+    static int nearestPage(float x, float step, int pageCount);
+
+  protected:
+    void onCreate() override;
+    void onBeginDrag(const engine::PointerEvent& event) override;
+    void onEndDrag(const engine::PointerEvent& event) override;
+
+  private:
+    engine::Ref<engine::ScrollRect> scrollRect;
+    engine::Ref<engine::RectTransform> content;
+    engine::Ref<engine::GridLayoutGroup> contentGridLayoutGroup;
+    engine::RoutineRef snapRoutine;
+};
