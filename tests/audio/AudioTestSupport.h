@@ -1,0 +1,132 @@
+#pragma once
+// Helpers of the audio tests: scratch folders, environment guards, WAV bytes built by hand,
+// captured log lines.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+
+namespace audio_test {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tickshot-audio-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+/// Sets (or unsets, with nullopt) an environment variable for one scope.
+class EnvGuard {
+  public:
+    EnvGuard(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+    ~EnvGuard() {
+        if (old_) {
+            setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+/// The lines of the shared log while it lives.
+class LogCapture {
+  public:
+    LogCapture() {
+        engine::Log::shared().setSink(
+            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    ~LogCapture() { engine::Log::shared().setSink({}); }
+
+    std::vector<std::string> lines;
+};
+
+inline void putFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string le16(uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+inline std::string le32(uint32_t v) {
+    return le16(static_cast<uint16_t>(v & 0xFFFF)) + le16(static_cast<uint16_t>(v >> 16));
+}
+
+inline uint32_t readLe32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+
+/// A chunk with its header and pad byte.
+inline std::string chunk(const std::string& id, const std::string& body) {
+    std::string c = id + le32(static_cast<uint32_t>(body.size())) + body;
+    if (body.size() % 2) c.push_back('\0');
+    return c;
+}
+
+/// The body of a fmt chunk.
+inline std::string fmtBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits = 16,
+                           int blockAlign = -1) {
+    uint16_t align = blockAlign < 0 ? static_cast<uint16_t>(channels * bits / 8)
+                                    : static_cast<uint16_t>(blockAlign);
+    return le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
+}
+
+inline std::string pcm(const std::vector<int16_t>& samples) {
+    std::string b;
+    for (int16_t s : samples) b += le16(static_cast<uint16_t>(s));
+    return b;
+}
+
+/// A RIFF/WAVE file of these chunks, with its true size.
+inline std::string riff(const std::string& chunks) {
+    return "RIFF" + le32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+}  // namespace audio_test
