@@ -293,3 +293,19 @@ TEST(EndlessGame, RetryLastShotReplaysTheSnapshotOncePerGame) {
     ui.HandleRetryLastShootButton();
     EXPECT_TRUE(run.gm().gameOver);
 }
+
+TEST(EndlessGame, SameSeedSameInputSameEvents) {
+    auto play = [](uint64_t seed) {
+        GameRun run(seed);
+        run.load();
+        run.step();
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_TRUE(run.shootWhenAimed());
+            run.resolveShot();
+        }
+        return run.events;
+    };
+    const auto first = play(9);
+    EXPECT_EQ(first, play(9));
+    EXPECT_NE(first, play(10));
+}
