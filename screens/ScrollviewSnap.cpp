@@ -58,21 +58,18 @@ void ScrollviewSnap::OnEndDrag() {
 }
 
 engine::Routine ScrollviewSnap::CRSnap(engine::Vec3 newPos, float duration) {
-    engine::RectTransform* rect = content.get();
-    if (!rect) co_return;
-    const engine::Vec3 start = rect->object().localPosition();
-    if (duration > 0.0f) {
-        float elapsed = 0.0f;
-        while (elapsed < duration) {
-            elapsed += time().deltaTime();
-            const float f = engine::clampf(elapsed / duration, 0.0f, 1.0f);
-            if (!(rect = content.get())) co_return;
-            rect->object().setLocalPosition(start + (newPos - start) * f);
-            engine::NextFrame next;
-            co_await next;
-        }
-    } else {
-        rect->object().setLocalPosition(newPos);
+    if (!content) co_return;
+    const engine::Vec3 start = content->object().localPosition();
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        elapsed += time().deltaTime();
+        const float f = engine::clampf(elapsed / duration, 0.0f, 1.0f);
+        content->object().setLocalPosition(start + (newPos - start) * f);
+        engine::NextFrame next;
+        co_await next;
+        if (!content) co_return;
     }
-    if ((rect = content.get())) LevelScroller::anchoredPositionX = rect->anchoredPosition().x;
+    // Without a duration the loop never runs: jump, so the content still rests on the page.
+    if (duration <= 0.0f) content->object().setLocalPosition(newPos);
+    LevelScroller::anchoredPositionX = content->anchoredPosition().x;
 }

@@ -21,14 +21,13 @@ engine::Vec2 viewCentre(MenuRun& run) {
     return centre;
 }
 
-// Leaves the content at `pages` page steps to the left, then drags across the view and lets go
-// where the drag began to move it (a drag follows the pointer from the point where it starts,
-// so the content is released exactly there).
+// Leaves the content at `pages` page steps to the left, then drags up and down the view, which
+// moves a horizontal view's content not at all, so it is released exactly there.
 void releaseAt(MenuRun& run, float pages) {
     run.content().setAnchoredPosition({-pages * run.pageStep(), 0.0f});
     const engine::Vec2 from = viewCentre(run);
     ASSERT_TRUE(run.ui.dragScroll(run.rt.scene(), run.scrollView(), from,
-                                  from + engine::Vec2(-200.0f, 0.0f), 1));
+                                  from + engine::Vec2(0.0f, -200.0f), 1));
     run.step(3);  // press, move (the drag begins), release (the snap starts)
 }
 
@@ -73,6 +72,31 @@ TEST(PageSnap, ReleasedDragRestsOnTheNearestPage) {
     }
 }
 
+TEST(PageSnap, SwipesTurnThePages) {
+    MenuRun run(kFourPages);
+    run.start();
+    ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+    const engine::Vec2 centre = viewCentre(run);
+    const float swipe = 0.7f * run.pageStep();
+
+    struct Swipe {
+        float dx;
+        int page;
+    };
+    // The last swipe pulls past the last page.
+    for (Swipe s : {Swipe{-swipe, 1}, Swipe{-swipe, 2}, Swipe{swipe, 1}, Swipe{-swipe, 2},
+                    Swipe{-swipe, 3}, Swipe{-swipe, 3}}) {
+        SCOPED_TRACE("swipe of " + std::to_string(s.dx));
+        const engine::Vec2 from = centre - engine::Vec2(s.dx * 0.5f, 0.0f);
+        ASSERT_TRUE(run.ui.dragScroll(run.rt.scene(), run.scrollView(), from,
+                                      from + engine::Vec2(s.dx, 0.0f), 12));
+        run.step(14);
+        settle(run);
+        EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -s.page * run.pageStep());
+        EXPECT_FLOAT_EQ(LevelScroller::anchoredPositionX, -s.page * run.pageStep());
+    }
+}
+
 TEST(PageSnap, MovesLinearlyOverSnapTime) {
     MenuRun run(kFourPages);
     run.start();
@@ -91,6 +115,16 @@ TEST(PageSnap, MovesLinearlyOverSnapTime) {
     EXPECT_FLOAT_EQ(LevelScroller::anchoredPositionX, to);
 }
 
+TEST(PageSnap, WithoutSnapTimeItJumpsToThePage) {
+    MenuRun run(kFourPages);
+    run.start();
+    ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+    run.scrollView().object().get<ScrollviewSnap>()->snapTime = 0.0f;
+    releaseAt(run, 1.3f);
+    EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -run.pageStep());
+    EXPECT_FLOAT_EQ(LevelScroller::anchoredPositionX, -run.pageStep());
+}
+
 TEST(PageSnap, ANewDragStopsTheRunningSnap) {
     MenuRun run(kFourPages);
     run.start();
@@ -101,7 +135,7 @@ TEST(PageSnap, ANewDragStopsTheRunningSnap) {
     // Grab the content mid-snap and hold it.
     const engine::Vec2 at = viewCentre(run);
     run.ui.pointerDown(run.rt.scene(), at);
-    run.ui.pointerMove(run.rt.scene(), at + engine::Vec2(100.0f, 0.0f));
+    run.ui.pointerMove(run.rt.scene(), at + engine::Vec2(0.0f, 100.0f));
     const float held = run.content().anchoredPosition().x;
     EXPECT_GT(held, -1.4f * run.pageStep());
     EXPECT_LT(held, -run.pageStep());
@@ -110,7 +144,7 @@ TEST(PageSnap, ANewDragStopsTheRunningSnap) {
     EXPECT_FLOAT_EQ(LevelScroller::anchoredPositionX, 0.0f);
 
     // Let go where it is held: it snaps again, to the page nearest to there.
-    run.ui.pointerUp(run.rt.scene(), at + engine::Vec2(100.0f, 0.0f));
+    run.ui.pointerUp(run.rt.scene(), at + engine::Vec2(0.0f, 100.0f));
     settle(run);
     EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -run.pageStep());
     EXPECT_FLOAT_EQ(LevelScroller::anchoredPositionX, -run.pageStep());
