@@ -195,7 +195,6 @@ void appendVector(std::string& out, engine::Vec2 v) {
 
 std::vector<std::string> LevelFile::split(std::string_view text) {
     std::vector<std::string> pieces;
-    pieces.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1);
     size_t start = 0;
     for (;;) {
         size_t semicolon = text.find(';', start);
