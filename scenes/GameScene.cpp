@@ -113,26 +113,26 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     // Top band: back, level or score in the middle, star countdown or best score on the right.
     const float bandY = -kTopBandHeight * 0.5f;
     ui.txtLevel =
-        &addLabel(canvasObject, "TxtLevel", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "1", 96);
+        &addLabel(canvasObject, "txtLevel", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "1", 96);
     ui.txtScore =
-        &addLabel(canvasObject, "TxtScore", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "0", 96);
-    ui.imgCrown = &addImage(canvasObject, "ImgCrown", kTopRight, {-270.0f, bandY}, {80.0f, 80.0f},
+        &addLabel(canvasObject, "txtScore", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "0", 96);
+    ui.imgCrown = &addImage(canvasObject, "imgCrown", kTopRight, {-270.0f, bandY}, {80.0f, 80.0f},
                             kImageCrown, engine::Color::hex(0xFFD23F));
-    ui.txtBestScore = &addLabel(canvasObject, "TxtBestScore", kTopRight, {-125.0f, bandY},
+    ui.txtBestScore = &addLabel(canvasObject, "txtBestScore", kTopRight, {-125.0f, bandY},
                                 {190.0f, 110.0f}, "0", 64, engine::TextAlign::MiddleLeft);
-    ui.imgStar = &addImage(canvasObject, "ImgStar", kTopRight, {-270.0f, bandY}, {80.0f, 80.0f},
+    ui.imgStar = &addImage(canvasObject, "imgStar", kTopRight, {-270.0f, bandY}, {80.0f, 80.0f},
                            kImageStar, engine::Color::hex(0xFFD23F));
-    ui.txtGetStarTime = &addLabel(canvasObject, "TxtGetStarTime", kTopRight, {-125.0f, bandY},
+    ui.txtGetStarTime = &addLabel(canvasObject, "txtGetStarTime", kTopRight, {-125.0f, bandY},
                                   {190.0f, 110.0f}, "--", 64, engine::TextAlign::MiddleLeft);
 
     // End panel texts in the middle.
-    ui.txtLevelComplete = &addLabel(canvasObject, "TxtLevelComplete", kMiddle, {0.0f, 330.0f},
+    ui.txtLevelComplete = &addLabel(canvasObject, "txtLevelComplete", kMiddle, {0.0f, 330.0f},
                                     {1000.0f, 150.0f}, "", 80);
-    ui.txtRandomText = &addLabel(canvasObject, "TxtRandomText", kMiddle, {0.0f, 160.0f},
+    ui.txtRandomText = &addLabel(canvasObject, "txtRandomText", kMiddle, {0.0f, 160.0f},
                                  {1000.0f, 150.0f}, "", 96);
-    ui.txtFinalScoreLabel = &addLabel(canvasObject, "TxtFinalScoreLabel", kMiddle, {0.0f, 330.0f},
+    ui.txtFinalScoreLabel = &addLabel(canvasObject, "txtFinalScoreLabel", kMiddle, {0.0f, 330.0f},
                                       {1000.0f, 120.0f}, "SCORE", 72);
-    ui.txtFinalScoreValue = &addLabel(canvasObject, "TxtFinalScoreValue", kMiddle, {0.0f, 160.0f},
+    ui.txtFinalScoreValue = &addLabel(canvasObject, "txtFinalScoreValue", kMiddle, {0.0f, 160.0f},
                                       {1000.0f, 200.0f}, "0", 160);
 
     // Buttons: shoot in the bottom band (below the lowest row of clocks), the end panel's in the
@@ -141,20 +141,20 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
         uiObject(canvasObject, "GameButtons", kMiddle, {0.0f, 0.0f}, {kCanvasWidth, kCanvasHeight});
     ui.gameButtons = &buttons;
     const float shootHeight = kShootButtonTop - 40.0f;
-    ui.btnShoot = &addButton(buttons, "BtnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
+    ui.btnShoot = &addButton(buttons, "btnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
                              {980.0f, shootHeight}, "SHOOT", 96, kShootColor);
     ui.btnBack =
-        &addButton(buttons, "BtnBack", kTopLeft, {110.0f, bandY}, {150.0f, 130.0f}, "<", 80);
+        &addButton(buttons, "btnBack", kTopLeft, {110.0f, bandY}, {150.0f, 130.0f}, "<", 80);
     ui.btnRetry =
-        &addButton(buttons, "BtnRetry", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f}, "RETRY", 72);
+        &addButton(buttons, "btnRetry", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f}, "RETRY", 72);
     ui.btnNext =
-        &addButton(buttons, "BtnNext", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f}, "NEXT", 72);
-    ui.btnRetryForStar = &addButton(buttons, "BtnRetryForStar", kMiddle, {0.0f, -300.0f},
+        &addButton(buttons, "btnNext", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f}, "NEXT", 72);
+    ui.btnRetryForStar = &addButton(buttons, "btnRetryForStar", kMiddle, {0.0f, -300.0f},
                                     {560.0f, 150.0f}, "RETRY FOR STAR", 56);
-    ui.btnRetryLastShoot = &addButton(buttons, "BtnRetryLastShoot", kMiddle, {0.0f, -300.0f},
+    ui.btnRetryLastShoot = &addButton(buttons, "btnRetryLastShoot", kMiddle, {0.0f, -300.0f},
                                       {560.0f, 150.0f}, "RETRY LAST SHOT", 56);
     ui.btnShare =
-        &addButton(buttons, "BtnShare", kMiddle, {0.0f, -480.0f}, {560.0f, 150.0f}, "SHARE", 72);
+        &addButton(buttons, "btnShare", kMiddle, {0.0f, -480.0f}, {560.0f, 150.0f}, "SHARE", 72);
 
     engine::Object& share =
         uiObject(canvasObject, "ShareUI", kMiddle, {0.0f, 0.0f}, {900.0f, 1300.0f});

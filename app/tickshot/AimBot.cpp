@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Widgets.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -29,37 +31,9 @@ float rayCircle(Vec2 o, Vec2 d, Vec2 c, float r) {
     return t >= 0.0f ? t : kNever;
 }
 
-// Distance to the first face of an axis-aligned box (grown by r) along the ray, or kNever.
-float rayBox(Vec2 o, Vec2 d, Vec2 mn, Vec2 mx, float r) {
-    mn -= Vec2{r, r};
-    mx += Vec2{r, r};
-    float t0 = 0.0f, t1 = kNever;
-    const float po[2] = {o.x, o.y}, pd[2] = {d.x, d.y}, lo[2] = {mn.x, mn.y}, hi[2] = {mx.x, mx.y};
-    for (int i = 0; i < 2; ++i) {
-        if (std::fabs(pd[i]) < 1e-9f) {
-            if (po[i] < lo[i] || po[i] > hi[i]) return kNever;
-            continue;
-        }
-        float a = (lo[i] - po[i]) / pd[i], b = (hi[i] - po[i]) / pd[i];
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return kNever;
-    }
-    return t0;
-}
-
-Vec2 wallNormal(const std::string& tag) {
-    if (tag == "RightWall") return {1, 0};
-    if (tag == "LeftWall") return {-1, 0};
-    if (tag == "TopWall") return {0, -1};
-    if (tag == "BottomWall") return {0, 1};
-    return {};
-}
-
 }  // namespace
 
-bool AimBot::wouldHit(const engine::Scene& scene) {
+bool AimBot::wouldHit(const engine::Scene& scene, float lookAhead) {
     GameManager* gm = scene.find<GameManager>();
     if (!gm || !gm->shootingAllowed() || gm->gameOver || gm->passLevel) return false;
     ClockController* shooter = nullptr;
@@ -83,48 +57,50 @@ bool AimBot::wouldHit(const engine::Scene& scene) {
     Vec2 o = shooter->BulletPosition();
     Vec2 d = shooter->ShootingDirection();
     if (d.length() < 0.5f) return false;
-    const bool wallsUp = gm->walls && gm->walls->activeInHierarchy();
-
-    for (int bounce = 0; bounce < 4; ++bounce) {
-        // Leaving the field.
-        float exit = kNever;
-        if (d.x > 0) exit = std::min(exit, (hi.x - o.x) / d.x);
-        if (d.x < 0) exit = std::min(exit, (lo.x - o.x) / d.x);
-        if (d.y > 0) exit = std::min(exit, (hi.y - o.y) / d.y);
-        if (d.y < 0) exit = std::min(exit, (lo.y - o.y) / d.y);
-        if (exit <= 0.0f) return false;
-
-        float clockAt = kNever;
-        for (ClockController* c : scene.findAll<ClockController>()) {
-            if (c == shooter || c->object().destroyRequested()) continue;
-            auto* col = c->object().get<engine::CircleCollider2D>();
-            if (!col || !col->isActiveAndEnabled()) continue;
-            clockAt = std::min(clockAt, rayCircle(o, d, col->worldCenter(), col->worldRadius() + bulletRadius));
-        }
-
-        float wallAt = kNever;
-        Vec2 normal;
-        if (wallsUp) {
-            for (auto* w : scene.findAll<engine::BoxCollider2D>()) {
-                Vec2 n = wallNormal(w->object().tag());
-                if (n == Vec2{} || Vec2::dot(d, n) <= 0.0f) continue;  // only walls ahead
-                Vec2 mn, mx;
-                w->worldBounds(mn, mx);
-                float t = rayBox(o, d, mn, mx, bulletRadius);
-                if (t < wallAt) {
-                    wallAt = t;
-                    normal = n;
-                }
-            }
-        }
-        if (clockAt < exit && clockAt <= wallAt) return true;
-        if (wallAt < exit && wallAt < kNever) {
-            o = o + d * wallAt;
-            d = d - normal * (2.0f * Vec2::dot(d, normal));
-            o = o + d * 1e-3f;
-            continue;
-        }
-        return false;
+    if (lookAhead > 0.0f && shooter->arrow) {
+        // Where the tip will be: turned about the arrow's pivot at the clock's speed.
+        float turn = shooter->arrowRotatingDirection == ArrowRotatingDirection::COUNTER_CLOCKWISE ? 1.0f : -1.0f;
+        float a = shooter->arrowRotatingSpeed * turn * lookAhead * 3.14159265f / 180.0f;
+        float c = std::cos(a), s = std::sin(a);
+        Vec2 pivot = shooter->arrow->position().xy();
+        Vec2 r = o - pivot;
+        o = pivot + Vec2{r.x * c - r.y * s, r.x * s + r.y * c};
+        d = Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
     }
+
+    float exit = kNever;
+    if (d.x > 0) exit = std::min(exit, (hi.x - o.x) / d.x);
+    if (d.x < 0) exit = std::min(exit, (lo.x - o.x) / d.x);
+    if (d.y > 0) exit = std::min(exit, (hi.y - o.y) / d.y);
+    if (d.y < 0) exit = std::min(exit, (lo.y - o.y) / d.y);
+
+    // Only straight shots: walls may fall while the bullet flies, so a careful player does not
+    // count on a bounce.
+    for (ClockController* c : scene.findAll<ClockController>()) {
+        if (c == shooter || c->object().destroyRequested()) continue;
+        auto* col = c->object().get<engine::CircleCollider2D>();
+        if (!col || !col->isActiveAndEnabled()) continue;
+        // Aim at the middle: the path must pass within half the touching distance of the centre,
+        // so a shot a little early or late still lands.
+        if (rayCircle(o, d, col->worldCenter(), 0.5f * (col->worldRadius() + bulletRadius)) < exit) return true;
+    }
+    return false;
+}
+
+bool AimBot::step(engine::Runtime& runtime) {
+    if (framesToPress_ < 0) {
+        float ahead = static_cast<float>(skill_.reactionFrames) * runtime.time().unscaledDeltaTime();
+        if (!wouldHit(runtime.scene(), ahead)) return false;
+        framesToPress_ = skill_.reactionFrames;
+        if (skill_.slipChance > 0.0f && random_.value() < skill_.slipChance)
+            framesToPress_ += random_.value() < 0.5f ? -1 : 1;
+        if (framesToPress_ < 0) framesToPress_ = 0;
+    } else {
+        --framesToPress_;
+    }
+    if (framesToPress_ > 0) return false;
+    framesToPress_ = -1;
+    for (engine::Button* b : runtime.scene().findAll<engine::Button>())
+        if (b->object().name() == "btnShoot") return b->click();
     return false;
 }

@@ -66,6 +66,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             session.writeEvent(e);
         });
 
+        AimBot bot(options.seed, AimBot::kCarefulPlayer);
         size_t next = 0;
         rt.setInputHook([&](engine::Runtime& r) {
             const double now = r.time().time();
@@ -101,9 +102,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                         break;
                 }
             }
-            if (options.bot && AimBot::wouldHit(r.scene())) {
-                if (engine::Button* b = buttonNamed(r.scene(), "btnShoot")) b->click();
-            }
+            if (options.bot) bot.step(r);
         });
 
         session.start();
