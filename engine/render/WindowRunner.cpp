@@ -318,9 +318,10 @@ bool WindowRunner::frame() {
         if (m.options.onPause) m.options.onPause(paused);
     }
     if (paused) {
-        // No game time passes; wait for the window to come back without spinning.
+        // No game time passes; wait for the window to come back without spinning. (Waiting
+        // on SDL's queue instead would hold back the events of the next poll.)
         m.pending.clear();
-        SDL_WaitEventTimeout(nullptr, 100);
+        SDL_Delay(50);
         m.last = SDL_GetPerformanceCounter() -
                  static_cast<Uint64>(kFirstDt * SDL_GetPerformanceFrequency());
         return true;

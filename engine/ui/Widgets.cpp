@@ -167,7 +167,7 @@ void ScrollRect::onBeginDrag(const PointerEvent& event) {
     RectTransform* crt = contentRect();
     if (!crt) return;
     dragging_ = true;
-    pointerStart_ = event.position;
+    pointerStart_ = event.pressPosition;
     contentStart_ = crt->anchoredPosition();
     velocity_ = springVelocity_ = {};
 }
