@@ -8,6 +8,24 @@
 #include "engine/ui/Widgets.h"
 #include "screens/LevelScroller.h"
 
+namespace {
+
+// The page (from 0) nearest to a content at local x, for pages `step` apart: -x / step rounded
+// half to even, limited to 0 .. pageCount - 1 (0 without pages or step).
+int nearestPage(float x, float step, int pageCount) {
+    if (pageCount < 1 || !(step > 0.0f) || !std::isfinite(x)) return 0;
+    const double pages = -static_cast<double>(x) / static_cast<double>(step);
+    double page = std::floor(pages);
+    const double fraction = pages - page;
+    // Halves go to the even page.
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(page, 2.0) != 0.0)) page += 1.0;
+    if (page < 0.0) return 0;
+    if (page > pageCount - 1) return pageCount - 1;
+    return static_cast<int>(page);
+}
+
+}  // namespace
+
 void ScrollviewSnap::onCreate() {
     scrollRect = object().get<engine::ScrollRect>();
     if (!scrollRect) {
@@ -31,18 +49,6 @@ void ScrollviewSnap::onEndDrag(const engine::PointerEvent&) { OnEndDrag(); }
 void ScrollviewSnap::OnBeginDrag() {
     if (snapRoutine) stopRoutine(snapRoutine);
     snapRoutine = {};
-}
-
-int ScrollviewSnap::nearestPage(float x, float step, int pageCount) {
-    if (pageCount < 1 || !(step > 0.0f) || !std::isfinite(x)) return 0;
-    const double pages = -static_cast<double>(x) / static_cast<double>(step);
-    double page = std::floor(pages);
-    const double fraction = pages - page;
-    // Halves go to the even page.
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(page, 2.0) != 0.0)) page += 1.0;
-    if (page < 0.0) return 0;
-    if (page > pageCount - 1) return pageCount - 1;
-    return static_cast<int>(page);
 }
 
 void ScrollviewSnap::OnEndDrag() {

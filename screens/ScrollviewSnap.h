@@ -28,10 +28,6 @@ class ScrollviewSnap : public engine::Component {
     /// The snap: moves the content's local position from where it is to `newPos`.
     engine::Routine CRSnap(engine::Vec3 newPos, float duration);
 
-    /// The page (from 0) nearest to a content at local x, for pages `step` apart: -x / step
-    /// rounded half to even, limited to 0 .. pageCount - 1 (0 without pages or step).
-    static int nearestPage(float x, float step, int pageCount);
-
   protected:
     void onCreate() override;
     void onBeginDrag(const engine::PointerEvent& event) override;
