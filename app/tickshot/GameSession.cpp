@@ -6,7 +6,9 @@
 #include "engine/io/Resources.h"
 #include "engine/prefs/Prefs.h"
 #include "gameplay/GameManager.h"
+#include "engine/render/Screenshot.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
 #include "scenes/Scenes.h"
 
@@ -53,6 +55,11 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
             throw SessionError(e.what());
         }
     }
+
+    // Level pictures of the level store are drawn offscreen.
+    LevelManager::pictureWriter = [](engine::Runtime& r, int w, int h, const std::string& path) {
+        return engine::renderScreenshot(r, w, h, path, nullptr);
+    };
 
     registerScenes(rt);
     firstScene_ = options.scene.empty() ? defaultSceneName() : options.scene;

@@ -8,6 +8,7 @@
 #include "InputScript.h"
 #include "engine/core/Object.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
@@ -112,6 +113,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             frames = static_cast<int64_t>(std::llround(seconds / options.dt));
         }
         for (int64_t i = 0; i < frames; ++i) rt.step(options.dt);
+        if (!options.screenshot.empty()) {
+            std::string why;
+            if (!engine::renderScreenshot(rt, options.width, options.height, options.screenshot, &why)) {
+                err << "tickshot: " << why << "\n";
+                return 2;
+            }
+        }
 
         nlohmann::ordered_json summary;
         summary["summary"] = true;
@@ -119,7 +127,10 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         summary["mode"] = toString(GameManager::gameMode);
         summary["level"] = GameManager::levelLoaded;
         GameManager* gm = rt.scene().find<GameManager>();
-        summary["state"] = gm ? toString(gm->gameState()) : nullptr;
+        if (gm)
+            summary["state"] = toString(gm->gameState());
+        else
+            summary["state"] = nullptr;
         if (auto* sm = Brenvik::ScoreManager::Instance.get()) {
             summary["score"] = sm->Score();
             summary["highScore"] = sm->HighScore();

@@ -8,6 +8,7 @@
 
 #include "HeadlessRun.h"
 #include "PrefsCommand.h"
+#include "WindowRun.h"
 #include "RunOptions.h"
 #include "engine/prefs/Prefs.h"
 #include "tickshot/Version.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     }
 
     if (o.headless) return runHeadless(o, std::cout, std::cerr);
-    std::cerr << "tickshot: the window is not available in this build; use --headless\n";
-    return 2;
+    if (!o.screenshot.empty()) {
+        std::cerr << "tickshot: --screenshot goes with --headless\n";
+        return 2;
+    }
+    return runWindowGame(o, std::cerr);
 }

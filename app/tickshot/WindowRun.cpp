@@ -1,0 +1,31 @@
+#include "WindowRun.h"
+
+#include <ostream>
+
+#include "GameSession.h"
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/platform/Log.h"
+#include "engine/render/WindowRunner.h"
+
+int runWindowGame(const RunOptions& options, std::ostream& err) {
+    try {
+        GameSession session(options);
+        engine::Runtime& rt = session.runtime();
+        std::string whyNot;
+        rt.setAudio(engine::SdlMixerAudio::openOrSilent(&whyNot));
+        if (!options.eventsPath.empty())
+            rt.telemetry().setSink([&session](const engine::Telemetry::Event& e) { session.writeEvent(e); });
+        session.start();
+        engine::WindowOptions w;
+        w.width = options.width;
+        w.height = options.height;
+        w.fullscreen = options.fullscreen;
+        w.onPause = [&rt](bool paused) {
+            if (rt.telemetry().enabled()) rt.telemetry().emit("pause", {{"paused", paused}});
+        };
+        return engine::runWindow(rt, w);
+    } catch (const SessionError& e) {
+        err << "tickshot: " << e.what() << "\n";
+        return 2;
+    }
+}
