@@ -138,7 +138,7 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     // Buttons: shoot in the bottom band (below the lowest row of clocks), the end panel's in the
     // middle; panels never show two buttons that share a place.
     engine::Object& buttons =
-        uiObject(canvasObject, "GameButtons", kMiddle, {0.0f, 0.0f}, {kCanvasWidth, kCanvasHeight});
+        uiObject(canvasObject, "gameButtons", kMiddle, {0.0f, 0.0f}, {kCanvasWidth, kCanvasHeight});
     ui.gameButtons = &buttons;
     const float shootHeight = kShootButtonTop - 40.0f;
     ui.btnShoot = &addButton(buttons, "btnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
@@ -157,10 +157,10 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
         &addButton(buttons, "btnShare", kMiddle, {0.0f, -480.0f}, {560.0f, 150.0f}, "SHARE", 72);
 
     engine::Object& share =
-        uiObject(canvasObject, "ShareUI", kMiddle, {0.0f, 0.0f}, {900.0f, 1300.0f});
+        uiObject(canvasObject, "shareUI", kMiddle, {0.0f, 0.0f}, {900.0f, 1300.0f});
     share.add<engine::Image>().sprite = kImagePanel;
     ui.shareUI = &share;
-    ui.sharedImage = &addImage(share, "SharedImage", kMiddle, {0.0f, 80.0f}, {640.0f, 1138.0f},
+    ui.sharedImage = &addImage(share, "sharedImage", kMiddle, {0.0f, 80.0f}, {640.0f, 1138.0f},
                                kImagePanel, engine::Color::white());
 
     engine::Ref<GameManager> gm(&gameManager);
