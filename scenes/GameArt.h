@@ -41,7 +41,7 @@ inline constexpr float kMissLineY = kViewBottom + 0.1f * kViewHeight;  // -4
 inline constexpr float kClockSize = 1.2f;
 // Arrow: from the clock's centre to its tip at scale 1 (inside the face).
 inline constexpr float kArrowLength = 0.55f;
-inline constexpr float kHandLength = 0.45f;
+inline constexpr float kHandLength = 0.5f;
 inline constexpr float kRingSize = 1.3f;
 // Bullet extent at scale 1; big bullets scale it by the game manager's factor.
 inline constexpr float kBulletSize = 0.2f;

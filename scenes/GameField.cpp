@@ -62,13 +62,13 @@ void buildClock(engine::Object& root, ClockType type) {
 
     // Hand and arrow point up at angle 0 and turn about the clock's centre.
     engine::Object& arrow = scene.create("arrow", &root);
-    addSprite(arrow, GameArt::kArrow, {0.16f, GameArt::kArrowLength}, kHandOrder, {0.5f, 0.0f});
+    addSprite(arrow, GameArt::kArrow, {0.24f, GameArt::kArrowLength}, kHandOrder, {0.5f, 0.0f});
     engine::Object& tip = scene.create("tip", &arrow);
     tip.setLocalPosition({0.0f, GameArt::kArrowLength, 0.0f});
 
     engine::Object& other = scene.create("other", &root);
     if (type == ClockType::NORMAL)
-        addSprite(other, GameArt::kHand, {0.12f, GameArt::kHandLength}, kHandOrder, {0.5f, 0.0f});
+        addSprite(other, GameArt::kHand, {0.16f, GameArt::kHandLength}, kHandOrder, {0.5f, 0.0f});
     else
         addSprite(other, iconOf(type), {0.7f, 0.7f}, kHandOrder);
 
