@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioSource.h"
@@ -26,11 +27,12 @@ AudioClipPtr longClip(const std::string& name) {
     return clip;
 }
 
-const engine::VoiceMixer::State* mainOf(const std::vector<engine::VoiceMixer::State>& mains,
-                                        int source) {
+/// The voice of a source, copied out of a snapshot.
+std::optional<engine::VoiceMixer::State> mainOf(const std::vector<engine::VoiceMixer::State>& mains,
+                                                int source) {
     for (const auto& m : mains)
-        if (m.source == source) return &m;
-    return nullptr;
+        if (m.source == source) return m;
+    return std::nullopt;
 }
 
 /// The SDL2_mixer device on the dummy driver, as on a machine without sound hardware.
@@ -81,15 +83,15 @@ TEST_F(SdlAudio, MuteSilencesASourceWithoutStoppingIt) {
 
     mixer->setMuted(1, true);
     EXPECT_EQ(volumes(), (std::map<int, int>{{1, 0}, {2, 64}, {3, 0}}));
-    const auto* main = mainOf(mixer->mains(), 1);
-    ASSERT_NE(main, nullptr);
+    auto main = mainOf(mixer->mains(), 1);
+    ASSERT_TRUE(main.has_value());
     EXPECT_FLOAT_EQ(main->gain, 0.0f);
     EXPECT_FALSE(main->paused);
 
     mixer->setMuted(1, false);
     mixer->setMuted(3, false);
     EXPECT_EQ(volumes(), (std::map<int, int>{{1, 128}, {2, 64}, {3, 128}}));
-    EXPECT_FLOAT_EQ(mainOf(mixer->mains(), 1)->gain, 0.8f);
+    EXPECT_FLOAT_EQ(mainOf(mixer->mains(), 1).value().gain, 0.8f);
 }
 
 TEST_F(SdlAudio, GroupLevelsInDecibelsScaleTheirSourcesOnly) {
@@ -113,9 +115,9 @@ TEST_F(SdlAudio, GroupLevelsInDecibelsScaleTheirSourcesOnly) {
         EXPECT_FLOAT_EQ(mixer->groupDecibels("med"), c.decibels);
         EXPECT_NEAR(SdlMixerAudio::gainOf(c.decibels), c.gain, 1e-4);
         auto mains = mixer->mains();
-        EXPECT_NEAR(mainOf(mains, 2)->gain, c.gain, 1e-4) << c.decibels;
-        EXPECT_FLOAT_EQ(mainOf(mains, 1)->gain, 1.0f) << c.decibels;
-        EXPECT_FLOAT_EQ(mainOf(mains, 3)->gain, 1.0f) << c.decibels;
+        EXPECT_NEAR(mainOf(mains, 2).value().gain, c.gain, 1e-4) << c.decibels;
+        EXPECT_FLOAT_EQ(mainOf(mains, 1).value().gain, 1.0f) << c.decibels;
+        EXPECT_FLOAT_EQ(mainOf(mains, 3).value().gain, 1.0f) << c.decibels;
         for (const auto& s : mixer->oneShots())
             EXPECT_EQ(s.volume, s.source == 2 ? c.volume : 128) << c.decibels;
     }
@@ -172,26 +174,26 @@ TEST_F(SdlAudio, SourcesPlayThroughTheFrameLoop) {
     source.play();
     source.playOneShot(clip, 0.5f);
     rt.step(1.0f / 60);
-    const auto* main = mainOf(audio->mains(), source.id());
-    ASSERT_NE(main, nullptr);
+    auto main = mainOf(audio->mains(), source.id());
+    ASSERT_TRUE(main.has_value());
     EXPECT_FLOAT_EQ(main->gain, 0.5f);
     ASSERT_EQ(audio->oneShots().size(), 1u);
     EXPECT_EQ(audio->oneShots()[0].volume, 32);
 
     rt.audio().setGroupDecibels("med", -6.0206f);
     source.setMute(true);
-    EXPECT_FLOAT_EQ(mainOf(audio->mains(), source.id())->gain, 0.0f);
+    EXPECT_FLOAT_EQ(mainOf(audio->mains(), source.id()).value().gain, 0.0f);
     EXPECT_EQ(audio->oneShots()[0].volume, 0);
     source.setMute(false);
-    EXPECT_NEAR(mainOf(audio->mains(), source.id())->gain, 0.25f, 1e-4);
+    EXPECT_NEAR(mainOf(audio->mains(), source.id()).value().gain, 0.25f, 1e-4);
     EXPECT_EQ(audio->oneShots()[0].volume, 16);
 
     source.pause();
     rt.step(1.0f / 60);
-    EXPECT_TRUE(mainOf(audio->mains(), source.id())->paused);
+    EXPECT_TRUE(mainOf(audio->mains(), source.id()).value().paused);
     source.unPause();
     rt.step(1.0f / 60);
-    EXPECT_FALSE(mainOf(audio->mains(), source.id())->paused);
+    EXPECT_FALSE(mainOf(audio->mains(), source.id()).value().paused);
 
     // Removing the object stops its music.
     rt.scene().destroy(speaker);
