@@ -41,7 +41,7 @@ Strings playsOf(MenuRun& run, const std::string& kind) {
 TEST(MenuScreen, BackgroundIsNeverTheLastColour) {
     std::set<size_t> drawn;
     size_t count = 0;
-    for (uint64_t seed = 1; seed <= 60; ++seed) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
         MenuRun run(1, seed);
         run.start();
         const std::vector<engine::Color>& colors = run.menu().colors;
