@@ -37,6 +37,11 @@ const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
 const engine::Color kStarColor = engine::Color::hex(0xFFD23F);
 const engine::Color kLockedColor = engine::Color::hex(0x9E9E9E);
 
+// Both panels cover the menu below the star counter.
+const Vec2 kPanelAnchor{0.5f, 0.0f};
+const Vec2 kPanelSize{1080.0f, 1720.0f};
+const Vec2 kPanelPosition{0.0f, 860.0f};
+
 // The level grid: a page is one cell of the content; page step = cell width + spacing.
 const Vec2 kViewSize{900.0f, 1140.0f};
 const Vec2 kPageCell{860.0f, 1140.0f};
@@ -163,7 +168,7 @@ engine::TemplatePtr levelButtonTemplate() {
 // The level grid panel: a header, the paged scroll view and its close button.
 engine::Object& buildLevelPanel(engine::Object& canvas) {
     engine::Object& panel =
-        uiObject(canvas, "levelScrollView", kMiddle, {0.0f, 0.0f}, {1000.0f, 1600.0f});
+        uiObject(canvas, "levelScrollView", kPanelAnchor, kPanelPosition, kPanelSize);
     panel.add<engine::Image>().sprite = GameArt::kImagePanel;
     addLabel(panel, "TxtLevels", kTop, {0.0f, -110.0f}, {800.0f, 130.0f}, "Levels", 88);
 
@@ -244,7 +249,7 @@ void buildFirstScene(engine::Scene& scene) {
 
     // Settings come after the grid panel, so they are drawn (and close on Escape) above it.
     engine::Object& settings =
-        uiObject(canvas, "settingUI", kMiddle, {0.0f, 0.0f}, {860.0f, 1000.0f});
+        uiObject(canvas, "settingUI", kPanelAnchor, kPanelPosition, kPanelSize);
     settings.add<engine::Image>().sprite = GameArt::kImagePanel;
     addLabel(settings, "TxtSettings", kTop, {0.0f, -110.0f}, {700.0f, 130.0f}, "Settings", 88);
     engine::Button& soundOn =
