@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -143,4 +145,26 @@ TEST(PrefsCommand, ACorruptStoreIsReportedAndLeftAsItWas) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(levels_test::readFile(path), garbage);
     }
+}
+
+TEST(PrefsCommand, TheProgramRunsItWithItsDataFolder) {
+    levels_test::TempRoot dir;
+    auto shell = [&dir](const std::string& words) {
+        std::string command = std::string(TICKSHOT_BINARY) + " prefs --data-dir '" + dir.path() +
+                              "' " + words + " 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[256];
+        while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        int status = pipe ? pclose(pipe) : -1;
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, output);
+    };
+    EXPECT_EQ(shell("set BRENVIK_COINS 5"),
+              std::make_pair(0, std::string("{\"BRENVIK_COINS\": 5}\n")));
+    EXPECT_EQ(shell("get BRENVIK_COINS"), std::make_pair(0, std::string("5\n")));
+    EXPECT_EQ(shell("set --string LevelSolved '1;2;'").first, 0);
+    EXPECT_EQ(
+        shell("dump"),
+        std::make_pair(0, std::string("{\"BRENVIK_COINS\": 5, \"LevelSolved\": \"1;2;\"}\n")));
+    EXPECT_EQ(shell("frobnicate").first, 2);
 }
