@@ -14,11 +14,9 @@ namespace engine {
 class Object;
 }  // namespace engine
 
-/// The level grid of the menu, built once per load of the menu in its start step from the
-/// progress stored at that moment: one button per level of the run-time table, in pages of
-/// `levelNumberInAGroup` under `content`. Solved levels and the one after the highest solved
-/// level can be pressed; the others are tinted `disableColor`. The grid opens at the page left
-/// last in this run (`anchoredPositionX`).
+/// The menu's level grid, built once per menu load from the progress stored then: one button per
+/// level in pages of `levelNumberInAGroup`, solved levels and the one after the highest solved
+/// pressable, the others tinted `disableColor`, opened at the page left last in this run.
 class LevelScroller : public engine::Component {
   public:
     /// The run-time table of level records (RunTimeTable::data): filled from "LevelsData" the

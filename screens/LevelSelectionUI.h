@@ -15,9 +15,9 @@ class Image;
 class Text;
 }  // namespace engine
 
-/// The controller of "FirstScene": it gives the menu a random background colour, opens the
-/// level grid and the settings panel, starts endless mode, and shows the coin balance as the
-/// player's star count. Showing or hiding a panel means activating or deactivating its object.
+/// The controller of "FirstScene": random background colour, mode buttons, the level grid and
+/// settings panels (shown and hidden by activating their objects), and the coin balance as the
+/// player's star count.
 class LevelSelectionUI : public engine::Component {
   public:
     /// The level grid panel (carries an image).

@@ -12,10 +12,9 @@ class RectTransform;
 class ScrollRect;
 }  // namespace engine
 
-/// On the scroll view of the level grid. A page is one step of the content's grid layout (cell
-/// width + horizontal spacing); at the end of a drag the content glides linearly to the nearest
-/// page over `snapTime`, and the page's position is kept in LevelScroller::anchoredPositionX for
-/// the rest of the run. At most one snap runs: a new drag stops it.
+/// On the level grid's scroll view: at the end of a drag it glides the content linearly to the
+/// nearest page (one step of the content's grid layout: cell width + horizontal spacing) and keeps
+/// that position in LevelScroller::anchoredPositionX; a new drag stops a running snap.
 class ScrollviewSnap : public engine::Component {
   public:
     /// Seconds of game time the snap takes (0 or less: it jumps).
