@@ -25,8 +25,9 @@ void reportBadItem(const std::string& key, const std::string& stored, size_t ind
     auto it = reported.find(key);
     if (it != reported.end() && it->second == stored) return;
     reported[key] = stored;
+    std::string shown = item.size() > 40 ? item.substr(0, 40) + "..." : item;
     engine::Log::shared().warning("PROGRESS: " + key + ": item " + std::to_string(index + 1) +
-                                  " (\"" + item + "\") is not a level number; skipped");
+                                  " (\"" + shown + "\") is not a level number; skipped");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/Prefs.h"
+#include "levels/LevelFile.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ std::string jsonString(const std::string& text) {
 }
 
 std::string jsonFloat(float value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return std::isfinite(value) ? LevelFile::formatFloat(value) : "null";
 }
 
 /// The stored value as JSON. A read of another kind gives the default, so a read with two
