@@ -54,12 +54,15 @@ const Entry kSquare[] = {
     {"ring", [](SdfPainter& p) { p.fill(Shape::ring({}, 0.91f, 0.12f), kWhite); }},
     {"hand",
      [](SdfPainter& p) {
-         p.fill(Shape::capsule({0, -0.08f}, {0, 0.78f}, 0.055f).unite(Shape::circle({}, 0.11f)),
+         // Tapered from the hub to a round tip.
+         p.fill(Shape::polygon({{-0.075f, -0.1f}, {0.075f, -0.1f}, {0.04f, 0.8f}, {-0.04f, 0.8f}})
+                    .unite(Shape::circle({0, 0.8f}, 0.04f))
+                    .unite(Shape::circle({}, 0.13f)),
                 kWhite);
      }},
     {"arrow",
      [](SdfPainter& p) {
-         p.fill(Shape::capsule({0, 0}, {0, 0.58f}, 0.06f)
+         p.fill(Shape::capsule({0, 0}, {0, 0.58f}, 0.07f)
                     .unite(Shape::polygon({{-0.24f, 0.52f}, {0.24f, 0.52f}, {0, 0.96f}}))
                     .unite(Shape::circle({}, 0.12f)),
                 kWhite);

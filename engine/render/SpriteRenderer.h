@@ -11,7 +11,11 @@ namespace engine {
 /// The sprite is named by `sprite` (a shape of the sprite atlas, e.g. "clock_face", "ring",
 /// "hand", "arrow", "bullet"); `size` is its extent in world units at scale 1, centred on the
 /// object unless `pivot` moves it (0..1 across the sprite, 0.5 centre). Higher sorting orders
-/// draw on top; equal orders draw in creation order.
+/// draw on top; equal orders draw in creation order. The sprite fills `size` times the
+/// object's world scale, turned by its world z angle, at its world position.
+///
+/// "hand" and "arrow" are square sprites drawn from their centre up to the top edge: give them
+/// a square size of twice their length and the centre pivot, and they turn about the hub.
 class SpriteRenderer : public Component {
   public:
     std::string sprite;

@@ -1,0 +1,232 @@
+// The real game in a real window on a private X server, played with real clicks and keys, and
+// judged by what its window shows.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "X11Session.h"
+#include "engine/render/Png.h"
+
+namespace {
+
+using windowtest::Process;
+using windowtest::sleepSeconds;
+using windowtest::X11Session;
+namespace fs = std::filesystem;
+using engine::Bitmap;
+
+struct Rgb {
+    int r, g, b;
+    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
+};
+
+Rgb pixel(const Bitmap& b, int x, int y) {
+    const uint8_t* p = &b.rgba[(size_t(y) * b.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool close(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+bool white(Rgb p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+
+// The colour covering most of a band of rows (the background, behind the clocks).
+Rgb dominant(const Bitmap& b, int y0, int y1) {
+    std::map<Rgb, int> seen;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = 0; x < b.width; x += 2) ++seen[pixel(b, x, y)];
+    Rgb best{};
+    int most = -1;
+    for (const auto& [c, n] : seen)
+        if (n > most) {
+            most = n;
+            best = c;
+        }
+    return best;
+}
+
+// Pixels of the band that are (nearly) white: clock faces.
+int whitePixels(const Bitmap& b, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            Rgb p = pixel(b, x, y);
+            if (white(p)) ++n;
+        }
+    return n;
+}
+
+// Pixels of a rectangle that are white in one picture and not in the other: a white label
+// that changed (coloured particles flying past do not count).
+int whiteChanged(const Bitmap& a, const Bitmap& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (white(pixel(a, x, y)) != white(pixel(b, x, y))) ++n;
+    return n;
+}
+
+// Pixels of a rectangle close to a colour.
+int pixelsOf(const Bitmap& b, Rgb colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (close(pixel(b, x, y), colour, 12)) ++n;
+    return n;
+}
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The window's layout at 540 x 960 (canvas 1080 x 1920 at half scale).
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kFieldTop = 100, kFieldBottom = 800;  // between the score band and the button
+constexpr int kScoreX0 = 200, kScoreX1 = 340, kScoreY0 = 5, kScoreY1 = 90;
+constexpr int kShootX = 270, kShootY = 880;
+constexpr int kButtonX0 = 60, kButtonX1 = 480, kButtonY0 = 840, kButtonY1 = 920;
+
+class GameWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        binary_ = TICKSHOT_BINARY;
+        out_ = fs::path(binary_).parent_path() / "window-test";
+        fs::create_directories(out_);
+        data_ = out_ / "data";
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+    }
+    void TearDown() override {
+        // Pictures stay for a look when the test failed (or when asked to).
+        if (!HasFailure() && !std::getenv("TICKSHOT_KEEP_WINDOW_SHOTS")) fs::remove_all(out_);
+    }
+
+    std::string help() {
+        Process p;
+        fs::path log = out_ / "help.txt";
+        p.start({binary_, "--help"}, {}, log.string());
+        for (int i = 0; i < 100 && p.running(); ++i) sleepSeconds(0.05);
+        return readText(log);
+    }
+
+    void save(const Bitmap& b, const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(engine::Png::write((out_ / name).string(), b, &error)) << error;
+    }
+
+    Bitmap grab(const X11Session& x, const std::string& window, const std::string& name) {
+        Bitmap b;
+        std::string error;
+        EXPECT_TRUE(x.capture(window, b, &error)) << error;
+        save(b, name);
+        return b;
+    }
+
+    std::string binary_;
+    fs::path out_;
+    fs::path data_;
+};
+
+TEST_F(GameWindow, ShowsTheFieldAndAnswersTheShootButtonAndTheSpaceKey) {
+    if (help().find("--width") == std::string::npos)
+        GTEST_SKIP() << "tickshot has no window mode yet (--help does not offer --width)";
+
+    // What the game's colours are: the same scene and seed, drawn headless.
+    fs::path reference = out_ / "reference.png";
+    {
+        Process headless;
+        headless.start(
+            {binary_, "--headless", "--scene", "GameScene", "--mode", "endless", "--seed", "3",
+             "--frames", "30", "--data-dir", data_.string(), "--screenshot", reference.string()},
+            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+            (out_ / "headless.log").string());
+        for (int i = 0; i < 600 && headless.running(); ++i) sleepSeconds(0.05);
+        ASSERT_EQ(headless.exitStatus(), 0) << readText(out_ / "headless.log");
+    }
+    Bitmap ref;
+    {
+        std::ifstream in(reference, std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+        ASSERT_TRUE(engine::Png::decode(bytes, ref));
+    }
+    const Rgb background = dominant(ref, kFieldTop, kFieldBottom);
+
+    X11Session x;
+    std::string error;
+    ASSERT_TRUE(x.start(720, 1280, &error)) << error;
+
+    // A shot hits or misses depending on where the arrow points at that moment; a miss ends the
+    // game, so the game is started again until a shot hits.
+    bool hit = false;
+    for (int attempt = 1; attempt <= 8 && !hit; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        Process game;
+        fs::path log = out_ / ("game-" + std::to_string(attempt) + ".log");
+        ASSERT_TRUE(game.start(
+            {binary_, "--scene", "GameScene", "--mode", "endless", "--seed", "3", "--data-dir",
+             data_.string()},
+            {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}},
+            log.string()));
+        std::string window = x.waitForWindow("tickshot", 30, &game);
+        if (window.empty() && !game.running() &&
+            readText(log).find("not available") != std::string::npos)
+            GTEST_SKIP() << "tickshot has no window mode yet: " << readText(log);
+        ASSERT_FALSE(window.empty())
+            << "no window titled tickshot; the game said: " << readText(log);
+        sleepSeconds(2.0);  // the clocks grow in
+
+        Bitmap before = grab(x, window, "1-field-" + std::to_string(attempt) + ".png");
+        ASSERT_EQ(before.width, kWidth);
+        ASSERT_EQ(before.height, kHeight);
+        // The background is the game's colour, and clocks stand on it.
+        EXPECT_TRUE(close(dominant(before, kFieldTop, kFieldBottom), background, 6));
+        EXPECT_FALSE(close(background, {0, 0, 0}, 10));
+        const int clocks = whitePixels(before, kFieldTop, kFieldBottom);
+        EXPECT_GT(clocks, kWidth * (kFieldBottom - kFieldTop) / 50);
+
+        // The shoot button's colour, to tell a game that goes on from one that ended.
+        const Rgb button = dominant(before, kButtonY0, kButtonY1);
+        const int buttonPixels =
+            pixelsOf(before, button, kButtonX0, kButtonY0, kButtonX1, kButtonY1);
+        EXPECT_GT(buttonPixels, (kButtonX1 - kButtonX0) * (kButtonY1 - kButtonY0) / 2);
+        auto playing = [&](const Bitmap& b) {
+            return pixelsOf(b, button, kButtonX0, kButtonY0, kButtonX1, kButtonY1) >
+                   buttonPixels * 7 / 10;
+        };
+
+        x.run({"xdotool", "mousemove", "--window", window, std::to_string(kShootX),
+               std::to_string(kShootY), "click", "1"});
+        sleepSeconds(1.5);
+        Bitmap afterClick = grab(x, window, "2-after-click-" + std::to_string(attempt) + ".png");
+        ASSERT_TRUE(game.running()) << readText(log);
+        if (!playing(afterClick)) continue;  // a miss ended the game: start again
+        // The game goes on, so the shot hit: the score label shows another number.
+        EXPECT_GT(whiteChanged(before, afterClick, kScoreX0, kScoreY0, kScoreX1, kScoreY1), 20)
+            << "the score did not change after a hit";
+        hit = true;
+
+        // The space key shoots too: it scores again, or ends the game on a miss.
+        x.run({"xdotool", "key", "space"});
+        sleepSeconds(1.5);
+        Bitmap afterKey = grab(x, window, "3-after-space.png");
+        bool scored =
+            whiteChanged(afterClick, afterKey, kScoreX0, kScoreY0, kScoreX1, kScoreY1) > 20;
+        EXPECT_TRUE(scored || !playing(afterKey)) << "the space key did not shoot";
+        EXPECT_TRUE(game.running()) << readText(log);
+    }
+    EXPECT_TRUE(hit) << "no shot hit in 8 games";
+}
+
+}  // namespace
