@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tickshot/HeadlessRun.h"
+#include "tickshot/InputScript.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Output {
+    int status;
+    std::string out, err, events;
+    nlohmann::json summary() const {
+        auto pos = out.rfind('\n', out.size() - 2);
+        return nlohmann::json::parse(pos == std::string::npos ? out : out.substr(pos + 1));
+    }
+};
+
+struct HeadlessRuns : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tickshot-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Output run(RunOptions o) {
+        o.headless = true;
+        o.eventsPath = (dir / "events.jsonl").string();
+        std::ostringstream out, err;
+        Output r;
+        r.status = runHeadless(o, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        std::ifstream in(o.eventsPath);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.events = ss.str();
+        return r;
+    }
+    RunOptions endless(uint64_t seed, double seconds) {
+        RunOptions o;
+        o.scene = "GameScene";
+        o.mode = "endless";
+        o.seed = seed;
+        o.seconds = seconds;
+        o.bot = true;
+        return o;
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+};
+
+}  // namespace
+
+TEST_F(HeadlessRuns, SameSeedSameRunFrameForFrame) {
+    Output a = run(endless(7, 20));
+    Output b = run(endless(7, 20));
+    Output c = run(endless(8, 20));
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.events, b.events);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.events, c.events);
+    EXPECT_GT(a.summary()["shots"].get<int>(), 0);
+}
+
+TEST_F(HeadlessRuns, SummaryTellsTheGameTruthfully) {
+    Output r = run(endless(1, 120));
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json s = r.summary();
+    int shots = 0, hits = 0, misses = 0;
+    std::istringstream lines(r.events);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto e = nlohmann::json::parse(line);
+        ASSERT_TRUE(e.contains("frame") && e.contains("t"));
+        shots += e["ev"] == "shot";
+        hits += e["ev"] == "hit";
+        misses += e["ev"] == "miss";
+    }
+    EXPECT_EQ(s["shots"], shots);
+    EXPECT_EQ(s["hits"], hits);
+    EXPECT_EQ(s["score"], hits);  // endless: one point a hit
+    EXPECT_EQ(s["gameOver"].get<bool>(), misses == 1);
+    EXPECT_EQ(s["state"], misses == 1 ? "GameOver" : "Playing");
+    EXPECT_EQ(s["frames"], 7200);
+}
+
+TEST_F(HeadlessRuns, BestScorePersistsInTheDataDirectory) {
+    RunOptions o = endless(1, 60);
+    o.dataDir = (dir / "data").string();
+    Output first = run(o);
+    ASSERT_EQ(first.status, 0) << first.err;
+    int best = first.summary()["highScore"];
+    ASSERT_GT(best, 0);
+    o.bot = false;
+    o.seconds = 1;
+    Output second = run(o);
+    EXPECT_EQ(second.summary()["highScore"], best);
+    EXPECT_EQ(second.summary()["score"], 0);
+}
+
+TEST_F(HeadlessRuns, ScriptedShotsAndButtonPresses) {
+    RunOptions o = endless(3, 2);
+    o.bot = false;
+    o.inputFile = write("script.jsonl",
+                        "# fire twice: the first comes too early (shooting opens after the grow-in)\n"
+                        "{\"t\": 0.1, \"do\": \"shoot\"}\n"
+                        "{\"t\": 1.0, \"do\": \"press\", \"button\": \"btnShoot\"}\n"
+                        "{\"t\": 1.5, \"do\": \"press\", \"button\": \"noSuchButton\"}\n");
+    Output r = run(o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.summary()["shots"], 1);
+    EXPECT_NE(r.events.find("\"button\":\"noSuchButton\",\"pressed\":false"), std::string::npos);
+}
+
+TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
+    struct Case {
+        const char* script;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"{\"t\": 1, \"do\": \"shoot\"}\nnot json\n", "script.jsonl:2: not a JSON object"},
+        {"{\"t\": 1, \"do\": \"dance\"}\n", "script.jsonl:1: unknown action \"dance\""},
+        {"{\"do\": \"shoot\"}\n", "script.jsonl:1: \"t\" must be a time"},
+        {"{\"t\": 1, \"do\": \"key\", \"key\": \"f13\"}\n", "unknown key \"f13\""},
+        {"{\"t\": 1, \"do\": \"drag\", \"from\": [1]}\n", "\"from\" must be [x, y]"},
+    };
+    for (const Case& c : cases) {
+        RunOptions o = endless(1, 1);
+        o.inputFile = write("script.jsonl", c.script);
+        Output r = run(o);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(HeadlessRuns, UnknownSceneAndCorruptStoreAreReported) {
+    RunOptions o = endless(1, 1);
+    o.scene = "NoSuchScene";
+    Output r = run(o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown scene \"NoSuchScene\""), std::string::npos);
+
+    fs::create_directories(dir / "bad");
+    std::ofstream(dir / "bad" / "prefs.sqlite") << "this is not a preference store";
+    o = endless(1, 1);
+    o.dataDir = (dir / "bad").string();
+    r = run(o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("prefs.sqlite"), std::string::npos) << r.err;
+}
+
+TEST(InputScript, OrdersByTimeKeepingFileOrder) {
+    auto actions = parseInputScript(
+        "{\"t\": 2, \"do\": \"shoot\"}\n{\"t\": 1, \"do\": \"key\", \"key\": \"space\", \"down\": false}\n"
+        "{\"t\": 1, \"do\": \"press\", \"level\": 3}\n",
+        "s");
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0].kind, ScriptAction::Kind::Key);
+    EXPECT_FALSE(actions[0].down);
+    EXPECT_EQ(actions[1].level, 3);
+    EXPECT_EQ(actions[2].kind, ScriptAction::Kind::Shoot);
+}
