@@ -53,6 +53,7 @@ BENCHMARK(BM_EndlessGame);
 void BM_FilledField(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto rt = endlessRun(2);
+    rt->step(kDt);  // the endless start has placed its clocks
     GameManager* gm = rt->scene().find<GameManager>();
     engine::Object& grid = gm->object();
     while (grid.childCount() > 0) rt->scene().destroyImmediate(*grid.child(0));
