@@ -4,23 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioLibrary.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
+#include "scenes/Services.h"
 #include "screens/ColorHandler.h"
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
 #include "screens/ScrollviewSnap.h"
-#include "support/CoinManager.h"
-#include "support/DailyRewardController.h"
-#include "support/ScoreManager.h"
-#include "support/SoundManager.h"
-#include "support/Utilities.h"
 
 namespace {
 
@@ -93,28 +87,6 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 
     text.bold = true;
     textObject.add<ColorHandler>();
     return button;
-}
-
-// The services live from the first scene on; copies made by later scenes remove themselves.
-void buildServices(engine::Scene& scene) {
-    scene.create("ScoreManager").add<Brenvik::ScoreManager>();
-    engine::Object& soundObject = scene.create("SoundManager");
-    soundObject.add<engine::AudioSource>();
-    auto& sounds = soundObject.add<Brenvik::SoundManager>();
-    if (!Brenvik::SoundManager::Instance) {
-        const engine::Resources& resources = scene.runtime().resources();
-        sounds.button.clip = engine::AudioLibrary::load(resources, "sounds/button");
-        sounds.passLevelWithStar.clip =
-            engine::AudioLibrary::load(resources, "sounds/passLevelWithStar");
-        sounds.passLevel.clip = engine::AudioLibrary::load(resources, "sounds/passLevel");
-        sounds.hitNormalClock.clip = engine::AudioLibrary::load(resources, "sounds/hitNormalClock");
-        sounds.hitUnNormalClock.clip =
-            engine::AudioLibrary::load(resources, "sounds/hitUnNormalClock");
-        sounds.gameOver.clip = engine::AudioLibrary::load(resources, "sounds/gameOver");
-    }
-    scene.create("CoinManager").add<Brenvik::CoinManager>();
-    scene.create("DailyRewardController").add<Brenvik::DailyRewardController>();
-    scene.create("Utilities").add<Brenvik::Utilities>();
 }
 
 engine::TemplatePtr levelGroupTemplate() {

@@ -2,19 +2,15 @@
 
 #include <string>
 
-#include "engine/audio/AudioLibrary.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
+#include "scenes/Services.h"
 #include "screens/GameplayKeys.h"
 #include "screens/GameplayUI.h"
-#include "support/CoinManager.h"
-#include "support/ScoreManager.h"
-#include "support/SoundManager.h"
 
 namespace {
 
@@ -77,27 +73,6 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 
     text.color = kButtonTextColor;
     text.bold = true;
     return button;
-}
-
-void buildServices(engine::Scene& scene) {
-    // Each service on its own object: a duplicate removes its whole object, and the menu may
-    // have made only some of them.
-    scene.create("ScoreManager").add<Brenvik::ScoreManager>();
-    engine::Object& soundObject = scene.create("SoundManager");
-    soundObject.add<engine::AudioSource>();
-    auto& sounds = soundObject.add<Brenvik::SoundManager>();
-    if (!Brenvik::SoundManager::Instance) {
-        const engine::Resources& resources = scene.runtime().resources();
-        sounds.button.clip = engine::AudioLibrary::load(resources, "sounds/button");
-        sounds.passLevelWithStar.clip =
-            engine::AudioLibrary::load(resources, "sounds/passLevelWithStar");
-        sounds.passLevel.clip = engine::AudioLibrary::load(resources, "sounds/passLevel");
-        sounds.hitNormalClock.clip = engine::AudioLibrary::load(resources, "sounds/hitNormalClock");
-        sounds.hitUnNormalClock.clip =
-            engine::AudioLibrary::load(resources, "sounds/hitUnNormalClock");
-        sounds.gameOver.clip = engine::AudioLibrary::load(resources, "sounds/gameOver");
-    }
-    scene.create("CoinManager").add<Brenvik::CoinManager>();
 }
 
 GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
