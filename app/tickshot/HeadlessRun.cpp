@@ -1,5 +1,6 @@
 #include "HeadlessRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
@@ -68,6 +70,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         });
 
         AimBot bot(options.seed, AimBot::kCarefulPlayer);
+        engine::UiSystem ui;
         size_t next = 0;
         rt.setInputHook([&](engine::Runtime& r) {
             const double now = r.time().time();
@@ -97,12 +100,19 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                     case ScriptAction::Kind::Key:
                         r.input().setKey(keyByName(a.key), a.down);
                         break;
-                    case ScriptAction::Kind::Drag:
-                        // Drags of the level grid arrive with the menu's scroll view.
-                        if (r.telemetry().enabled()) r.telemetry().emit("drag", {{"line", a.line}, {"done", false}});
+                    case ScriptAction::Kind::Drag: {
+                        // The same pointer path as a finger in the window: press, moves, release.
+                        int moves = std::max(1, static_cast<int>(std::lround(a.seconds / options.dt)));
+                        ui.queueDrag(a.from, a.to, moves);
+                        if (r.telemetry().enabled())
+                            r.telemetry().emit("drag", {{"line", a.line},
+                                                        {"from", {a.from.x, a.from.y}},
+                                                        {"to", {a.to.x, a.to.y}}});
                         break;
+                    }
                 }
             }
+            ui.step(r.scene());
             if (options.bot) bot.step(r);
         });
 

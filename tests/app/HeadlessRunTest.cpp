@@ -173,3 +173,34 @@ TEST(InputScript, OrdersByTimeKeepingFileOrder) {
     EXPECT_EQ(actions[1].level, 3);
     EXPECT_EQ(actions[2].kind, ScriptAction::Kind::Shoot);
 }
+
+#include "levels/LevelFile.h"
+#include "levels/RunTimeTable.h"
+#include "screens/LevelScroller.h"
+
+TEST_F(HeadlessRuns, ScriptedDragTurnsTheLevelGridToTheNextPage) {
+    std::string text;
+    for (int n = 1; n <= 30; ++n) {
+        LevelData level;
+        level.levelNumber = n;
+        level.getStarTime = 20;
+        level.listClockData = {ClockData{true, ClockType::NORMAL, ArrowRotatingDirection::CLOCKWISE, 90, {0, -1}, {0.5f, 0.5f}},
+                               ClockData{false, ClockType::NORMAL, ArrowRotatingDirection::CLOCKWISE, 90, {0, 1}, {0.5f, 0.5f}}};
+        text += LevelFile::writeRecord(level) + ";\n";
+    }
+    RunTimeTable::data.reset();
+    LevelScroller::resetStatics();
+    RunOptions o;
+    o.levelsFile = write("levels.json", text);
+    o.seconds = 3;
+    o.inputFile = write("drag.jsonl",
+                        "{\"t\": 0.5, \"do\": \"press\", \"button\": \"btnLevelMode\"}\n"
+                        "{\"t\": 1.0, \"do\": \"drag\", \"from\": [900, 1000], \"to\": [300, 1000], \"seconds\": 0.3}\n");
+    Output r = run(o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.summary()["scene"], "FirstScene");
+    // One page step to the left (page 1 of 0..2).
+    EXPECT_LT(LevelScroller::anchoredPositionX, -100.0f);
+    RunTimeTable::data.reset();
+    LevelScroller::resetStatics();
+}
