@@ -186,10 +186,19 @@ std::vector<std::string> Resources::listFolder(const std::string& folder) const 
 std::string Resources::readText(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throwErrno(path, "cannot read", errno);
+    // Read in one go into a string of the file's size (a level file may be many megabytes);
+    // keep reading past that size in case the file grew meanwhile.
     std::string text;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
+    size_t used = 0;
+    for (;;) {
+        if (used == text.size()) text.resize(used + 65536);
+        size_t got = std::fread(text.data() + used, 1, text.size() - used, file);
+        used += got;
+        if (got == 0) break;
+    }
+    text.resize(used);
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error != 0) throwErrno(path, "cannot read", error);
