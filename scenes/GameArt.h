@@ -42,6 +42,9 @@ inline constexpr float kClockSize = 1.2f;
 // Arrow: from the clock's centre to its tip at scale 1 (inside the face).
 inline constexpr float kArrowLength = 0.55f;
 inline constexpr float kHandLength = 0.5f;
+// The hand and arrow sprites reach 0.8 and 0.96 of their half size from the hub at their middle.
+inline constexpr float kHandSpriteSize = 2.0f * kHandLength / 0.8f;
+inline constexpr float kArrowSpriteSize = 2.0f * kArrowLength / 0.96f;
 inline constexpr float kRingSize = 1.3f;
 // Bullet extent at scale 1; big bullets scale it by the game manager's factor.
 inline constexpr float kBulletSize = 0.2f;

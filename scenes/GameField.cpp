@@ -60,15 +60,16 @@ void buildClock(engine::Object& root, ClockType type) {
     engine::Object& circle = scene.create("circle", &root);
     addSprite(circle, GameArt::kRing, {GameArt::kRingSize, GameArt::kRingSize}, kRingOrder);
 
-    // Hand and arrow point up at angle 0 and turn about the clock's centre.
+    // Hand and arrow point up at angle 0 and turn about the clock's centre: their sprites are
+    // drawn around a hub at the sprite's middle, so they are square and centred on the clock.
     engine::Object& arrow = scene.create("arrow", &root);
-    addSprite(arrow, GameArt::kArrow, {0.24f, GameArt::kArrowLength}, kHandOrder, {0.5f, 0.0f});
+    addSprite(arrow, GameArt::kArrow, {GameArt::kArrowSpriteSize, GameArt::kArrowSpriteSize}, kHandOrder);
     engine::Object& tip = scene.create("tip", &arrow);
     tip.setLocalPosition({0.0f, GameArt::kArrowLength, 0.0f});
 
     engine::Object& other = scene.create("other", &root);
     if (type == ClockType::NORMAL)
-        addSprite(other, GameArt::kHand, {0.16f, GameArt::kHandLength}, kHandOrder, {0.5f, 0.0f});
+        addSprite(other, GameArt::kHand, {GameArt::kHandSpriteSize, GameArt::kHandSpriteSize}, kHandOrder);
     else
         addSprite(other, iconOf(type), {0.7f, 0.7f}, kHandOrder);
 
