@@ -139,7 +139,9 @@ TEST(FieldLayout, EachClockTemplateHasItsKindFaceRingArrowTipAndHandOrIcon) {
         EXPECT_EQ(controller->other->get<engine::SpriteRenderer>()->sprite, c.other);
         engine::Object* tip = controller->arrow->child(0);
         ASSERT_NE(tip, nullptr);
-        EXPECT_EQ(tip->localPosition().y, controller->arrow->get<engine::SpriteRenderer>()->size.y);
+        // The tip sits at the drawn arrow's point (0.96 of the sprite's half size from its hub).
+        EXPECT_NEAR(tip->localPosition().y, controller->arrow->get<engine::SpriteRenderer>()->size.y * 0.5f * 0.96f,
+                    1e-5f);
         EXPECT_EQ(controller->BulletPosition(), (engine::Vec2{1.0f, 2.0f + GameArt::kArrowLength}));
         EXPECT_EQ(controller->ShootingDirection(), (engine::Vec2{0.0f, 1.0f}));
         run.rt.scene().destroyImmediate(clock);
