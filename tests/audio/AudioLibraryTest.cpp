@@ -27,7 +27,7 @@ struct Project {
     Project() { fs::create_directories(resources); }
     void put(const std::string& name, const std::string& bytes) {
         fs::create_directories(fs::path(resources + "/" + name).parent_path());
-        putFile(resources + "/" + name, bytes);
+        writeFile(resources + "/" + name, bytes);
     }
 };
 
@@ -52,7 +52,7 @@ TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
     };
     TempDir dir;
     for (const Case& c : cases) {
-        putFile(dir / "a.wav",
+        writeFile(dir / "a.wav",
                 wavBytes(c.rate, c.channels, std::vector<int16_t>(c.frames * c.channels, 1000)));
         AudioClipPtr clip = AudioLibrary::readWav(dir / "a.wav", "a");
         EXPECT_EQ(framesOf(clip), c.expected) << c.rate << " Hz, " << c.frames << " frames";
@@ -66,10 +66,10 @@ TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
 
 TEST(AudioLibrary, InterpolatesBetweenFramesAndKeepsTheChannels) {
     TempDir dir;
-    putFile(dir / "mono.wav", wavBytes(22050, 1, {0, 100, 200}));
+    writeFile(dir / "mono.wav", wavBytes(22050, 1, {0, 100, 200}));
     EXPECT_EQ(AudioLibrary::readWav(dir / "mono.wav", "m")->samples,
               (std::vector<int16_t>{0, 0, 50, 50, 100, 100, 150, 150, 200, 200, 200, 200}));
-    putFile(dir / "stereo.wav", wavBytes(44100, 2, {1, -1, 2, -2}));
+    writeFile(dir / "stereo.wav", wavBytes(44100, 2, {1, -1, 2, -2}));
     EXPECT_EQ(AudioLibrary::readWav(dir / "stereo.wav", "s")->samples,
               (std::vector<int16_t>{1, -1, 2, -2}));
 }
@@ -147,7 +147,7 @@ TEST_F(BuiltClips, ReadBackAsTheirHeadersSay) {
         "loops/1_soft",          "loops/2_medium",           "loops/3_forte"};
     size_t bytes = 0;
     for (const std::string& name : files) {
-        std::string raw = fileBytes(folder + name + ".wav");
+        std::string raw = readFile(folder + name + ".wav");
         ASSERT_GE(raw.size(), 44u) << name;
         bytes += raw.size();
         // The canonical header the synthesizer writes, read here without the engine's parser.

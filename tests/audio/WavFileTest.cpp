@@ -167,12 +167,12 @@ TEST(WavFile, EncodeThenDecodeKeepsEverySample) {
         wav.sampleRate = c.rate;
         wav.channels = c.channels;
         wav.samples = c.samples;
-        putFile(dir / "clip.wav", wav.encode());
+        writeFile(dir / "clip.wav", wav.encode());
         WavFile back = WavFile::read(dir / "clip.wav");
         EXPECT_EQ(back.sampleRate, c.rate);
         EXPECT_EQ(back.channels, c.channels);
         EXPECT_EQ(back.samples, c.samples);
-        EXPECT_EQ(fileBytes(dir / "clip.wav").size(), 44 + 2 * c.samples.size());
+        EXPECT_EQ(readFile(dir / "clip.wav").size(), 44 + 2 * c.samples.size());
     }
 }
 
