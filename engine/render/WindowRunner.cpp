@@ -84,6 +84,7 @@ struct WindowRunner::Impl {
     bool isFullscreen = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
+    bool redrawNeeded = false;
 
     Impl(Runtime& r, WindowOptions o) : runtime(r), options(std::move(o)) {}
 
@@ -137,6 +138,10 @@ void WindowRunner::Impl::windowEvent(const SDL_WindowEvent& w) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (hadFocus) focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // While paused nothing else draws: show the last state again.
+            if (paused() && renderer) redrawNeeded = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // Sprites are painted for their pixel size: a new size wants new textures.
@@ -318,6 +323,8 @@ bool WindowRunner::frame() {
         if (m.options.onPause) m.options.onPause(paused);
     }
     if (paused) {
+        if (m.redrawNeeded) redraw();
+        m.redrawNeeded = false;
         // No game time passes; wait for the window to come back without spinning. (Waiting
         // on SDL's queue instead would hold back the events of the next poll.)
         m.pending.clear();
@@ -341,6 +348,14 @@ bool WindowRunner::frame() {
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
     return !(m.options.maxFrames > 0 && m.frames >= m.options.maxFrames);
+}
+
+void WindowRunner::redraw() {
+    Impl& m = *impl_;
+    if (!m.window) return;
+    m.draw(m.runtime);
+    SDL_RenderPresent(m.sdl);
+    m.renderer->endFrame();
 }
 
 void WindowRunner::close() {

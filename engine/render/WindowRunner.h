@@ -49,6 +49,9 @@ class WindowRunner {
     bool open(std::string* error);
     /// One frame; false once the window has been closed (or maxFrames were run).
     bool frame();
+    /// Draws and shows the current state again without a game step (benchmarks, and a
+    /// window uncovered while paused).
+    void redraw();
     void close();
 
     bool paused() const;

@@ -174,11 +174,16 @@ TEST_F(GameWindow, ShowsTheFieldAndAnswersTheShootButtonAndTheSpaceKey) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
         Process game;
         fs::path log = out_ / ("game-" + std::to_string(attempt) + ".log");
-        ASSERT_TRUE(game.start(
-            {binary_, "--scene", "GameScene", "--mode", "endless", "--seed", "3", "--data-dir",
-             data_.string()},
-            {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}},
-            log.string()));
+        // Under the sanitizers, leak checking is off for the windowed game alone: Mesa's DRI
+        // driver and D-Bus, loaded by SDL's X11 video, leave blocks at exit that cannot even
+        // be named (the driver is unloaded by then). Memory errors are still caught.
+        ASSERT_TRUE(game.start({binary_, "--scene", "GameScene", "--mode", "endless", "--seed", "3",
+                                "--data-dir", data_.string()},
+                               {{"DISPLAY", x.display()},
+                                {"SDL_VIDEODRIVER", ""},
+                                {"SDL_AUDIODRIVER", "dummy"},
+                                {"ASAN_OPTIONS", "detect_leaks=0"}},
+                               log.string()));
         std::string window = x.waitForWindow("tickshot", 30, &game);
         if (window.empty() && !game.running() &&
             readText(log).find("not available") != std::string::npos)
@@ -224,7 +229,9 @@ TEST_F(GameWindow, ShowsTheFieldAndAnswersTheShootButtonAndTheSpaceKey) {
         bool scored =
             whiteChanged(afterClick, afterKey, kScoreX0, kScoreY0, kScoreX1, kScoreY1) > 20;
         EXPECT_TRUE(scored || !playing(afterKey)) << "the space key did not shoot";
-        EXPECT_TRUE(game.running()) << readText(log);
+        ASSERT_TRUE(game.running()) << readText(log);
+        // Asked to quit (SDL turns SIGTERM into a quit event), it closes its window cleanly.
+        EXPECT_EQ(game.terminate(20), 0) << readText(log);
     }
     EXPECT_TRUE(hit) << "no shot hit in 8 games";
 }

@@ -110,6 +110,18 @@ void Process::stop() {
     }
 }
 
+int Process::terminate(double seconds) {
+    if (!running()) return status_;
+    kill(pid_, SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (running() && std::chrono::steady_clock::now() < deadline) sleepSeconds(0.05);
+    if (running()) {
+        stop();
+        return -1;
+    }
+    return status_;
+}
+
 bool X11Session::start(int width, int height, std::string* error) {
     int fds[2];
     if (pipe(fds) != 0) {

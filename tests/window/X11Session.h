@@ -27,6 +27,9 @@ class Process {
     bool running();
     int exitStatus() const { return status_; }
     void stop();
+    /// Asks it to end (SIGTERM) and waits up to `seconds`; its exit status, or -1 if it is
+    /// still running (it is then killed).
+    int terminate(double seconds);
     /// Takes charge of a child started otherwise.
     void adopt(pid_t pid) {
         pid_ = pid;
