@@ -91,14 +91,15 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
         &addLabel(canvasObject, "txtLevel", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "1", 96);
     ui.txtScore =
         &addLabel(canvasObject, "txtScore", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "0", 96);
-    ui.imgCrown = &addImage(canvasObject, "imgCrown", kTopRight, {-270.0f, bandY}, {80.0f, 80.0f},
+    // Values sit left-aligned beside their icons, wide enough for "1234" or "25.52" on one line.
+    ui.imgCrown = &addImage(canvasObject, "imgCrown", kTopRight, {-330.0f, bandY}, {80.0f, 80.0f},
                             kImageCrown, engine::Color::hex(0xFFD23F));
-    ui.txtBestScore = &addLabel(canvasObject, "txtBestScore", kTopRight, {-125.0f, bandY},
-                                {190.0f, 110.0f}, "0", 64, engine::TextAlign::MiddleLeft);
-    ui.imgStar = &addImage(canvasObject, "imgStar", kTopRight, {-270.0f, bandY}, {80.0f, 80.0f},
+    ui.txtBestScore = &addLabel(canvasObject, "txtBestScore", kTopRight, {-145.0f, bandY},
+                                {270.0f, 110.0f}, "0", 64, engine::TextAlign::MiddleLeft);
+    ui.imgStar = &addImage(canvasObject, "imgStar", kTopRight, {-330.0f, bandY}, {80.0f, 80.0f},
                            kImageStar, engine::Color::hex(0xFFD23F));
-    ui.txtGetStarTime = &addLabel(canvasObject, "txtGetStarTime", kTopRight, {-125.0f, bandY},
-                                  {190.0f, 110.0f}, "--", 64, engine::TextAlign::MiddleLeft);
+    ui.txtGetStarTime = &addLabel(canvasObject, "txtGetStarTime", kTopRight, {-145.0f, bandY},
+                                  {270.0f, 110.0f}, "--", 64, engine::TextAlign::MiddleLeft);
 
     // End panel texts in the middle.
     ui.txtLevelComplete = &addLabel(canvasObject, "txtLevelComplete", kMiddle, {0.0f, 330.0f},
