@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +103,7 @@ class GameWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         binary_ = TICKSHOT_BINARY;
-        out_ = fs::path(binary_).parent_path() / "window-test";
+        out_ = fs::path(binary_).parent_path() / ("window-test-" + std::to_string(getpid()));
         fs::create_directories(out_);
         data_ = out_ / "data";
         fs::remove_all(data_);
@@ -125,10 +127,22 @@ class GameWindow : public ::testing::Test {
         EXPECT_TRUE(engine::Png::write((out_ / name).string(), b, &error)) << error;
     }
 
-    Bitmap grab(const X11Session& x, const std::string& window, const std::string& name) {
+    // Captures the window until `done` holds for a picture (`met`) or `seconds` pass; the last
+    // picture is kept under `name` and returned.
+    template <class Done>
+    Bitmap watch(const X11Session& x, const std::string& window, const std::string& name,
+                 double seconds, bool& met, Done done) {
         Bitmap b;
-        std::string error;
-        EXPECT_TRUE(x.capture(window, b, &error)) << error;
+        met = false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do {
+            std::string error;
+            if (x.capture(window, b, &error) && done(b)) {
+                met = true;
+                break;
+            }
+            sleepSeconds(0.25);
+        } while (std::chrono::steady_clock::now() < deadline);
         save(b, name);
         return b;
     }
@@ -162,6 +176,21 @@ TEST_F(GameWindow, ShowsTheFieldAndAnswersTheShootButtonAndTheSpaceKey) {
         ASSERT_TRUE(engine::Png::decode(bytes, ref));
     }
     const Rgb background = dominant(ref, kFieldTop, kFieldBottom);
+    EXPECT_FALSE(close(background, {0, 0, 0}, 10)) << "the game's background is black";
+    // The shoot button as the game draws it: a picture without most of it is a game that ended.
+    const Rgb button = dominant(ref, kButtonY0, kButtonY1);
+    const int buttonPixels = pixelsOf(ref, button, kButtonX0, kButtonY0, kButtonX1, kButtonY1);
+    ASSERT_GT(buttonPixels, (kButtonX1 - kButtonX0) * (kButtonY1 - kButtonY0) / 2);
+    // Just after a press the button is drawn darker for a moment: either look counts.
+    const Rgb pressed{button.r * 78 / 100, button.g * 78 / 100, button.b * 78 / 100};
+    auto playing = [&](const Bitmap& b) {
+        int shown = std::max(pixelsOf(b, button, kButtonX0, kButtonY0, kButtonX1, kButtonY1),
+                             pixelsOf(b, pressed, kButtonX0, kButtonY0, kButtonX1, kButtonY1));
+        return shown > buttonPixels * 7 / 10;
+    };
+    const int fieldClocks = whitePixels(ref, kFieldTop, kFieldBottom) / 2;
+    ASSERT_GT(fieldClocks, kWidth * (kFieldBottom - kFieldTop) / 100)
+        << "no clocks in the reference picture";
 
     X11Session x;
     std::string error;
@@ -190,45 +219,39 @@ TEST_F(GameWindow, ShowsTheFieldAndAnswersTheShootButtonAndTheSpaceKey) {
             GTEST_SKIP() << "tickshot has no window mode yet: " << readText(log);
         ASSERT_FALSE(window.empty())
             << "no window titled tickshot; the game said: " << readText(log);
-        sleepSeconds(2.0);  // the clocks grow in
+        const std::string n = std::to_string(attempt);
 
-        Bitmap before = grab(x, window, "1-field-" + std::to_string(attempt) + ".png");
-        ASSERT_EQ(before.width, kWidth);
-        ASSERT_EQ(before.height, kHeight);
-        // The background is the game's colour, and clocks stand on it.
-        EXPECT_TRUE(close(dominant(before, kFieldTop, kFieldBottom), background, 6));
-        EXPECT_FALSE(close(background, {0, 0, 0}, 10));
-        const int clocks = whitePixels(before, kFieldTop, kFieldBottom);
-        EXPECT_GT(clocks, kWidth * (kFieldBottom - kFieldTop) / 50);
+        // The background is the game's colour, and clocks stand on it, once they have grown in.
+        bool met = false;
+        Bitmap before = watch(x, window, "1-field-" + n + ".png", 30, met, [&](const Bitmap& b) {
+            return b.width == kWidth && b.height == kHeight &&
+                   close(dominant(b, kFieldTop, kFieldBottom), background, 6) &&
+                   whitePixels(b, kFieldTop, kFieldBottom) > fieldClocks && playing(b);
+        });
+        ASSERT_TRUE(met) << "the window never showed the field in the game's colours";
 
-        // The shoot button's colour, to tell a game that goes on from one that ended.
-        const Rgb button = dominant(before, kButtonY0, kButtonY1);
-        const int buttonPixels =
-            pixelsOf(before, button, kButtonX0, kButtonY0, kButtonX1, kButtonY1);
-        EXPECT_GT(buttonPixels, (kButtonX1 - kButtonX0) * (kButtonY1 - kButtonY0) / 2);
-        auto playing = [&](const Bitmap& b) {
-            return pixelsOf(b, button, kButtonX0, kButtonY0, kButtonX1, kButtonY1) >
-                   buttonPixels * 7 / 10;
-        };
-
+        // Each game waits a little longer before its shot, so the arrow points elsewhere.
+        sleepSeconds(0.6 + 0.37 * attempt);
         x.run({"xdotool", "mousemove", "--window", window, std::to_string(kShootX),
                std::to_string(kShootY), "click", "1"});
-        sleepSeconds(1.5);
-        Bitmap afterClick = grab(x, window, "2-after-click-" + std::to_string(attempt) + ".png");
+        // A hit changes the score label and the game goes on; a miss ends it.
+        Bitmap afterClick =
+            watch(x, window, "2-after-click-" + n + ".png", 15, met, [&](const Bitmap& b) {
+                return !playing(b) ||
+                       whiteChanged(before, b, kScoreX0, kScoreY0, kScoreX1, kScoreY1) > 20;
+            });
+        ASSERT_TRUE(met) << "the shoot button did nothing";
         ASSERT_TRUE(game.running()) << readText(log);
-        if (!playing(afterClick)) continue;  // a miss ended the game: start again
-        // The game goes on, so the shot hit: the score label shows another number.
-        EXPECT_GT(whiteChanged(before, afterClick, kScoreX0, kScoreY0, kScoreX1, kScoreY1), 20)
-            << "the score did not change after a hit";
+        if (!playing(afterClick)) continue;  // a miss: start again
         hit = true;
 
         // The space key shoots too: it scores again, or ends the game on a miss.
         x.run({"xdotool", "key", "space"});
-        sleepSeconds(1.5);
-        Bitmap afterKey = grab(x, window, "3-after-space.png");
-        bool scored =
-            whiteChanged(afterClick, afterKey, kScoreX0, kScoreY0, kScoreX1, kScoreY1) > 20;
-        EXPECT_TRUE(scored || !playing(afterKey)) << "the space key did not shoot";
+        watch(x, window, "3-after-space.png", 15, met, [&](const Bitmap& b) {
+            return !playing(b) ||
+                   whiteChanged(afterClick, b, kScoreX0, kScoreY0, kScoreX1, kScoreY1) > 20;
+        });
+        EXPECT_TRUE(met) << "the space key did not shoot";
         ASSERT_TRUE(game.running()) << readText(log);
         // Asked to quit (SDL turns SIGTERM into a quit event), it closes its window cleanly.
         EXPECT_EQ(game.terminate(20), 0) << readText(log);
