@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HeadlessRun.h"
+#include "LevelsCommand.h"
 #include "PrefsCommand.h"
 #include "WindowRun.h"
 #include "RunOptions.h"
@@ -42,6 +43,7 @@ int prefsMain(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "prefs") return prefsMain(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "levels") return levelsMain(argc, argv);
     CLI::App app{"tickshot: clocks, one shooting clock, one bullet."};
     app.set_version_flag("--version", std::string("tickshot ") + TICKSHOT_VERSION);
     RunOptions o;

@@ -1,0 +1,289 @@
+#include "LevelChecker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "levels/LevelFile.h"
+#include "levels/LevelFileError.h"
+#include "scenes/GameArt.h"
+
+namespace {
+
+// Short decimal text: at most two decimals, no trailing zeros ("-0.7", "2", "1.25").
+std::string shortNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string point(engine::Vec2 p) { return "(" + shortNumber(p.x) + "," + shortNumber(p.y) + ")"; }
+
+std::string at(size_t record, size_t byte) {
+    return "record " + std::to_string(record) + " at byte " + std::to_string(byte);
+}
+
+// The level number a broken record names, when it can be made out: the first
+// "levelNumber": <integer> in the piece.
+std::optional<int> numberNamedIn(const std::string& piece) {
+    const std::string key = "\"levelNumber\"";
+    size_t i = piece.find(key);
+    if (i == std::string::npos) return std::nullopt;
+    i += key.size();
+    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t')) ++i;
+    if (i >= piece.size() || piece[i] != ':') return std::nullopt;
+    ++i;
+    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t')) ++i;
+    size_t start = i;
+    if (i < piece.size() && piece[i] == '-') ++i;
+    size_t digits = i;
+    while (i < piece.size() && i - digits < 9 && piece[i] >= '0' && piece[i] <= '9') ++i;
+    if (i == digits) return std::nullopt;
+    return std::stoi(piece.substr(start, i - start));
+}
+
+float radiusOf(const ClockData& c) {
+    return GameArt::kClockSize * 0.5f * std::max(std::fabs(c.scale.x), std::fabs(c.scale.y));
+}
+
+nlohmann::ordered_json pointJson(engine::Vec2 p) {
+    return nlohmann::ordered_json::array(
+        {std::round(p.x * 1000.0f) / 1000.0, std::round(p.y * 1000.0f) / 1000.0});
+}
+
+}  // namespace
+
+std::vector<std::string> LevelChecker::layoutProblems(const LevelData& level) {
+    std::vector<std::string> problems;
+    const auto& clocks = level.listClockData;
+    if (clocks.size() < 2)
+        problems.push_back("has " + std::to_string(clocks.size()) +
+                           " clock(s); a level needs at least 2");
+    const auto shooting = std::count_if(clocks.begin(), clocks.end(),
+                                        [](const ClockData& c) { return c.isShootingClock; });
+    if (shooting != 1)
+        problems.push_back("has " + std::to_string(shooting) +
+                           " shooting clocks; a level needs exactly 1");
+    if (!(level.getStarTime > 0.0f))
+        problems.push_back("star time " + shortNumber(level.getStarTime) +
+                           " runs no countdown; it must be above 0");
+    for (size_t i = 0; i < clocks.size(); ++i) {
+        const ClockData& c = clocks[i];
+        const std::string name = "clock " + std::to_string(i + 1) + " at " + point(c.position);
+        if (!(c.scale.x > 0.0f) || !(c.scale.y > 0.0f))
+            problems.push_back(name + " has scale " + point(c.scale) + "; it cannot be hit");
+        if (std::fabs(c.position.x) > GameArt::kViewRight || c.position.y >= GameArt::kViewTop ||
+            c.position.y <= GameArt::kMissLineY)
+            problems.push_back(name + " stands outside the field");
+        for (size_t j = 0; j < i; ++j) {
+            const ClockData& o = clocks[j];
+            if ((c.position - o.position).length() < radiusOf(c) + radiusOf(o))
+                problems.push_back(name + " overlaps clock " + std::to_string(j + 1) + " at " +
+                                   point(o.position));
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> LevelChecker::playProblems(const LevelData& level,
+                                                    const LevelRun::Result& run) {
+    std::vector<std::string> problems;
+    const std::string after =
+        std::to_string(run.shots.size()) + (run.shots.size() == 1 ? " shot" : " shots");
+    switch (run.outcome) {
+        case LevelRun::Outcome::Solved:
+            if (level.getStarTime < run.time)
+                problems.push_back("star time " + shortNumber(level.getStarTime) +
+                                   " is below the route time " + shortNumber(run.time) +
+                                   ": the star cannot be earned");
+            else if (!run.star)
+                problems.push_back("the route of " + shortNumber(run.time) +
+                                   " s did not earn the star");
+            break;
+        case LevelRun::Outcome::Lost:
+            problems.push_back("not solvable: a bullet left the view at " + shortNumber(run.time) +
+                               " s after " + after);
+            break;
+        case LevelRun::Outcome::TimedOut:
+            problems.push_back("not solvable: still playing after " + shortNumber(run.time) +
+                               " s and " + after);
+            break;
+        case LevelRun::Outcome::NotStarted:
+            problems.push_back("did not start: the quest start found no readable record");
+            break;
+    }
+    return problems;
+}
+
+LevelChecker::Report LevelChecker::check(const std::string& text, const Options& options) {
+    Report report;
+    const std::vector<std::string> pieces = LevelFile::split(text);
+    report.records = LevelFile::recordCount(pieces);
+    const int n = static_cast<int>(report.records);
+
+    std::map<int, size_t> firstRecordOf;  // level number -> index in report.levels
+    std::set<int> accounted;              // numbers some record names, readable or not
+    size_t offset = 0;
+    for (size_t i = 0; i + 1 < pieces.size(); offset += pieces[i].size() + 1, ++i) {
+        const size_t record = i + 1;
+        size_t start = offset;
+        if (size_t first = pieces[i].find_first_not_of(" \t\r\n\v\f"); first != std::string::npos)
+            start += first;
+        LevelReport level;
+        level.record = record;
+        level.byteOffset = start;
+        try {
+            level.level = LevelFile::readRecord(pieces[i], record, offset);
+        } catch (const LevelFileError& e) {
+            std::string line = e.what();
+            if (std::optional<int> named = numberNamedIn(pieces[i])) {
+                line = at(e.recordNumber(), e.byteOffset()) + " (level " + std::to_string(*named) +
+                       "): " + e.reason();
+                accounted.insert(*named);
+                report.faultyNumbers.push_back(*named);
+            }
+            report.fileProblems.push_back(line);
+            continue;
+        }
+        const int number = level.level.levelNumber;
+        accounted.insert(number);
+        if (number < 1 || number > n) {
+            report.fileProblems.push_back(at(record, start) + ": level number " +
+                                          std::to_string(number) + " is outside 1.." +
+                                          std::to_string(n));
+            report.faultyNumbers.push_back(number);
+            continue;
+        }
+        if (auto it = firstRecordOf.find(number); it != firstRecordOf.end()) {
+            report.fileProblems.push_back(at(record, start) + ": level " + std::to_string(number) +
+                                          " again (first at record " +
+                                          std::to_string(report.levels[it->second].record) +
+                                          "); lookups never reach this one");
+            report.faultyNumbers.push_back(number);
+            continue;
+        }
+        level.problems = layoutProblems(level.level);
+        firstRecordOf[number] = report.levels.size();
+        report.levels.push_back(std::move(level));
+    }
+    for (int number = 1; number <= n; ++number)
+        if (!accounted.count(number)) {
+            report.fileProblems.push_back("level " + std::to_string(number) +
+                                          " is missing: no record has this number");
+            report.faultyNumbers.push_back(number);
+        }
+    std::sort(report.faultyNumbers.begin(), report.faultyNumbers.end());
+    report.faultyNumbers.erase(
+        std::unique(report.faultyNumbers.begin(), report.faultyNumbers.end()),
+        report.faultyNumbers.end());
+
+    if (options.play) {
+        for (LevelReport& level : report.levels) {
+            LevelRun run(pieces, level.level.levelNumber, options.seed);
+            level.run = run.play(options.maxSeconds);
+            level.played = true;
+            for (std::string& p : playProblems(level.level, level.run))
+                level.problems.push_back(std::move(p));
+        }
+    }
+    std::stable_sort(report.levels.begin(), report.levels.end(),
+                     [](const LevelReport& a, const LevelReport& b) {
+                         return a.level.levelNumber < b.level.levelNumber;
+                     });
+    return report;
+}
+
+bool LevelChecker::Report::ok() const {
+    if (!fileProblems.empty()) return false;
+    for (const LevelReport& level : levels)
+        if (!level.ok()) return false;
+    return true;
+}
+
+std::vector<int> LevelChecker::Report::failingLevels() const {
+    std::vector<int> failing = faultyNumbers;
+    for (const LevelReport& level : levels)
+        if (!level.ok()) failing.push_back(level.level.levelNumber);
+    std::sort(failing.begin(), failing.end());
+    failing.erase(std::unique(failing.begin(), failing.end()), failing.end());
+    return failing;
+}
+
+std::string LevelChecker::LevelReport::describe() const {
+    std::string line = "level " + std::to_string(level.levelNumber) + ": ";
+    const std::string shots =
+        std::to_string(run.shots.size()) + (run.shots.size() == 1 ? " shot" : " shots");
+    if (!played)
+        line += std::to_string(level.listClockData.size()) + " clocks";
+    else if (run.outcome == LevelRun::Outcome::Solved)
+        line += "solved in " + shortNumber(run.time) + " s, " + shots;
+    else
+        line += std::string(LevelRun::toString(run.outcome)) + " at " + shortNumber(run.time) +
+                " s, " + shots;
+    line += ", star time " + shortNumber(level.getStarTime) + (ok() ? " (ok)" : " (FAILS)");
+    if (played) {
+        line += ":";
+        for (const LevelRun::Shot& s : run.shots) {
+            line += " (t=" + shortNumber(s.t) + " " + point(s.from) + "->";
+            if (s.hit) {
+                line += point(s.to);
+                if (s.type != ClockType::NORMAL) line += std::string(" ") + ::toString(s.type);
+            } else {
+                line += "miss";
+            }
+            line += ")";
+        }
+    }
+    for (const std::string& p : problems) line += "\n  " + p;
+    return line;
+}
+
+nlohmann::ordered_json LevelChecker::LevelReport::toJson() const {
+    nlohmann::ordered_json j;
+    j["level"] = level.levelNumber;
+    j["record"] = record;
+    j["byte"] = byteOffset;
+    j["clocks"] = level.listClockData.size();
+    j["starTime"] = level.getStarTime;
+    j["ok"] = ok();
+    if (played) {
+        j["outcome"] = LevelRun::toString(run.outcome);
+        j["time"] = std::round(run.time * 1000.0) / 1000.0;
+        j["star"] = run.star;
+        nlohmann::ordered_json route = nlohmann::ordered_json::array();
+        for (const LevelRun::Shot& s : run.shots) {
+            nlohmann::ordered_json shot;
+            shot["t"] = std::round(s.t * 1000.0) / 1000.0;
+            shot["from"] = pointJson(s.from);
+            if (s.hit) {
+                shot["to"] = pointJson(s.to);
+                shot["type"] = ::toString(s.type);
+            } else {
+                shot["to"] = nullptr;
+            }
+            route.push_back(shot);
+        }
+        j["route"] = route;
+    }
+    j["problems"] = problems;
+    return j;
+}
+
+nlohmann::ordered_json LevelChecker::Report::toJson() const {
+    nlohmann::ordered_json j;
+    j["records"] = records;
+    j["ok"] = ok();
+    j["failing"] = failingLevels();
+    j["fileProblems"] = fileProblems;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const LevelReport& level : levels) list.push_back(level.toJson());
+    j["levels"] = list;
+    return j;
+}

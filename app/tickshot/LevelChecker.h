@@ -1,0 +1,70 @@
+#pragma once
+// Checks a level file: every record readable, numbers 1..N once each, every level playable.
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "LevelRun.h"
+#include "gameplay/LevelData.h"
+
+/// Reads the text of a level file record by record and plays each level in a fresh run with
+/// the exact aiming bot, which fires only straight shots that hit. A level passes when its
+/// record is well formed, the bot completes it, and its star time is at least the time the
+/// bot took (and the bot's play earned the star), so the star can be earned. A file passes
+/// when every level passes and the numbers are exactly 1..N, N being the number of records.
+class LevelChecker {
+  public:
+    struct Options {
+        uint64_t seed = 1;
+        /// Game time after which an unfinished level counts as not solvable.
+        double maxSeconds = 180.0;
+        /// False: check the records only (no play).
+        bool play = true;
+    };
+
+    /// One record that reads as a level.
+    struct LevelReport {
+        size_t record = 0;      ///< 1-based, in file order
+        size_t byteOffset = 0;  ///< where the record starts in the text
+        LevelData level;
+        bool played = false;
+        LevelRun::Result run;
+        /// Why the level fails; empty when it passes.
+        std::vector<std::string> problems;
+
+        bool ok() const { return problems.empty(); }
+        /// "level 7: solved in 9.45 s, 6 shots, star time 14 (ok): (t=0.32 ...) ..."
+        std::string describe() const;
+        nlohmann::ordered_json toJson() const;
+    };
+
+    struct Report {
+        size_t records = 0;
+        /// Faults of the file as a whole: unreadable records, duplicate, missing and
+        /// out-of-range numbers, each naming its record and byte offset.
+        std::vector<std::string> fileProblems;
+        /// Level numbers these faults concern (a missing level, a duplicated one, an unreadable
+        /// record whose number could be made out).
+        std::vector<int> faultyNumbers;
+        /// Every record that reads as a level, in file order.
+        std::vector<LevelReport> levels;
+
+        bool ok() const;
+        /// Every level number that fails (sorted, once each).
+        std::vector<int> failingLevels() const;
+        nlohmann::ordered_json toJson() const;
+    };
+
+    /// Checks the text of a level file (after its byte-order mark, if any).
+    static Report check(const std::string& text, const Options& options);
+    /// The well-formedness rules of one level beyond its record syntax: at least 2 clocks,
+    /// exactly one shooting clock, a positive star time, every clock inside the field and none
+    /// overlapping another. Returns the faults found.
+    static std::vector<std::string> layoutProblems(const LevelData& level);
+    /// The play part of a level's report: its outcome and whether its star can be earned.
+    static std::vector<std::string> playProblems(const LevelData& level,
+                                                 const LevelRun::Result& run);
+};

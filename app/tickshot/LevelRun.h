@@ -1,0 +1,81 @@
+#pragma once
+// One quest level played in a fresh run built like the program's, at a fixed step.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AimBot.h"
+#include "engine/core/Math.h"
+#include "gameplay/GameTypes.h"
+#include "gameplay/LevelData.h"
+
+namespace engine {
+class Runtime;
+}
+class GameSession;
+
+/// A fresh game session on "GameScene" in quest mode at one level, with the preference store
+/// in memory and the level table taken from given record pieces rather than the packaged
+/// resource. The process-wide level table and lookup are restored when the run ends, so runs
+/// may follow one another in one process (never two at once: the game's statics are shared).
+class LevelRun {
+  public:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    /// One shot of a play: fired at `t` (seconds of game time since the scene load) from the
+    /// clock at `from`; `hit` tells whether it touched the clock at `to` of `type`.
+    struct Shot {
+        double t = 0.0;
+        engine::Vec2 from;
+        engine::Vec2 tip;
+        float arrowSpeed = 0.0f;  ///< degrees per second of the firing arrow
+        bool hit = false;
+        double hitT = 0.0;
+        engine::Vec2 to;
+        float targetScale = 0.0f;
+        ClockType type = ClockType::NORMAL;
+    };
+
+    enum class Outcome {
+        Solved,      ///< GameState LevelCompleted
+        Lost,        ///< GameState GameOver (a bullet left the view)
+        TimedOut,    ///< still playing when the time ran out
+        NotStarted,  ///< the level was not found or never reached Playing
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::NotStarted;
+        double time = 0.0;  ///< game time of the last hit when solved, else of the end
+        std::vector<Shot> shots;
+        bool star = false;  ///< the level was completed with its star
+    };
+
+    /// Builds the session (throws SessionError, as the program's does) and loads the level.
+    /// `pieces` are the level file's text split by its rule.
+    LevelRun(const std::vector<std::string>& pieces, int levelNumber, uint64_t seed = 1);
+    ~LevelRun();
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    engine::Runtime& runtime();
+    /// Runs frames of kDt with no input.
+    void step(int frames);
+    /// Plays with the aiming bot until the level is completed or lost, or `maxSeconds` of game
+    /// time have passed since the load. The exact bot fires only shots that hit; a bot with a
+    /// reaction time and slips (drawn from `botSeed`) plays like a careful person and may miss.
+    Result play(double maxSeconds, AimBot::Skill skill = AimBot::kExact, uint64_t botSeed = 1);
+
+    static const char* toString(Outcome outcome);
+
+  private:
+    struct Tracker;
+
+    std::optional<std::vector<std::string>> savedTable_;
+    std::function<std::optional<LevelData>(int)> savedLookup_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<Tracker> tracker_;
+};

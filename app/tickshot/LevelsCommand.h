@@ -1,0 +1,23 @@
+#pragma once
+// `tickshot levels`: check, design and picture the quest levels of a level file.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// Runs `tickshot levels <args>`; `args` are the words after "levels":
+///   check FILE [--json] [--seed N] [--max-seconds S]
+///       reads every record, plays every level with the exact bot and prints one line per
+///       level (or one JSON document); exit 1 naming every level that fails
+///   design --out FILE [--count N] [--seed N] [--pictures DIR]
+///       makes N levels (default 100) of growing difficulty, each played and timed, and
+///       writes them in the level file's form; with --pictures also their pictures
+///   pictures FILE [--out DIR] [--width W] [--height H] [--level N]
+///       the picture of each level at its start, DIR/<n>.png (default: the project's
+///       Assets/_Zendrival/Screenshots), 213 x 378 unless set
+/// Exit status: 0 done and every level passes; 1 levels that fail or files that cannot be
+/// written (named on `err`); 2 bad arguments or an unreadable FILE (the reason on `err`).
+int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+/// `main`'s entry for `tickshot levels ...` (argv[1] is "levels").
+int levelsMain(int argc, char** argv);

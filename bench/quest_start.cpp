@@ -1,0 +1,169 @@
+// Cost of starting a quest level: from the load of "GameScene" to GameState Playing.
+//
+// BM_QuestStart30Clocks: a level of 30 clocks, the table already split: the scene's build, the
+// lookup and the first frame, in which the field is made and the game turns Playing.
+// BM_QuestStartLastOf10k: level 10,000 of a 10,000-record file of levels like the shipped
+// ones: split the text once, look up the last level, load and run to Playing.
+// BM_SplitOf10k and BM_LookupLastOf10k: the two table steps of it alone.
+// BM_SessionAndStart: a whole fresh run as the level checker makes one per level (session,
+// scenes, resources, first frame), for comparison.
+// The budget of a quest start is one frame (16 ms); "of_frame" is the time as a share of one.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/io/Resources.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
+#include "levels/RunTimeTable.h"
+#include "tickshot/GameSession.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// 30 clocks on a 5 x 6 lattice of the field, small enough not to touch.
+LevelData thirtyClocks(int number) {
+    LevelData level;
+    level.levelNumber = number;
+    level.getStarTime = 60.0f;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 5; ++col) {
+            ClockData c;
+            c.isShootingClock = row == 0 && col == 2;
+            c.clockType = static_cast<ClockType>((row * 5 + col) % 6 == 5 ? 1 : 0);
+            c.arrowRoratingDirection = static_cast<ArrowRotatingDirection>((row + col) % 2);
+            c.arrowRotatingSpeed = 50.0f + 10.0f * static_cast<float>(row * 5 + col);
+            c.position = {-2.0f + 1.0f * static_cast<float>(col),
+                          -3.0f + 1.3f * static_cast<float>(row)};
+            c.scale = {0.45f, 0.45f};
+            level.listClockData.push_back(c);
+        }
+    return level;
+}
+
+std::string projectRoot() {
+    try {
+        return engine::Resources::findProjectRoot();
+    } catch (const engine::FileError&) {
+        return TICKSHOT_SOURCE_DIR;
+    }
+}
+
+// The shipped levels renumbered round and round up to `records`: real record sizes.
+const std::string& fileOf(int records) {
+    static std::string text;
+    if (!text.empty()) return text;
+    std::vector<LevelData> shipped;
+    try {
+        const std::vector<std::string> pieces = LevelFile::split(
+            engine::Resources::readText(projectRoot() + "/" + LevelManager::DATA_PATH));
+        for (size_t i = 0; i + 1 < pieces.size(); ++i)
+            shipped.push_back(LevelFile::readRecord(pieces[i], i + 1));
+    } catch (const std::exception&) {
+    }
+    if (shipped.empty()) shipped.push_back(thirtyClocks(1));
+    for (int n = 1; n <= records; ++n) {
+        LevelData level = shipped[static_cast<size_t>(n - 1) % shipped.size()];
+        level.levelNumber = n;
+        text += LevelFile::writeRecord(level) + ";\n";
+    }
+    return text;
+}
+
+std::unique_ptr<GameSession> questSession(int level) {
+    RunOptions options;
+    options.headless = true;
+    options.scene = "GameScene";
+    options.mode = "quest";
+    options.level = level;
+    return std::make_unique<GameSession>(options);
+}
+
+// Loads the play scene and runs frames until the game is Playing; false if it never is.
+bool startQuest(engine::Runtime& rt) {
+    rt.loadScene("GameScene");
+    for (int frame = 0; frame < 10; ++frame) {
+        rt.step(kDt);
+        GameManager* gm = rt.scene().find<GameManager>();
+        if (gm && gm->gameState() == GameState::Playing) return true;
+    }
+    return false;
+}
+
+// Runs `body` once per iteration and reports the mean time of one as a share of a 60 Hz frame.
+template <class Body>
+void timedLoop(benchmark::State& state, Body body) {
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (state.iterations() > 0)
+        state.counters["of_frame"] = seconds * 60.0 / static_cast<double>(state.iterations());
+}
+
+void BM_QuestStart30Clocks(benchmark::State& state) {
+    RunTimeTable::data = LevelFile::split(LevelFile::writeRecord(thirtyClocks(1)) + ";\n");
+    auto session = questSession(1);
+    engine::Runtime& rt = session->runtime();
+    timedLoop(state, [&] {
+        if (!startQuest(rt)) state.SkipWithError("the level did not start");
+    });
+    RunTimeTable::data.reset();
+}
+
+void BM_QuestStartLastOf10k(benchmark::State& state) {
+    const int records = 10000;
+    const std::string& text = fileOf(records);
+    RunTimeTable::data = LevelFile::split(text);
+    auto session = questSession(records);
+    engine::Runtime& rt = session->runtime();
+    timedLoop(state, [&] {
+        RunTimeTable::data = LevelFile::split(text);
+        if (!startQuest(rt)) state.SkipWithError("the level did not start");
+    });
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    RunTimeTable::data.reset();
+}
+
+void BM_SplitOf10k(benchmark::State& state) {
+    const std::string& text = fileOf(10000);
+    timedLoop(state, [&] { benchmark::DoNotOptimize(LevelFile::split(text)); });
+}
+
+void BM_LookupLastOf10k(benchmark::State& state) {
+    const std::vector<std::string> pieces = LevelFile::split(fileOf(10000));
+    timedLoop(state, [&] {
+        auto level = LevelManager::LoadLevelData(10000, pieces);
+        if (!level) state.SkipWithError("level not found");
+        benchmark::DoNotOptimize(level);
+    });
+}
+
+void BM_SessionAndStart(benchmark::State& state) {
+    RunTimeTable::data = LevelFile::split(LevelFile::writeRecord(thirtyClocks(1)) + ";\n");
+    timedLoop(state, [&] {
+        auto session = questSession(1);
+        session->start();
+        session->runtime().step(kDt);
+    });
+    RunTimeTable::data.reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_QuestStart30Clocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuestStartLastOf10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitOf10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupLastOf10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionAndStart)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,252 @@
+// The level checker on broken files: each fault is named by its record and byte, the levels
+// it concerns fail, and the rest are still checked.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/io/Resources.h"
+#include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
+#include "tickshot/LevelChecker.h"
+
+namespace {
+
+// The first records of the shipped file, in the writer's compact form (no ";\n").
+std::vector<std::string> shippedRecords(size_t count) {
+    const std::vector<std::string> pieces = LevelFile::split(engine::Resources::readText(
+        std::string(TICKSHOT_SOURCE_DIR) + "/" + LevelManager::DATA_PATH));
+    std::vector<std::string> records;
+    for (size_t i = 0; i < count && i + 1 < pieces.size(); ++i)
+        records.emplace_back(LevelFile::trim(pieces[i]));
+    return records;
+}
+
+std::string fileOf(const std::vector<std::string>& records) {
+    std::string text;
+    for (const std::string& r : records) text += r + ";\n";
+    return text;
+}
+
+// Byte at which record `index` (0-based) starts in fileOf(records).
+size_t startOf(const std::vector<std::string>& records, size_t index) {
+    size_t at = 0;
+    for (size_t i = 0; i < index; ++i) at += records[i].size() + 2;
+    return at;
+}
+
+void replaceFirst(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+std::string renumbered(const std::string& record, int from, int to) {
+    std::string r = record;
+    replaceFirst(r, "{\"levelNumber\":" + std::to_string(from) + ",",
+                 "{\"levelNumber\":" + std::to_string(to) + ",");
+    return r;
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& line : lines) s += "\n  " + line;
+    return s;
+}
+
+struct FileCase {
+    const char* name;
+    std::function<void(std::vector<std::string>&)> damage;
+    /// Texts the file's faults must hold (given the damaged records).
+    std::function<std::vector<std::string>(const std::vector<std::string>&)> expected;
+    std::vector<int> failing;
+};
+
+TEST(LevelChecker, NamesEachFaultOfTheFileByRecordAndByte) {
+    const std::vector<FileCase> cases{
+        {"a typo in a record",
+         [](std::vector<std::string>& r) {
+             replaceFirst(r[1], "\"isShootingClock\":true", "\"isShootingClock\":tru");
+         },
+         [](const std::vector<std::string>&) {
+             return std::vector<std::string>{"record 2 at byte ", "(level 2)"};
+         },
+         {2}},
+        {"a duplicate number",
+         [](std::vector<std::string>& r) { r[3] = renumbered(r[3], 4, 3); },
+         [](const std::vector<std::string>& r) {
+             return std::vector<std::string>{
+                 "record 4 at byte " + std::to_string(startOf(r, 3)) + ": level 3 again",
+                 "level 4 is missing"};
+         },
+         {3, 4}},
+        {"a gap",
+         [](std::vector<std::string>& r) { r[3] = renumbered(r[3], 4, 6); },
+         [](const std::vector<std::string>& r) {
+             return std::vector<std::string>{"record 4 at byte " + std::to_string(startOf(r, 3)) +
+                                                 ": level number 6 is outside 1..5",
+                                             "level 4 is missing"};
+         },
+         {4, 6}},
+        {"a record cut short",
+         [](std::vector<std::string>& r) { r[2] = r[2].substr(0, r[2].size() / 2); },
+         [](const std::vector<std::string>&) {
+             return std::vector<std::string>{"record 3 at byte ", "(level 3)"};
+         },
+         {3}},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> records = shippedRecords(5);
+        ASSERT_EQ(records.size(), 5u);
+        c.damage(records);
+        LevelChecker::Options options;
+        options.play = false;
+        const LevelChecker::Report report = LevelChecker::check(fileOf(records), options);
+        EXPECT_FALSE(report.ok());
+        for (const std::string& text : c.expected(records))
+            EXPECT_TRUE(mentions(report.fileProblems, text))
+                << "no \"" << text << "\" among" << joined(report.fileProblems);
+        EXPECT_EQ(report.failingLevels(), c.failing);
+    }
+}
+
+TEST(LevelChecker, PutsTheByteOfASyntaxFaultInsideItsRecord) {
+    std::vector<std::string> records = shippedRecords(3);
+    replaceFirst(records[1], "\"position\":{", "\"position\":{{");
+    LevelChecker::Options options;
+    options.play = false;
+    const LevelChecker::Report report = LevelChecker::check(fileOf(records), options);
+    ASSERT_EQ(report.fileProblems.size(), 1u);
+    const std::string& line = report.fileProblems[0];
+    ASSERT_EQ(line.rfind("record 2 at byte ", 0), 0u) << line;
+    const size_t byte = std::stoul(line.substr(17));
+    EXPECT_GE(byte, startOf(records, 1));
+    EXPECT_LT(byte, startOf(records, 2));
+    // The records around it are still read and checked.
+    ASSERT_EQ(report.levels.size(), 2u);
+    EXPECT_EQ(report.levels[0].level.levelNumber, 1);
+    EXPECT_EQ(report.levels[1].level.levelNumber, 3);
+}
+
+TEST(LevelChecker, FailsLevelsThatBreakTheStoresRulesOrTheField) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelData&)> damage;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"two shooting clocks", [](LevelData& l) { l.listClockData[1].isShootingClock = true; },
+         "2 shooting clocks"},
+        {"no shooting clock", [](LevelData& l) { l.listClockData[0].isShootingClock = false; },
+         "0 shooting clocks"},
+        {"one clock", [](LevelData& l) { l.listClockData.resize(1); }, "at least 2"},
+        {"overlapping clocks",
+         [](LevelData& l) {
+             l.listClockData[1].position = l.listClockData[0].position + engine::Vec2{0.3f, 0.0f};
+         },
+         "overlaps clock 1"},
+        {"a clock below the miss line",
+         [](LevelData& l) {
+             l.listClockData[1].position = {0.0f, -4.5f};
+         },
+         "outside the field"},
+        {"no star time", [](LevelData& l) { l.getStarTime = 0.0f; }, "runs no countdown"},
+    };
+    const std::vector<std::string> records = shippedRecords(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelData level = LevelFile::readRecord(records[1]);
+        c.damage(level);
+        LevelChecker::Options options;
+        options.play = false;
+        const LevelChecker::Report report =
+            LevelChecker::check(fileOf({records[0], LevelFile::writeRecord(level)}), options);
+        EXPECT_TRUE(report.fileProblems.empty()) << joined(report.fileProblems);
+        ASSERT_EQ(report.levels.size(), 2u);
+        EXPECT_TRUE(report.levels[0].ok());
+        EXPECT_TRUE(mentions(report.levels[1].problems, c.expected))
+            << joined(report.levels[1].problems);
+        EXPECT_EQ(report.failingLevels(), std::vector<int>{2});
+    }
+}
+
+TEST(LevelChecker, FailsAStarTimeBelowTheRoute) {
+    const std::vector<std::string> records = shippedRecords(3);
+    LevelData level = LevelFile::readRecord(records[1]);
+    level.getStarTime = 1.0f;
+    const LevelChecker::Report report = LevelChecker::check(
+        fileOf({records[0], LevelFile::writeRecord(level), records[2]}), LevelChecker::Options{});
+    ASSERT_EQ(report.levels.size(), 3u);
+    const LevelChecker::LevelReport& two = report.levels[1];
+    EXPECT_EQ(two.run.outcome, LevelRun::Outcome::Solved);
+    EXPECT_GT(two.run.time, 1.0);
+    EXPECT_FALSE(two.run.star);
+    EXPECT_TRUE(mentions(two.problems, "below the route time")) << joined(two.problems);
+    EXPECT_EQ(report.failingLevels(), std::vector<int>{2});
+    EXPECT_NE(two.describe().find("level 2: solved in "), std::string::npos) << two.describe();
+}
+
+TEST(LevelChecker, FailsALevelTheBotCannotFinish) {
+    // The shooting arrow stands still, upright, and no clock is above it.
+    LevelData level;
+    level.levelNumber = 1;
+    level.getStarTime = 10.0f;
+    ClockData shooter;
+    shooter.isShootingClock = true;
+    shooter.position = {-1.5f, 2.0f};
+    shooter.scale = {0.6f, 0.6f};
+    ClockData other = shooter;
+    other.isShootingClock = false;
+    other.arrowRotatingSpeed = 90.0f;
+    other.position = {1.5f, -2.0f};
+    level.listClockData = {shooter, other};
+    LevelChecker::Options options;
+    options.maxSeconds = 3.0;
+    const LevelChecker::Report report =
+        LevelChecker::check(LevelFile::writeRecord(level) + ";\n", options);
+    ASSERT_EQ(report.levels.size(), 1u);
+    EXPECT_EQ(report.levels[0].run.outcome, LevelRun::Outcome::TimedOut);
+    EXPECT_TRUE(report.levels[0].run.shots.empty());
+    EXPECT_TRUE(mentions(report.levels[0].problems, "not solvable"));
+    EXPECT_EQ(report.failingLevels(), std::vector<int>{1});
+}
+
+TEST(LevelChecker, RecordsTheRouteShotByShot) {
+    const std::vector<std::string> records = shippedRecords(2);
+    const LevelData two = LevelFile::readRecord(records[1]);
+    const LevelChecker::Report report = LevelChecker::check(fileOf(records), {});
+    ASSERT_EQ(report.levels.size(), 2u);
+    const LevelRun::Result& run = report.levels[1].run;
+    ASSERT_EQ(run.outcome, LevelRun::Outcome::Solved);
+    // Every clock but the one shooting last is fired from once, from where it stands; each
+    // shot lands on a clock of the level, and the next shot leaves from there.
+    ASSERT_EQ(run.shots.size() + 1, two.listClockData.size());
+    EXPECT_EQ(run.shots[0].from, two.listClockData[0].position);
+    for (size_t i = 0; i < run.shots.size(); ++i) {
+        const LevelRun::Shot& s = run.shots[i];
+        EXPECT_TRUE(s.hit);
+        bool known = false;
+        for (const ClockData& c : two.listClockData) known = known || c.position == s.to;
+        EXPECT_TRUE(known) << "shot " << i;
+        if (i > 0) {
+            EXPECT_EQ(s.from, run.shots[i - 1].to);
+            EXPECT_GT(s.t, run.shots[i - 1].hitT);
+        }
+        EXPECT_GE(s.hitT, s.t);
+    }
+    EXPECT_DOUBLE_EQ(run.time, run.shots.back().hitT);
+    // The same level plays the same way every time.
+    const LevelChecker::Report again = LevelChecker::check(fileOf(records), {});
+    ASSERT_EQ(again.levels[1].run.shots.size(), run.shots.size());
+    for (size_t i = 0; i < run.shots.size(); ++i)
+        EXPECT_EQ(again.levels[1].run.shots[i].t, run.shots[i].t);
+}
+
+}  // namespace
