@@ -113,7 +113,15 @@ struct Rig {
         ++frame;
         SDL_SetRenderDrawColor(sdl, 71, 58, 12, 255);
         SDL_RenderClear(sdl);
-        for (int i = 0; i < gSprites; ++i) {
+        // The last three are the interface images: back button, crown, shoot button.
+        const SDL_FRect ui[3] = {{9, 8, 75, 55}, {193, 16, 40, 40}, {30, 815, 480, 115}};
+        const int field = std::max(0, gSprites - 3);
+        for (int i = field; i < gSprites; ++i) {
+            SDL_Texture* t = sprites[0];
+            SDL_SetTextureColorMod(t, 255, 220, 80);
+            SDL_RenderCopyF(sdl, t, nullptr, &ui[i - field]);
+        }
+        for (int i = 0; i < field; ++i) {
             SDL_Texture* t = sprites[static_cast<size_t>(i) % sprites.size()];
             float x = 40.0f + 140.0f * (i % 4) + (i / 16) * 3.0f,
                   y = 120.0f + 115.0f * ((i / 4) % 6);

@@ -101,8 +101,14 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
         const SpriteCache::Sprite* s = sprites_.square(name, std::max(w, h));
         if (!s) return;
         tint(s->texture, color);
-        SDL_Rect src{0, 0, s->size, s->size};
-        copy(renderer_, s->texture, src, {x, y, w, h}, angle, {centre.x, centre.y}, flip);
+        // Only the texture's content is drawn, at the place it has in the whole rectangle.
+        const float kx = w / s->size, ky = h / s->size;
+        int cx = flipX ? s->size - s->contentX - s->contentW : s->contentX;
+        int cy = flipY ? s->size - s->contentY - s->contentH : s->contentY;
+        SDL_Rect src{s->contentX, s->contentY, s->contentW, s->contentH};
+        SDL_FRect dst{x + cx * kx, y + cy * ky, s->contentW * kx, s->contentH * ky};
+        copy(renderer_, s->texture, src, dst, angle, {x + centre.x - dst.x, y + centre.y - dst.y},
+             flip);
         return;
     }
     float shorter = std::min(w, h);

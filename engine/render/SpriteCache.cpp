@@ -80,6 +80,25 @@ const SpriteCache::Sprite* SpriteCache::make(const std::string& name, int key, b
     auto& map = nine ? nine_ : square_;
     Sprite& s = map[name][key];
     s = {t, bmp.width, nine ? key : 0, kind, frame_};
+    int x0 = bmp.width, y0 = bmp.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x)
+            if (bmp.rgba[(static_cast<size_t>(y) * bmp.width + x) * 4 + 3] != 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (nine || x1 < 0) {
+        s.contentW = bmp.width;
+        s.contentH = bmp.height;
+    } else {
+        // One pixel of margin keeps the filtered edge.
+        s.contentX = std::max(0, x0 - 1);
+        s.contentY = std::max(0, y0 - 1);
+        s.contentW = std::min(bmp.width, x1 + 2) - s.contentX;
+        s.contentH = std::min(bmp.height, y1 + 2) - s.contentY;
+    }
     return &s;
 }
 

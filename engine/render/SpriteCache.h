@@ -25,6 +25,10 @@ class SpriteCache {
         int border = 0;  ///< nine-slice: pixels kept at each side
         SpriteArt::Kind kind = SpriteArt::Kind::Unknown;
         uint64_t lastUsed = 0;
+        /// The part of the texture that is not fully transparent (x, y, w, h in pixels, y
+        /// down): drawing only it spares the blending of empty margins (a hand is mostly
+        /// margin).
+        int contentX = 0, contentY = 0, contentW = 0, contentH = 0;
     };
 
     explicit SpriteCache(SDL_Renderer* renderer);

@@ -110,6 +110,33 @@ TEST(WorldDraw, TransformTurnsScalesAndHides) {
     }
 }
 
+TEST(WorldDraw, NegativeScaleMirrorsTheSprite) {
+    // The big dot of this icon sits lower left; mirrored in x it sits lower right.
+    struct Case {
+        Vec3 scale;
+        bool right, low;
+    };
+    const Case cases[] = {{{1, 1, 1}, false, true},
+                          {{-1, 1, 1}, true, true},
+                          {{1, -1, 1}, false, false},
+                          {{-1, -1, 1}, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale.x) + "," + std::to_string(c.scale.y));
+        World world;
+        world.sprite("s", "icon_big_bullet", {}, {4, 4}, Color::white())
+            .object()
+            .setLocalScale(c.scale);
+        Bitmap img = world.draw();
+        const Rgb bg = rgbOf(kBackground);
+        int left = 135 * 480 - count(img, bg, 0, 0, 135, 480, 2),
+            right = 135 * 480 - count(img, bg, 135, 0, 270, 480, 2);
+        int top = 270 * 240 - count(img, bg, 0, 0, 270, 240, 2),
+            bottom = 270 * 240 - count(img, bg, 0, 240, 270, 480, 2);
+        EXPECT_EQ(right > left, c.right);
+        EXPECT_EQ(bottom > top, c.low);
+    }
+}
+
 TEST(WorldDraw, PivotMovesTheSpriteAroundItsObject) {
     // Pivot (0.5, 0): the object's point is the sprite's bottom middle.
     World world;
