@@ -174,6 +174,8 @@ void buildGameScene(engine::Scene& scene) {
     GameField field = GameField::make();
     engine::Object& managerObject = scene.create("GameManager");
     auto& gameManager = managerObject.add<GameManager>();
+    // No sharing service on this platform: the share button would do nothing, so it stays hidden.
+    gameManager.enablePremiumFeatures = false;
     field.applyTo(gameManager);
     GameField::addGridPoints(managerObject);
     gameManager.walls = &GameField::buildWalls(scene);

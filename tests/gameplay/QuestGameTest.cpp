@@ -98,6 +98,7 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     const CompletionCase& c = GetParam();
     GameRun run;
     startQuest(run, twoClockLevel(3, c.starTime));
+    run.gm().enablePremiumFeatures = true;  // the scene turns sharing off; the panel offers it when on
     run.stepSeconds(c.waitBeforeShot);
     GameplayUI& ui = run.ui();
     EXPECT_EQ(ui.stopCountTime, !c.star);
