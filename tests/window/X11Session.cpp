@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -129,13 +131,16 @@ bool X11Session::start(int width, int height, std::string* error) {
         return false;
     }
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::string log = (std::filesystem::temp_directory_path() /
-                       ("tickshot-xvfb-" + std::to_string(getpid()) + ".log"))
-                          .string();
+    screenDir_ =
+        (std::filesystem::temp_directory_path() / ("tickshot-xvfb-" + std::to_string(getpid())))
+            .string();
+    std::filesystem::create_directories(screenDir_);
+    std::string log = screenDir_ + "/xvfb.log";
     // -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
-    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                     "-screen",   "0",          screen,
-                                     "-nolisten", "tcp",        "-noreset"};
+    std::vector<std::string> argv = {"Xvfb",   "-displayfd", std::to_string(fds[1]),
+                                     "-fbdir", screenDir_,   "-screen",
+                                     "0",      screen,       "-nolisten",
+                                     "tcp",    "-noreset"};
     int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     pid_t pid = spawn(argv, mergedEnvironment({}), logFd, fds[1]);
     if (logFd >= 0) close(logFd);
@@ -193,21 +198,44 @@ std::string X11Session::waitForWindow(const std::string& title, double seconds,
     return "";
 }
 
+X11Session::~X11Session() {
+    server_.stop();
+    if (!screenDir_.empty()) std::filesystem::remove_all(screenDir_);
+}
+
 bool X11Session::capture(const std::string& windowId, engine::Bitmap& out,
                          std::string* error) const {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("tickshot-capture-" + std::to_string(getpid()) + ".xwd"))
-                           .string();
-    run({"xwd", "-silent", "-id", windowId, "-out", path});
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    std::filesystem::remove(path);
-    if (bytes.empty()) {
-        if (error) *error = "xwd wrote nothing for window " + windowId;
+    // "Position: 90,160 (screen: 0)" and "Geometry: 540x960"; without a window manager the
+    // window has no frame, so this is where its pixels are on the screen.
+    std::string geometry = run({"xdotool", "getwindowgeometry", windowId});
+    int x = 0, y = 0, w = 0, h = 0;
+    size_t p = geometry.find("Position: "), g = geometry.find("Geometry: ");
+    if (p == std::string::npos || g == std::string::npos ||
+        std::sscanf(geometry.c_str() + p, "Position: %d,%d", &x, &y) != 2 ||
+        std::sscanf(geometry.c_str() + g, "Geometry: %dx%d", &w, &h) != 2) {
+        if (error) *error = "no geometry for window " + windowId + ": " + geometry;
         return false;
     }
-    return decodeXwd(bytes, out, error);
+    std::ifstream in(screenDir_ + "/Xvfb_screen0", std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    engine::Bitmap screen;
+    if (!decodeXwd(bytes, screen, error)) return false;
+    x = std::max(0, x);
+    y = std::max(0, y);
+    w = std::min(w, screen.width - x);
+    h = std::min(h, screen.height - y);
+    if (w <= 0 || h <= 0) {
+        if (error) *error = "window " + windowId + " is off the screen";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(size_t(w) * h * 4);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&out.rgba[size_t(row) * w * 4],
+                    &screen.rgba[(size_t(y + row) * screen.width + x) * 4], size_t(w) * 4);
+    return true;
 }
 
 bool decodeXwd(const std::vector<uint8_t>& b, engine::Bitmap& out, std::string* error) {

@@ -42,10 +42,11 @@ class Process {
     int status_ = -1;
 };
 
-/// Xvfb on a display number it picks itself (-displayfd), ready once started.
+/// Xvfb on a display number it picks itself (-displayfd), ready once started. Its screen is
+/// kept as a window dump in a file (-fbdir), so captures need no tool beyond xdotool.
 class X11Session {
   public:
-    ~X11Session() { server_.stop(); }
+    ~X11Session();
     /// Starts the server; false with `error` set when it does not come up in time.
     bool start(int width, int height, std::string* error);
     const std::string& display() const { return display_; }
@@ -54,12 +55,13 @@ class X11Session {
     std::string run(const std::vector<std::string>& argv) const;
     /// The id of the first window with this exact title, or "" once `seconds` have passed.
     std::string waitForWindow(const std::string& title, double seconds, Process* owner) const;
-    /// The window's pixels (xwd); false with `error` set on failure.
+    /// The window's pixels, cut from the screen; false with `error` set on failure.
     bool capture(const std::string& windowId, engine::Bitmap& out, std::string* error) const;
 
   private:
     Process server_;
     std::string display_;
+    std::string screenDir_;
 };
 
 /// Pixels of an X window dump (ZPixmap, 24 or 32 bits a pixel) as RGBA.
