@@ -15,9 +15,8 @@ using engine::Vec2;
 
 constexpr float kPi = 3.14159265f;
 constexpr double kMaxPlaySeconds = 180.0;
-// Careful-player plays per candidate, and the most their slowest may take against the exact
-// route (plus 3 s) before a level counts as one of luck.
-constexpr int kCarefulPlays = 5;
+// The most the slowest careful play may take against the exact route (plus 3 s) before a
+// level counts as one of luck.
 constexpr double kFairSpread = 1.4;
 constexpr ClockType kBasicSpecials[] = {ClockType::BIG_BULLET, ClockType::SPEED_DOWN,
                                         ClockType::SPEED_UP, ClockType::WALL};
@@ -151,9 +150,9 @@ std::vector<Plan> teachingPlans() {
     add(
         "aim: wait for the arrow to point at the clock",
         [](Random& r) {
-            return jittered({clockAt(0.0f, -2.2f, 0.7f, 60.0f, false, ClockType::NORMAL, true),
-                             clockAt(1.6f, -0.3f, 0.7f, 60.0f, true)},
-                            r, 0.2f);
+            const ClockData s = clockAt(-0.6f, -2.2f, 0.7f, 60.0f, false, ClockType::NORMAL, true);
+            return std::vector<ClockData>{s, placedAt(clockAt(0.0f, 0.0f, 0.7f, 60.0f, true),
+                                                      aheadOf(s, 2.3f, r.range(1.0f, 1.4f)))};
         },
         [](const LevelRun::Result& route) { return route.time >= 0.9; }, 3.0);
     // 2: the clock hit shoots next.
@@ -280,13 +279,14 @@ std::vector<Plan> teachingPlans() {
         "WALL: walls bounce the bullet for ten seconds",
         [](Random& r) {
             const ClockData s = clockAt(0.0f, -2.8f, 0.6f, 110.0f, true, ClockType::NORMAL, true);
+            // The side clocks the arrow meets before the wall clock are behind it at the start.
             return jittered(
                 {s,
                  placedAt(clockAt(0.0f, 0.0f, 0.65f, 110.0f, false, ClockType::WALL),
-                          aheadOf(s, 1.6f, r.range(0.55f, 0.8f))),
-                 clockAt(-2.2f, 0.6f, 0.5f, 140.0f, false), clockAt(2.2f, 1.0f, 0.5f, 140.0f, true),
-                 clockAt(-2.2f, 2.8f, 0.5f, 150.0f, true),
-                 clockAt(2.2f, 3.3f, 0.5f, 140.0f, false)},
+                          aheadOf(s, 1.6f, r.range(0.4f, 0.5f))),
+                 clockAt(-2.2f, 1.2f, 0.5f, 140.0f, false), clockAt(2.2f, 0.4f, 0.5f, 140.0f, true),
+                 clockAt(-2.2f, 3.2f, 0.5f, 150.0f, true),
+                 clockAt(2.2f, 2.6f, 0.5f, 140.0f, false)},
                 r, 0.1f, {true, true});
         },
         [](const LevelRun::Result& route) { return indexOfHit(route, ClockType::WALL) == 0; },
@@ -693,7 +693,7 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
         bool found = false;
         for (Design& d : candidates) {
             double slowest = 0.0;
-            for (uint64_t seed = 1; seed <= static_cast<uint64_t>(kCarefulPlays); ++seed) {
+            for (uint64_t seed = 1; seed <= static_cast<uint64_t>(options.carefulPlays); ++seed) {
                 const std::vector<std::string> pieces =
                     LevelFile::split(LevelFile::writeRecord(d.level) + ";\n");
                 LevelRun run(pieces, number, seed);

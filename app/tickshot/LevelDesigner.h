@@ -37,6 +37,8 @@ class LevelDesigner {
         uint64_t seed = 1;
         /// Layouts tried for each generated level.
         int candidates = 6;
+        /// Careful-player plays of a candidate (one bot seed each).
+        int carefulPlays = 5;
         /// Told one line per level made (may be empty).
         std::function<void(const std::string&)> progress;
     };

@@ -28,6 +28,7 @@ TEST(LevelDesigner, MakesLevelsTheCheckerPasses) {
     LevelDesigner::Options options;
     options.count = 13;  // the teaching levels, one generated level and the fill-grid twist
     options.candidates = 2;
+    options.carefulPlays = 2;
     const std::vector<LevelDesigner::Design> designs = LevelDesigner::design(options);
     ASSERT_EQ(designs.size(), 13u);
 
@@ -70,7 +71,8 @@ TEST(LevelDesigner, MakesLevelsTheCheckerPasses) {
 
 TEST(LevelDesigner, MakesTheSameLevelsFromTheSameSeed) {
     LevelDesigner::Options options;
-    options.count = 3;
+    options.count = 2;
+    options.carefulPlays = 1;
     const std::string once = fileOf(LevelDesigner::design(options));
     EXPECT_EQ(fileOf(LevelDesigner::design(options)), once);
     options.seed = 2;

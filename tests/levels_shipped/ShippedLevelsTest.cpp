@@ -25,10 +25,13 @@ const std::string& shippedText() {
     return text;
 }
 
-// One full check of the shipped file for the whole program: it plays every level.
-const LevelChecker::Report& shippedReport() {
-    static const LevelChecker::Report report =
-        LevelChecker::check(shippedText(), LevelChecker::Options{});
+// The records of the shipped file, read and checked but not played.
+const LevelChecker::Report& shippedRecords() {
+    static const LevelChecker::Report report = [] {
+        LevelChecker::Options options;
+        options.play = false;
+        return LevelChecker::check(shippedText(), options);
+    }();
     return report;
 }
 
@@ -36,6 +39,12 @@ float fastestHand(const LevelData& level) {
     float most = 0.0f;
     for (const ClockData& c : level.listClockData) most = std::max(most, c.arrowRotatingSpeed);
     return most;
+}
+
+float smallestClock(const LevelData& level) {
+    float least = 1.0f;
+    for (const ClockData& c : level.listClockData) least = std::min(least, c.scale.x);
+    return least;
 }
 
 template <class F>
@@ -47,7 +56,8 @@ double meanOver(const std::vector<LevelChecker::LevelReport>& levels, size_t fro
 }
 
 TEST(ShippedLevels, EveryLevelIsSolvedWithAStarThatCanBeEarned) {
-    const LevelChecker::Report& report = shippedReport();
+    // Every level played to its end: the one test here that plays them all.
+    const LevelChecker::Report report = LevelChecker::check(shippedText(), {});
     for (const std::string& p : report.fileProblems) ADD_FAILURE() << p;
     for (const LevelChecker::LevelReport& level : report.levels) {
         SCOPED_TRACE(level.describe());
@@ -62,10 +72,19 @@ TEST(ShippedLevels, EveryLevelIsSolvedWithAStarThatCanBeEarned) {
         EXPECT_GE(level.run.shots.size() + 1, level.level.listClockData.size());
     }
     EXPECT_TRUE(report.ok());
+    // The routes grow harder: the last fifth well above the first.
+    ASSERT_GE(report.levels.size(), 40u);
+    const size_t n = report.levels.size();
+    double first = 0.0, last = 0.0;
+    for (size_t i = 0; i < 20; ++i) {
+        first += LevelDesigner::hardness(report.levels[i].run);
+        last += LevelDesigner::hardness(report.levels[n - 20 + i].run);
+    }
+    EXPECT_LT(first / 20.0 + 0.8, last / 20.0);
 }
 
 TEST(ShippedLevels, AreNumberedOneToNOnceEachInTheWritersForm) {
-    const LevelChecker::Report& report = shippedReport();
+    const LevelChecker::Report& report = shippedRecords();
     ASSERT_GE(report.records, 100u);
     ASSERT_EQ(report.levels.size(), report.records);
     std::string rewritten;
@@ -78,7 +97,7 @@ TEST(ShippedLevels, AreNumberedOneToNOnceEachInTheWritersForm) {
 }
 
 TEST(ShippedLevels, KeepTheLayoutRules) {
-    for (const LevelChecker::LevelReport& level : shippedReport().levels) {
+    for (const LevelChecker::LevelReport& level : shippedRecords().levels) {
         std::vector<std::string> faults = LevelDesigner::layoutFaults(level.level);
         for (const std::string& f : faults)
             ADD_FAILURE() << "level " << level.level.levelNumber << ": " << f;
@@ -86,7 +105,7 @@ TEST(ShippedLevels, KeepTheLayoutRules) {
 }
 
 TEST(ShippedLevels, GrowHarder) {
-    const auto& levels = shippedReport().levels;
+    const auto& levels = shippedRecords().levels;
     ASSERT_GE(levels.size(), 40u);
     auto clocks = [](const LevelData& l) { return static_cast<double>(l.listClockData.size()); };
     const size_t n = levels.size();
@@ -95,17 +114,11 @@ TEST(ShippedLevels, GrowHarder) {
     EXPECT_LT(meanOver(levels, 0, 20, clocks) + 5.0, meanOver(levels, n - 20, n, clocks));
     EXPECT_LT(meanOver(levels, 0, 20, fastestHand) + 60.0,
               meanOver(levels, n - 20, n, fastestHand));
-    // Hardness of the routes: the last fifth is well above the first.
-    double first = 0.0, last = 0.0;
-    for (size_t i = 0; i < 20; ++i) {
-        first += LevelDesigner::hardness(levels[i].run);
-        last += LevelDesigner::hardness(levels[n - 20 + i].run);
-    }
-    EXPECT_LT(first / 20.0 + 0.8, last / 20.0);
+    EXPECT_GT(meanOver(levels, 0, 20, smallestClock), meanOver(levels, n - 20, n, smallestClock));
 }
 
 TEST(ShippedLevels, MeetEachSpecialClockAloneFirstAndFillTheGridRarely) {
-    const auto& levels = shippedReport().levels;
+    const auto& levels = shippedRecords().levels;
     std::map<ClockType, int> firstLevel;
     int fillGridLevels = 0;
     for (const LevelChecker::LevelReport& report : levels) {
@@ -126,7 +139,7 @@ TEST(ShippedLevels, MeetEachSpecialClockAloneFirstAndFillTheGridRarely) {
 }
 
 TEST(ShippedLevels, EachHasItsPicture) {
-    for (const LevelChecker::LevelReport& level : shippedReport().levels) {
+    for (const LevelChecker::LevelReport& level : shippedRecords().levels) {
         const std::string path = std::string(TICKSHOT_SOURCE_DIR) + "/" +
                                  LevelManager::ScreenshotPath(level.level.levelNumber);
         SCOPED_TRACE(path);
