@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "GameSession.h"
 #include "LevelChecker.h"
@@ -83,6 +84,13 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+template <class T>
+std::string numberText(T v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 /// The option's value as a number within [lo, hi]; the reason when it is not one.
 template <class T>
 std::optional<std::string> numberOption(const Words& words, const std::string& name, T lo, T hi,
@@ -91,7 +99,7 @@ std::optional<std::string> numberOption(const Words& words, const std::string& n
     if (it == words.values.end()) return std::nullopt;
     T v{};
     if (!parseNumber(it->second, v) || v < lo || v > hi)
-        return name + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+        return name + " must be a number from " + numberText(lo) + " to " + numberText(hi) +
                ", not \"" + it->second + "\"";
     out = v;
     return std::nullopt;
