@@ -263,6 +263,8 @@ std::string LevelFile::formatFloat(float value) {
     if (!std::isfinite(value))
         throw std::invalid_argument("a level record cannot hold the number " +
                                     std::string(std::isnan(value) ? "NaN" : "infinity"));
+    // "-0" would read back as the integer 0 and lose its sign; "-0.0" reads as the float -0.
+    if (value == 0.0f && std::signbit(value)) return "-0.0";
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);

@@ -85,7 +85,7 @@ TEST(LevelFileWriter, FloatsInTheirShortestExactForm) {
     const Case cases[] = {
         {0.1f, "0.1"},
         {1.0f, "1"},
-        {-0.0f, "-0"},
+        {-0.0f, "-0.0"},  // "-0" would read back as +0
         {1e20f, "1e+20"},
         {16777217.0f, "16777216"},
         {3.4028235e38f, "3.4028235e+38"},
@@ -99,7 +99,8 @@ TEST(LevelFileWriter, EveryFiniteFloatReadsBackBitForBit) {
     engine::Random random(20240310);
     int checked = 0;
     while (checked < 20000) {
-        uint32_t bits = random.nextU32();
+        // Negative zero first, then random bit patterns.
+        uint32_t bits = checked == 0 ? 0x80000000u : random.nextU32();
         float value;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
