@@ -38,7 +38,8 @@ void play(benchmark::State& state, engine::Runtime& rt, AimBot& bot) {
             state.ResumeTiming();
         }
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_EndlessGame(benchmark::State& state) {
@@ -63,12 +64,14 @@ void BM_FilledField(benchmark::State& state) {
         p.setPosition({-2.5f + 5.0f * static_cast<float>(i % side) / static_cast<float>(side),
                        -3.0f + 6.5f * static_cast<float>(i / side) / static_cast<float>(side), 0});
     }
-    for (ClockController* c : rt->scene().findAll<ClockController>()) rt->scene().destroyImmediate(c->object());
+    for (ClockController* c : rt->scene().findAll<ClockController>())
+        rt->scene().destroyImmediate(c->object());
     gm->HandleFillGridEvent();
     for (int i = 0; i < 30; ++i) rt->step(kDt);
     state.counters["clocks"] = static_cast<double>(rt->scene().findAll<ClockController>().size());
     for (auto _ : state) rt->step(kDt);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FilledField)->Arg(15)->Arg(100)->Arg(400);
 

@@ -92,7 +92,8 @@ void BM_TriggerSearch(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         Object& o = rt.scene().create("clock");
         o.setPosition({-10.0f + 20.0f * static_cast<float>(i % side) / static_cast<float>(side),
-                       -10.0f + 20.0f * static_cast<float>(i / side) / static_cast<float>(side), 0});
+                       -10.0f + 20.0f * static_cast<float>(i / side) / static_cast<float>(side),
+                       0});
         o.add<CircleCollider2D>().radius = 0.3f;
     }
     rt.step(kDt);
