@@ -50,7 +50,10 @@ void Object::refreshActive(bool parentActive) {
 }
 
 void Object::setParent(Object* parent, bool keepWorld) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_) return;
+    // An object cannot go under itself or one of its descendants: the tree would become a loop.
+    for (const Object* p = parent; p; p = p->parent_)
+        if (p == this) return;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();

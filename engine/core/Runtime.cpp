@@ -53,7 +53,7 @@ void Runtime::step(float dt, double realNow) {
     time_.advance(dt, realNow);  // 1
     input_.beginFrame();         // 2
     if (inputHook_) inputHook_(*this);
-    physics_->step(*this);  // 3
+    physics_->step();  // 3
     scene_->runStarts();    // 4
     scene_->runUpdates();   // 5
     scheduler_.resumeFrameWaits();  // 6

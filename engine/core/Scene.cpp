@@ -4,13 +4,16 @@
 #include <cassert>
 
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 Scene::Scene(Runtime& runtime) : runtime_(&runtime) {}
 
 Scene::~Scene() {
-    // Tear down without running steps: the runtime is going away.
+    // Tear down without running steps: the runtime is going away. Colliders leave the physics
+    // world first, so it never holds a pointer to a freed one.
+    runtime_->physics().clear();
     for (auto& o : objects_) {
         o->removed_ = true;
         for (auto& c : o->components_) {
@@ -135,7 +138,9 @@ void Scene::removeNow(Object& object) {
     // Children first, last to first, so that each leaves its parent's list cleanly.
     while (!object.children_.empty()) removeNow(*object.children_.back());
     object.removed_ = true;
-    for (auto& c : object.components_) {
+    // By index: a disable or destroy step may add components to the dying object.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (c->removed_) continue;
         if (c->enableCalled_) {
             c->enableCalled_ = false;
@@ -179,7 +184,7 @@ void Scene::runUpdates() {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
+        if (c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
             c->onUpdate();
     }
 }
@@ -188,7 +193,7 @@ void Scene::runGui() {
     const size_t n = guiComponents_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = guiComponents_[i];
-        if (c && c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
+        if (c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
             c->onGui();
     }
 }
@@ -216,7 +221,7 @@ void Scene::flushRemovals() {
     }
     if (componentsDirty_) {
         components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [](Component* c) { return c == nullptr || c->removed_; }),
+                                         [](Component* c) { return c->removed_; }),
                           components_.end());
         auto gone = [](Component* c) { return c->removed_; };
         guiComponents_.erase(std::remove_if(guiComponents_.begin(), guiComponents_.end(), gone), guiComponents_.end());

@@ -47,7 +47,7 @@ public:
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (c && !c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
+            if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
@@ -55,7 +55,7 @@ public:
     template <class T>
     T* find(bool includeInactive = false) const {
         for (Component* c : components_)
-            if (c && !c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
+            if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
@@ -78,7 +78,8 @@ public:
     /// Removes every object not kept across loads (scene change).
     void clearForLoad();
 
-    /// Components in creation order (null where removed this frame).
+    /// Components in creation order; those removed this frame are marked removed until the end of
+    /// the frame.
     const std::vector<Component*>& components() const { return components_; }
 
 private:

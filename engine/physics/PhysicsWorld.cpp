@@ -80,7 +80,6 @@ Shape shapeOf(const Collider2D& c) {
 // A mover's shape swept from `from` to its current place, against another shape.
 bool sweptTouches(const Shape& mover, Vec2 from, const Shape& other) {
     Vec2 to = mover.center;
-    Vec2 delta = from - to;
     if (mover.circle) {
         if (other.circle) {
             float r = mover.radius + other.radius;
@@ -91,9 +90,7 @@ bool sweptTouches(const Shape& mover, Vec2 from, const Shape& other) {
     }
     // A box mover: grow the other shape's bounds by the mover's half size.
     Vec2 half = (mover.max - mover.min) * 0.5f;
-    Vec2 omin = other.min, omax = other.max;
-    (void)delta;
-    return segmentHitsBox(from, to, omin - half, omax + half);
+    return segmentHitsBox(from, to, other.min - half, other.max + half);
 }
 
 bool boxesOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
@@ -139,7 +136,14 @@ void PhysicsWorld::remove(BoxCollider3D& c) {
         it = (it->a == &c || it->b == &c) ? impl_->touching3d.erase(it) : std::next(it);
 }
 
-void PhysicsWorld::step(Runtime&) {
+void PhysicsWorld::clear() {
+    impl_->colliders2d.clear();
+    impl_->colliders3d.clear();
+    impl_->touching2d.clear();
+    impl_->touching3d.clear();
+}
+
+void PhysicsWorld::step() {
     // 2D: search.
     std::set<ContactPair> now;
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> begun;

@@ -32,7 +32,9 @@ public:
     void remove(BoxCollider3D& c);
 
     /// Step 3 of the frame.
-    void step(Runtime& runtime);
+    void step();
+    /// Forgets every collider and contact (the scene is being torn down).
+    void clear();
 
     size_t colliderCount() const;
 

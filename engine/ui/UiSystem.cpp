@@ -38,7 +38,15 @@ bool UiSystem::centreOf(const Object& object, Vec2& out) {
 }
 
 void UiSystem::pointerDown(Scene& scene, Vec2 pos) {
-    if (down_) pointerUp(scene, lastPos_);
+    // A press while one is held (a lost release, a second source) ends the first without a
+    // click: a missed release must never press a button.
+    if (down_) {
+        if (ScrollRect* view = dragView_.get())
+            dispatchDrag(view->object(), false, {lastPos_, {}, pressPos_});
+        dragView_.reset();
+        releaseButton();
+        candidate_.reset();
+    }
     down_ = true;
     pressPos_ = lastPos_ = pos;
     Object* hit = hitTest(scene, pos);

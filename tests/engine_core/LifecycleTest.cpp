@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,27 @@ TEST_F(Lifecycle, ComponentMayRemoveItsOwnObjectInItsCreationStep) {
 
 namespace {
 struct Kept : Component {};
+
+// Adds a component to its own object while that object is being removed.
+struct AddsOnDestroy : Component {
+    void onDestroy() override {
+        note("adds");
+        object().add<Probe>("late");
+    }
+};
 }  // namespace
+
+TEST_F(Lifecycle, RemovalSurvivesStepsThatAddComponents) {
+    Runtime rt;
+    Object& o = rt.scene().create("o");
+    o.add<AddsOnDestroy>();
+    o.add<Probe>("p");
+    rt.scene().destroy(o);
+    rt.step(0.1f);
+    EXPECT_EQ(rt.scene().objectCount(), 0u);
+    EXPECT_NE(std::find(log.begin(), log.end(), "adds"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "p:destroy"), log.end());
+}
 
 TEST_F(Lifecycle, SceneLoadKeepsMarkedObjects) {
     Runtime rt;

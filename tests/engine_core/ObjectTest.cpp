@@ -43,6 +43,18 @@ TEST(Object, ChildOrderAndLookupByName) {
     EXPECT_EQ(root.child(2), &b);  // re-attached children go last
 }
 
+TEST(Object, ReparentingUnderItsOwnSubtreeIsRefused) {
+    Runtime rt;
+    Object& root = rt.scene().create("root");
+    Object& child = rt.scene().create("child", &root);
+    Object& grandchild = rt.scene().create("grandchild", &child);
+    root.setParent(&grandchild);
+    root.setParent(&root);
+    EXPECT_EQ(root.parent(), nullptr);
+    EXPECT_EQ(grandchild.parent(), &child);
+    EXPECT_EQ(grandchild.position(), (Vec3{}));  // no loop to walk
+}
+
 TEST(Object, WorldTransformComposesAndReparentingKeepsPlacement) {
     Runtime rt;
     Object& parent = rt.scene().create("p");

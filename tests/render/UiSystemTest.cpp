@@ -57,6 +57,19 @@ TEST(UiPointer, ClickFiresOnceOnReleaseOverTheSameButton) {
     }
 }
 
+TEST(UiPointer, APressWhileOneIsHeldClicksNothing) {
+    // A lost release (or a second pointer source) must not turn into a press of the button.
+    Ui w;
+    int clicks = 0;
+    w.button("b", {300, 300, 400, 400}, clicks);
+    w.step();
+    w.ui.pointerDown(w.scene(), {500, 500});
+    w.ui.pointerDown(w.scene(), {900, 1500});
+    EXPECT_EQ(clicks, 0);
+    w.ui.pointerUp(w.scene(), {900, 1500});
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST(UiPointer, WhatKeepsAButtonFromBeingClicked) {
     struct Case {
         const char* what;
