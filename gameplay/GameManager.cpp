@@ -1,9 +1,6 @@
 #include "gameplay/GameManager.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -13,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
+#include "levels/ProgressRecords.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
@@ -27,31 +25,6 @@ namespace {
 
 bool contains(const std::vector<engine::Vec2>& list, engine::Vec2 p) {
     return std::find(list.begin(), list.end(), p) != list.end();
-}
-
-// The items of a stored list: split at every ';', the piece after the last ';' is not an item.
-std::vector<std::string> listItems(const std::string& text) {
-    std::vector<std::string> pieces;
-    size_t begin = 0;
-    for (;;) {
-        size_t end = text.find(';', begin);
-        if (end == std::string::npos) break;
-        pieces.push_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return pieces;
-}
-
-// A decimal integer (sign and surrounding blanks allowed), or nothing.
-std::optional<int> parseInt(const std::string& s) {
-    const char* begin = s.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return std::nullopt;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end != '\0') return std::nullopt;
-    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -354,13 +327,12 @@ engine::Routine GameManager::ShowWalls() {
 void GameManager::CheckAndSaveLevel(std::string playerPrefsKey) {
     engine::Prefs& prefs = runtime().prefs();
     bool found = false;
-    for (const std::string& item : listItems(prefs.getString(playerPrefsKey, ""))) {
-        std::optional<int> number = parseInt(item);
-        if (number && *number == levelLoaded) {
+    // The same reading of the list as the level grid's, so both agree on what is recorded.
+    for (int number : ProgressRecords::ListItems(prefs, playerPrefsKey))
+        if (number == levelLoaded) {
             found = true;
             break;
         }
-    }
     if (!found) {
         std::string stored = prefs.getString(playerPrefsKey, "");
         // A damaged list without its final ';' would fuse its tail with the new number.
@@ -371,8 +343,8 @@ void GameManager::CheckAndSaveLevel(std::string playerPrefsKey) {
     }
     if (playerPrefsKey == LEVEL_SOLVED) {
         int max = 1;
-        for (const std::string& item : listItems(prefs.getString(playerPrefsKey, "")))
-            if (std::optional<int> number = parseInt(item); number && *number > max) max = *number;
+        for (int number : ProgressRecords::ListItems(prefs, playerPrefsKey))
+            if (number > max) max = number;
         prefs.setInt(MAX_LEVEL_SOLVED, max);
     }
 }

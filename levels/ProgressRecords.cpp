@@ -32,11 +32,10 @@ void reportBadItem(const std::string& key, const std::string& stored, size_t ind
 
 }  // namespace
 
-bool ProgressRecords::ListHolds(const engine::Prefs& prefs, const std::string& key,
-                                int levelNumber) {
+std::vector<int> ProgressRecords::ListItems(const engine::Prefs& prefs, const std::string& key) {
     const std::string stored = prefs.getString(key, "");
     std::vector<std::string> pieces = LevelFile::split(stored);
-    if (pieces.size() < 2) return false;
+    std::vector<int> items;
     bool reported = false;
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {
         int value = 0;
@@ -45,8 +44,15 @@ bool ProgressRecords::ListHolds(const engine::Prefs& prefs, const std::string& k
             reported = true;
             continue;
         }
-        if (value == levelNumber) return true;
+        items.push_back(value);
     }
+    return items;
+}
+
+bool ProgressRecords::ListHolds(const engine::Prefs& prefs, const std::string& key,
+                                int levelNumber) {
+    for (int value : ListItems(prefs, key))
+        if (value == levelNumber) return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 // Readers of the quest progress lists in the preference store.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Prefs;
@@ -15,6 +16,8 @@ class ProgressRecords {
   public:
     static bool IsTheLevelSolved(const engine::Prefs& prefs, int levelNumber);
     static bool IsTheLevelHasStar(const engine::Prefs& prefs, int levelNumber);
+    /// The numbers of the list stored under `key`, in order (items that are not numbers left out).
+    static std::vector<int> ListItems(const engine::Prefs& prefs, const std::string& key);
     /// Whether the list stored under `key` holds `levelNumber`.
     static bool ListHolds(const engine::Prefs& prefs, const std::string& key, int levelNumber);
 };

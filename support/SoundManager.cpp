@@ -56,6 +56,9 @@ std::string SoundManager::soundName(const Sound& sound) const {
 }
 
 void SoundManager::PlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale) {
+    // The play routine counts on the entry for 0.7 of its clip and outlives scene loads, so only
+    // this manager's own entries are played (an entry held by a scene object could be gone).
+    if (soundName(sound).empty()) return;
     startRoutine(playRoutine(&sound, autoScaleVolume, maxVolumeScale));
 }
 

@@ -27,5 +27,9 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
     } catch (const SessionError& e) {
         err << "tickshot: " << e.what() << "\n";
         return 2;
+    } catch (const std::exception& e) {
+        // A failure during the run (the store refusing a write, say): report it, never abort.
+        err << "tickshot: the run stopped: " << e.what() << "\n";
+        return 1;
     }
 }

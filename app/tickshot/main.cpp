@@ -50,12 +50,13 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
     app.add_option("--scene", o.scene, "Scene to start in (FirstScene, GameScene)");
     app.add_option("--mode", o.mode, "Game mode of the play scene")->check(CLI::IsMember({"endless", "quest"}));
-    app.add_option("--level", o.level, "Quest level to play")->check(CLI::PositiveNumber);
+    app.add_option("--level", o.level, "Quest level to play")->check(CLI::Range(1, 1000000));
     app.add_option("--seed", o.seed, "Seed of the run's random numbers");
     app.add_option("--dt", o.dt, "Headless time step in seconds")->check(CLI::Range(0.0001, 1.0));
-    auto* framesOpt = app.add_option("--frames", o.frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
+    auto* framesOpt =
+        app.add_option("--frames", o.frames, "Headless: frames to run")->check(CLI::Range(0LL, 1000000000LL));
     app.add_option("--seconds", o.seconds, "Headless: seconds of game time to run")
-        ->check(CLI::NonNegativeNumber)
+        ->check(CLI::Range(0.0, 1e7))
         ->excludes(framesOpt);
     app.add_flag("--bot", o.bot, "Headless: shoot whenever the shot would hit a clock");
     app.add_option("--input", o.inputFile, "Headless: script of timed actions (JSON lines)")->check(CLI::ExistingFile);

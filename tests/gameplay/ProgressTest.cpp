@@ -60,5 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"NumberTooLargeIsSkipped", "99999999999;", "", 1, "LevelSolved", "99999999999;1;",
                  "", 1, 0},
         SaveCase{"ListWithoutItsLastTerminator", "1;2", "", 3, "LevelSolved", "1;2;3;", "", 3, 0},
-        SaveCase{"NegativeItemsLeaveMaxAtOne", "-4;", "", 0, "LevelSolved", "-4;0;", "", 1, 0}),
+        SaveCase{"NegativeItemsLeaveMaxAtOne", "-4;", "", 0, "LevelSolved", "-4;0;", "", 1, 0},
+        // Read as the level grid reads it: a star already recorded with a stray line break is
+        // found, so no second coin.
+        SaveCase{"ItemsReadAsTheGridReadsThem", "3;", "3\n;", 3, "LevelHasStar", "3;", "3\n;", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
