@@ -135,6 +135,10 @@ TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
         {"{\"do\": \"shoot\"}\n", "script.jsonl:1: \"t\" must be a time"},
         {"{\"t\": 1, \"do\": \"key\", \"key\": \"f13\"}\n", "unknown key \"f13\""},
         {"{\"t\": 1, \"do\": \"drag\", \"from\": [1]}\n", "\"from\" must be [x, y]"},
+        {"{\"t\": 1, \"do\": \"drag\", \"from\": [1e39, 0], \"to\": [0, 0]}\n", "\"from\" is out of range"},
+        {"{\"t\": 1, \"do\": \"drag\", \"from\": [0, 0], \"to\": [0, 0], \"seconds\": 1e9}\n",
+         "\"seconds\" of a drag must be 0 to 60"},
+        {"{\"t\": 1, \"do\": \"key\", \"key\": \"space\", \"down\": \"yes\"}\n", "\"down\" must be true or false"},
     };
     for (const Case& c : cases) {
         RunOptions o = endless(1, 1);
