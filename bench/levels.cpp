@@ -65,7 +65,7 @@ void BM_LookupLast(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
     const std::vector<std::string> pieces = LevelFile::split(fileOf(records));
     for (auto _ : state) {
-        std::optional<LevelData> level = LevelManager::LoadLevelData(records, pieces);
+        std::optional<LevelData> level = LevelManager::LoadLevelData(records, pieces, true);
         if (!level) state.SkipWithError("level not found");
         benchmark::DoNotOptimize(level);
     }

@@ -142,7 +142,7 @@ void BM_SplitOf10k(benchmark::State& state) {
 void BM_LookupLastOf10k(benchmark::State& state) {
     const std::vector<std::string> pieces = LevelFile::split(fileOf(10000));
     timedLoop(state, [&] {
-        auto level = LevelManager::LoadLevelData(10000, pieces);
+        auto level = LevelManager::LoadLevelData(10000, pieces, true);
         if (!level) state.SkipWithError("level not found");
         benchmark::DoNotOptimize(level);
     });

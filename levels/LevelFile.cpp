@@ -306,12 +306,13 @@ std::string LevelFile::writeRecord(const LevelData& level) {
 }
 
 std::optional<LevelFile::Match> LevelFile::find(int levelNumber,
-                                                const std::vector<std::string>& pieces) {
+                                                const std::vector<std::string>& pieces,
+                                                bool skimOtherNumbers) {
     size_t offset = 0;
     const size_t records = recordCount(pieces);
     for (size_t i = 0; i < records; ++i) {
         const std::string& piece = pieces[i];
-        std::optional<int32_t> head = peekLevelNumber(piece);
+        std::optional<int32_t> head = skimOtherNumbers ? peekLevelNumber(piece) : std::nullopt;
         if (!head || *head == levelNumber) {
             LevelData level = readRecord(piece, i + 1, offset);
             if (level.levelNumber == levelNumber) return Match{i, std::move(level)};

@@ -47,10 +47,13 @@ class LevelFile {
         LevelData level;
     };
     /// The first record with this level number among the records of `pieces`, in file order.
-    /// A record whose head names another number in the compact form ({"levelNumber":N,...) is
-    /// passed over without a full read; every other record reached is read in full, so a broken
-    /// record reached by the lookup throws LevelFileError, and records before it are found.
-    static std::optional<Match> find(int levelNumber, const std::vector<std::string>& pieces);
+    /// Every record reached is read, so a broken record reached by the lookup throws
+    /// LevelFileError, and records before it are found. With `skimOtherNumbers` (the game's
+    /// quick start in a large file) a record whose head names another number in the compact
+    /// form ({"levelNumber":N,...) is passed over without a full read; the authoring commands
+    /// read everything, so that they never rewrite or answer past a broken record unawares.
+    static std::optional<Match> find(int levelNumber, const std::vector<std::string>& pieces,
+                                     bool skimOtherNumbers = false);
 
     /// `text` without leading and trailing whitespace (space, tab, CR, LF, VT, FF).
     static std::string_view trim(std::string_view text);

@@ -46,8 +46,9 @@ std::string shorten(std::string_view text) {
 }  // namespace
 
 std::optional<LevelData> LevelManager::LoadLevelData(int levelNumber,
-                                                     const std::vector<std::string>& levelData) {
-    std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, levelData);
+                                                     const std::vector<std::string>& levelData,
+                                                     bool skimOtherNumbers) {
+    std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, levelData, skimOtherNumbers);
     if (!match) return std::nullopt;
     CurrentLoadedLevelData = match->level;
     return std::move(match->level);

@@ -45,7 +45,8 @@ class LevelManager : public engine::Component {
     /// CurrentLoadedLevelData. Throws LevelFileError for a broken record reached; records
     /// before it are found.
     static std::optional<LevelData> LoadLevelData(int levelNumber,
-                                                  const std::vector<std::string>& levelData);
+                                                  const std::vector<std::string>& levelData,
+                                                  bool skimOtherNumbers = false);
 
     static std::string LevelDataPath() { return DATA_PATH; }
     /// "Assets/_Zendrival/Screenshots/12.png" for level 12.

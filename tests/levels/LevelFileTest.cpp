@@ -304,13 +304,15 @@ TEST(LevelFileLookup, ABrokenRecordIsReportedToTheLookupsThatReachIt) {
         }
     }
 
-    // Without record 2, a lookup that does not want level 4 passes over its compact head; the
-    // lookup of level 4 reads it and reports where it ends.
+    // Without record 2, a skimming lookup that does not want level 4 passes over its compact
+    // head; a full lookup (the authoring commands') and the lookup of level 4 read it and report
+    // where it ends.
     const std::vector<std::string> rest =
         LevelFile::split(record(3) + ";\n" + broken4 + ";\n" + record(5) + ";\n");
-    EXPECT_EQ(LevelFile::find(5, rest)->level, sampleLevel(5));
+    EXPECT_EQ(LevelFile::find(5, rest, true)->level, sampleLevel(5));
+    EXPECT_THROW(LevelFile::find(5, rest), LevelFileError);
     try {
-        LevelFile::find(4, rest);
+        LevelFile::find(4, rest, true);
         ADD_FAILURE() << "the broken record 4 was read";
     } catch (const LevelFileError& e) {
         EXPECT_EQ(e.recordNumber(), 2u);
@@ -331,7 +333,7 @@ TEST(LevelFileLookup, HeadsNotInTheCompactFormAreReadInFull) {
         // read, so a lookup of level 7 either fails on them or reads them and goes on.
         const std::vector<std::string> pieces = {piece, record(7), ""};
         try {
-            auto match = LevelFile::find(7, pieces);
+            auto match = LevelFile::find(7, pieces, true);
             ASSERT_TRUE(match) << head;
             EXPECT_EQ(match->index, 1u);
             EXPECT_NO_THROW(LevelFile::readRecord(piece)) << head;
