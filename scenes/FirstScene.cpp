@@ -10,6 +10,7 @@
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
 #include "scenes/Services.h"
+#include "scenes/UiBuild.h"
 #include "screens/ColorHandler.h"
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
@@ -20,12 +21,7 @@ namespace {
 
 using engine::Vec2;
 
-const Vec2 kTop{0.5f, 1.0f};
-const Vec2 kTopRight{1.0f, 1.0f};
-const Vec2 kMiddle{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 0.0f};
-const Vec2 kStretchMin{0.0f, 0.0f};
-const Vec2 kStretchMax{1.0f, 1.0f};
+using namespace ui_build;
 
 const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
 const engine::Color kStarColor = engine::Color::hex(0xFFD23F);
@@ -47,45 +43,14 @@ constexpr int kPageRows = 4;
 const Vec2 kLevelCell{240.0f, 230.0f};
 const Vec2 kLevelSpacing{40.0f, 40.0f};
 
-engine::Object& uiObject(engine::Object& parent, const std::string& name, Vec2 anchor,
-                         Vec2 position, Vec2 size) {
-    engine::Object& o = parent.scene().create(name, &parent);
-    o.add<engine::RectTransform>().set(anchor, anchor, position, size);
-    return o;
-}
-
-engine::Object& stretched(engine::Object& parent, const std::string& name, Vec2 pivot) {
-    engine::Object& o = parent.scene().create(name, &parent);
-    o.add<engine::RectTransform>().set(kStretchMin, kStretchMax, {0.0f, 0.0f}, {0.0f, 0.0f}, pivot);
-    return o;
-}
-
-engine::Text& addLabel(engine::Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                       Vec2 size, const std::string& text, int fontSize) {
-    engine::Object& o = uiObject(parent, name, anchor, position, size);
-    auto& label = o.add<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.bold = true;
-    return label;
-}
-
-// A white button named after its field, its caption in a child "Text" in the background colour.
+// A white button named after its field, its caption in the background colour.
 engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
                           Vec2 position, Vec2 size, const std::string& caption, int fontSize,
                           std::function<void()> onPress) {
-    engine::Object& o = uiObject(parent, name, anchor, position, size);
-    auto& image = o.add<engine::Image>();
-    image.sprite = GameArt::kImageButton;
-    image.color = kButtonColor;
-    auto& button = o.add<engine::Button>();
+    engine::Button& button = ui_build::addButton(parent, name, anchor, position, size, caption, fontSize,
+                                                 kButtonColor, engine::Color::white());
     button.addListener(std::move(onPress));
-    engine::Object& textObject = stretched(o, "Text", kMiddle);
-    auto& text = textObject.add<engine::Text>();
-    text.text = caption;
-    text.fontSize = fontSize;
-    text.bold = true;
-    textObject.add<ColorHandler>();
+    button.object().findChild("Text")->add<ColorHandler>();
     return button;
 }
 
@@ -176,7 +141,7 @@ void buildFirstScene(engine::Scene& scene) {
 
     engine::Object& canvas = scene.create("Canvas");
     canvas.add<engine::Canvas>();
-    canvas.add<engine::RectTransform>().set(kStretchMin, kStretchMax, {0.0f, 0.0f}, {0.0f, 0.0f});
+    canvas.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
 
     // The controller is added last, so that the grid is built (in the scroller's start step)
     // while its panel is still shown, and the controller's start step then hides the panels.

@@ -9,6 +9,7 @@
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
 #include "scenes/Services.h"
+#include "scenes/UiBuild.h"
 #include "screens/GameplayKeys.h"
 #include "screens/GameplayUI.h"
 
@@ -16,63 +17,25 @@ namespace {
 
 using engine::Vec2;
 
-const Vec2 kTopLeft{0.0f, 1.0f};
-const Vec2 kTop{0.5f, 1.0f};
-const Vec2 kTopRight{1.0f, 1.0f};
-const Vec2 kMiddle{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 0.0f};
+using namespace ui_build;
 
 const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
 const engine::Color kShootColor = engine::Color::hex(0xFFD23F);
 const engine::Color kButtonTextColor = engine::Color::hex(0x1B1B1B);
 
-engine::Object& uiObject(engine::Object& parent, const std::string& name, Vec2 anchor,
-                         Vec2 position, Vec2 size) {
-    engine::Object& o = parent.scene().create(name, &parent);
-    o.add<engine::RectTransform>().set(anchor, anchor, position, size);
-    return o;
-}
-
+// Play-screen labels carry an outline so that they read on every background colour.
 engine::Text& addLabel(engine::Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
                        Vec2 size, const std::string& text, int fontSize,
                        engine::TextAlign align = engine::TextAlign::MiddleCenter) {
-    engine::Object& o = uiObject(parent, name, anchor, position, size);
-    auto& label = o.add<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = align;
-    label.bold = true;
-    o.add<engine::Outline>();
+    engine::Text& label = ui_build::addLabel(parent, name, anchor, position, size, text, fontSize, align);
+    label.object().add<engine::Outline>();
     return label;
 }
 
-engine::Image& addImage(engine::Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                        Vec2 size, const char* sprite, engine::Color color) {
-    engine::Object& o = uiObject(parent, name, anchor, position, size);
-    auto& image = o.add<engine::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-// A button: an Image and the Button on one object, its caption in a child "Text".
 engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
                           Vec2 position, Vec2 size, const std::string& caption, int fontSize,
                           engine::Color color = kButtonColor) {
-    engine::Object& o = uiObject(parent, name, anchor, position, size);
-    auto& image = o.add<engine::Image>();
-    image.sprite = GameArt::kImageButton;
-    image.color = color;
-    auto& button = o.add<engine::Button>();
-    engine::Object& textObject = o.scene().create("Text", &o);
-    textObject.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f},
-                                                {0.0f, 0.0f});
-    auto& text = textObject.add<engine::Text>();
-    text.text = caption;
-    text.fontSize = fontSize;
-    text.color = kButtonTextColor;
-    text.bold = true;
-    return button;
+    return ui_build::addButton(parent, name, anchor, position, size, caption, fontSize, color, kButtonTextColor);
 }
 
 GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {

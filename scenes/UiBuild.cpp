@@ -1,0 +1,60 @@
+#include "scenes/UiBuild.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "scenes/GameArt.h"
+
+namespace ui_build {
+
+engine::Object& uiObject(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                         engine::Vec2 position, engine::Vec2 size) {
+    engine::Object& o = parent.scene().create(name, &parent);
+    o.add<engine::RectTransform>().set(anchor, anchor, position, size);
+    return o;
+}
+
+engine::Object& stretched(engine::Object& parent, const std::string& name, engine::Vec2 pivot) {
+    engine::Object& o = parent.scene().create(name, &parent);
+    o.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, pivot);
+    return o;
+}
+
+engine::Text& addLabel(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                       engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                       int fontSize, engine::TextAlign align) {
+    engine::Object& o = uiObject(parent, name, anchor, position, size);
+    auto& label = o.add<engine::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.alignment = align;
+    label.bold = true;
+    return label;
+}
+
+engine::Image& addImage(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                        engine::Vec2 position, engine::Vec2 size, const char* sprite,
+                        engine::Color color) {
+    engine::Object& o = uiObject(parent, name, anchor, position, size);
+    auto& image = o.add<engine::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+engine::Button& addButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                          engine::Vec2 position, engine::Vec2 size, const std::string& caption,
+                          int fontSize, engine::Color color, engine::Color textColor) {
+    engine::Object& o = uiObject(parent, name, anchor, position, size);
+    auto& image = o.add<engine::Image>();
+    image.sprite = GameArt::kImageButton;
+    image.color = color;
+    auto& button = o.add<engine::Button>();
+    auto& text = stretched(o, "Text").add<engine::Text>();
+    text.text = caption;
+    text.fontSize = fontSize;
+    text.color = textColor;
+    text.bold = true;
+    return button;
+}
+
+}  // namespace ui_build

@@ -1,0 +1,42 @@
+#pragma once
+// Builders of interface objects for the scenes: rectangles, labels, images, buttons.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+class Object;
+}
+
+/// Positions and sizes are in canvas units of the 1080 x 1920 reference; `anchor` is both
+/// anchors of the rectangle (a point of the parent's rectangle, 0..1).
+namespace ui_build {
+
+inline constexpr engine::Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr engine::Vec2 kTop{0.5f, 1.0f};
+inline constexpr engine::Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr engine::Vec2 kMiddle{0.5f, 0.5f};
+inline constexpr engine::Vec2 kBottom{0.5f, 0.0f};
+
+/// A child with a rectangle at `anchor`.
+engine::Object& uiObject(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                         engine::Vec2 position, engine::Vec2 size);
+/// A child whose rectangle fills its parent's.
+engine::Object& stretched(engine::Object& parent, const std::string& name,
+                          engine::Vec2 pivot = kMiddle);
+/// A bold label.
+engine::Text& addLabel(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                       engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                       int fontSize, engine::TextAlign align = engine::TextAlign::MiddleCenter);
+engine::Image& addImage(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                        engine::Vec2 position, engine::Vec2 size, const char* sprite,
+                        engine::Color color);
+/// A button named `name`: an image and the button on one object, its bold caption in a child
+/// "Text" that fills it.
+engine::Button& addButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                          engine::Vec2 position, engine::Vec2 size, const std::string& caption,
+                          int fontSize, engine::Color color, engine::Color textColor);
+
+}  // namespace ui_build
