@@ -8,6 +8,7 @@
 
 #include "tickshot/HeadlessRun.h"
 #include "tickshot/InputScript.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +24,8 @@ struct Output {
 };
 
 struct HeadlessRuns : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tickshot-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test_support::TempDir scratch;  // a folder of its own, so that parallel runs never meet
+    fs::path dir{scratch.path()};
 
     Output run(RunOptions o) {
         o.headless = true;
