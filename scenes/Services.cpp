@@ -19,8 +19,9 @@ void buildServices(engine::Scene& scene) {
     auto& sounds = soundObject.add<Brenvik::SoundManager>();
     if (!Brenvik::SoundManager::Instance) {
         const engine::Resources& resources = scene.runtime().resources();
-        for (Brenvik::Sound* s : {&sounds.button, &sounds.passLevelWithStar, &sounds.passLevel, &sounds.hitNormalClock,
-                                  &sounds.hitUnNormalClock, &sounds.gameOver})
+        for (Brenvik::Sound* s :
+             {&sounds.button, &sounds.passLevelWithStar, &sounds.passLevel, &sounds.hitNormalClock,
+              &sounds.hitUnNormalClock, &sounds.gameOver})
             s->clip = engine::AudioLibrary::load(resources, "sounds/" + sounds.soundName(*s));
     }
     scene.create("CoinManager").add<Brenvik::CoinManager>();

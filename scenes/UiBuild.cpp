@@ -15,7 +15,8 @@ engine::Object& uiObject(engine::Object& parent, const std::string& name, engine
 
 engine::Object& stretched(engine::Object& parent, const std::string& name, engine::Vec2 pivot) {
     engine::Object& o = parent.scene().create(name, &parent);
-    o.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, pivot);
+    o.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+                                       pivot);
     return o;
 }
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Widgets.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "scenes/GameArt.h"
@@ -59,7 +59,9 @@ bool AimBot::wouldHit(const engine::Scene& scene, float lookAhead) {
     if (d.length() < 0.5f) return false;
     if (lookAhead > 0.0f && shooter->arrow) {
         // Where the tip will be: turned about the arrow's pivot at the clock's speed.
-        float turn = shooter->arrowRotatingDirection == ArrowRotatingDirection::COUNTER_CLOCKWISE ? 1.0f : -1.0f;
+        float turn = shooter->arrowRotatingDirection == ArrowRotatingDirection::COUNTER_CLOCKWISE
+                         ? 1.0f
+                         : -1.0f;
         float a = shooter->arrowRotatingSpeed * turn * lookAhead * 3.14159265f / 180.0f;
         float c = std::cos(a), s = std::sin(a);
         Vec2 pivot = shooter->arrow->position().xy();
@@ -82,14 +84,16 @@ bool AimBot::wouldHit(const engine::Scene& scene, float lookAhead) {
         if (!col || !col->isActiveAndEnabled()) continue;
         // Aim at the middle: the path must pass within half the touching distance of the centre,
         // so a shot a little early or late still lands.
-        if (rayCircle(o, d, col->worldCenter(), 0.5f * (col->worldRadius() + bulletRadius)) < exit) return true;
+        if (rayCircle(o, d, col->worldCenter(), 0.5f * (col->worldRadius() + bulletRadius)) < exit)
+            return true;
     }
     return false;
 }
 
 bool AimBot::step(engine::Runtime& runtime) {
     if (framesToPress_ < 0) {
-        float ahead = static_cast<float>(skill_.reactionFrames) * runtime.time().unscaledDeltaTime();
+        float ahead =
+            static_cast<float>(skill_.reactionFrames) * runtime.time().unscaledDeltaTime();
         if (!wouldHit(runtime.scene(), ahead)) return false;
         framesToPress_ = skill_.reactionFrames;
         if (skill_.slipChance > 0.0f && random_.value() < skill_.slipChance)

@@ -17,9 +17,9 @@ class Scene;
 /// which on a fast arrow can make it miss, as a person would. With no reaction time and no
 /// slips it never misses a shot it takes (the level checker plays so).
 class AimBot {
-public:
+  public:
     struct Skill {
-        int reactionFrames = 0;  ///< frames from decision to press
+        int reactionFrames = 0;   ///< frames from decision to press
         float slipChance = 0.0f;  ///< chance that the press comes one frame early or late
     };
     static constexpr Skill kCarefulPlayer{6, 0.2f};
@@ -35,7 +35,7 @@ public:
     /// hit a clock first.
     static bool wouldHit(const engine::Scene& scene, float lookAhead = 0.0f);
 
-private:
+  private:
     engine::Random random_;
     Skill skill_;
     int framesToPress_ = -1;  ///< -1: no shot planned

@@ -5,8 +5,8 @@
 
 #include "engine/io/Resources.h"
 #include "engine/prefs/Prefs.h"
-#include "gameplay/GameManager.h"
 #include "engine/render/Screenshot.h"
+#include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
@@ -40,7 +40,8 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
         } else {
             events_ = std::fopen(options.eventsPath.c_str(), "w");
             if (!events_)
-                throw SessionError("cannot write events to " + options.eventsPath + ": " + std::strerror(errno));
+                throw SessionError("cannot write events to " + options.eventsPath + ": " +
+                                   std::strerror(errno));
             ownsEvents_ = true;
         }
     }

@@ -12,7 +12,7 @@
 /// A setting the session cannot honour (unknown scene, unreadable store or level file): the run
 /// stops with this message before the first frame.
 class SessionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -20,7 +20,7 @@ public:
 /// the project's resources, every scene registered, the mode and level chosen, events written
 /// as JSON lines. Throws SessionError.
 class GameSession {
-public:
+  public:
     explicit GameSession(const RunOptions& options);
     ~GameSession();
 
@@ -31,7 +31,7 @@ public:
     /// Writes one JSON line to the event output (no-op without one).
     void writeEvent(const engine::Telemetry::Event& event);
 
-private:
+  private:
     RunOptions options_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::FILE* events_ = nullptr;

@@ -47,7 +47,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     std::vector<ScriptAction> script;
     if (!options.inputFile.empty()) {
         try {
-            script = parseInputScript(engine::Resources::readText(options.inputFile), options.inputFile);
+            script =
+                parseInputScript(engine::Resources::readText(options.inputFile), options.inputFile);
         } catch (const std::exception& e) {
             err << "tickshot: " << e.what() << "\n";
             return 2;
@@ -79,7 +80,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                 switch (a.kind) {
                     case ScriptAction::Kind::Shoot:
                     case ScriptAction::Kind::Press: {
-                        std::string name = a.kind == ScriptAction::Kind::Shoot ? "btnShoot" : a.button;
+                        std::string name =
+                            a.kind == ScriptAction::Kind::Shoot ? "btnShoot" : a.button;
                         bool pressed = false;
                         if (a.level > 0) {
                             name = "level " + std::to_string(a.level);
@@ -94,7 +96,9 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                             pressed = b->click();
                         }
                         if (r.telemetry().enabled())
-                            r.telemetry().emit("press", {{"button", name}, {"pressed", pressed}, {"line", a.line}});
+                            r.telemetry().emit(
+                                "press",
+                                {{"button", name}, {"pressed", pressed}, {"line", a.line}});
                         break;
                     }
                     case ScriptAction::Kind::Key:
@@ -102,7 +106,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                         break;
                     case ScriptAction::Kind::Drag: {
                         // The same pointer path as a finger in the window: press, moves, release.
-                        int moves = std::max(1, static_cast<int>(std::lround(a.seconds / options.dt)));
+                        int moves =
+                            std::max(1, static_cast<int>(std::lround(a.seconds / options.dt)));
                         ui.queueDrag(a.from, a.to, moves);
                         if (r.telemetry().enabled())
                             r.telemetry().emit("drag", {{"line", a.line},
@@ -125,7 +130,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         for (int64_t i = 0; i < frames; ++i) rt.step(options.dt);
         if (!options.screenshot.empty()) {
             std::string why;
-            if (!engine::renderScreenshot(rt, options.width, options.height, options.screenshot, &why)) {
+            if (!engine::renderScreenshot(rt, options.width, options.height, options.screenshot,
+                                          &why)) {
                 err << "tickshot: " << why << "\n";
                 return 2;
             }

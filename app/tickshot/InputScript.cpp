@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace {
 
@@ -14,7 +13,8 @@ namespace {
 
 engine::Vec2 point(const nlohmann::json& j, const char* key, const std::string& source, int line) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+        !(*it)[1].is_number())
         fail(source, line, std::string("\"") + key + "\" must be [x, y]");
     double x = (*it)[0].get<double>(), y = (*it)[1].get<double>();
     // Canvas positions: anything far outside the 1080 x 1920 reference is a mistake.
@@ -40,7 +40,8 @@ std::vector<ScriptAction> parseInputScript(const std::string& text, const std::s
         ScriptAction a;
         a.line = lineNo;
         auto t = j.find("t");
-        if (t == j.end() || !t->is_number() || !(t->get<double>() >= 0)) fail(source, lineNo, "\"t\" must be a time >= 0");
+        if (t == j.end() || !t->is_number() || !(t->get<double>() >= 0))
+            fail(source, lineNo, "\"t\" must be a time >= 0");
         a.t = t->get<double>();
         auto d = j.find("do");
         if (d == j.end() || !d->is_string()) fail(source, lineNo, "\"do\" must name an action");
@@ -57,27 +58,33 @@ std::vector<ScriptAction> parseInputScript(const std::string& text, const std::s
                 fail(source, lineNo, "press needs \"button\" (a name) or \"level\" (a number)");
         } else if (act == "key") {
             a.kind = ScriptAction::Kind::Key;
-            if (!j.contains("key") || !j["key"].is_string()) fail(source, lineNo, "key needs \"key\"");
+            if (!j.contains("key") || !j["key"].is_string())
+                fail(source, lineNo, "key needs \"key\"");
             a.key = j["key"].get<std::string>();
-            static const char* known[] = {"space", "escape", "left", "right", "up", "down", "return"};
+            static const char* known[] = {"space", "escape", "left",  "right",
+                                          "up",    "down",   "return"};
             if (std::find(std::begin(known), std::end(known), a.key) == std::end(known))
                 fail(source, lineNo, "unknown key \"" + a.key + "\"");
             auto down = j.find("down");
-            if (down != j.end() && !down->is_boolean()) fail(source, lineNo, "\"down\" must be true or false");
+            if (down != j.end() && !down->is_boolean())
+                fail(source, lineNo, "\"down\" must be true or false");
             a.down = down == j.end() || down->get<bool>();
         } else if (act == "drag") {
             a.kind = ScriptAction::Kind::Drag;
             a.from = point(j, "from", source, lineNo);
             a.to = point(j, "to", source, lineNo);
             auto sec = j.find("seconds");
-            if (sec != j.end() && !sec->is_number()) fail(source, lineNo, "\"seconds\" must be a number");
+            if (sec != j.end() && !sec->is_number())
+                fail(source, lineNo, "\"seconds\" must be a number");
             a.seconds = sec != j.end() ? sec->get<double>() : 0.2;
-            if (!(a.seconds >= 0 && a.seconds <= 60)) fail(source, lineNo, "\"seconds\" of a drag must be 0 to 60");
+            if (!(a.seconds >= 0 && a.seconds <= 60))
+                fail(source, lineNo, "\"seconds\" of a drag must be 0 to 60");
         } else {
             fail(source, lineNo, "unknown action \"" + act + "\"");
         }
         out.push_back(a);
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.t < y.t; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.t < y.t; });
     return out;
 }

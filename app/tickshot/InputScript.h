@@ -8,7 +8,8 @@
 
 #include "engine/core/Math.h"
 
-/// One action of a script: {"t": 1.25, "do": "shoot"}, {"t": 2, "do": "press", "button": "btnRetry"},
+/// One action of a script: {"t": 1.25, "do": "shoot"}, {"t": 2, "do": "press", "button":
+/// "btnRetry"},
 /// {"t": 1, "do": "press", "level": 3}, {"t": 3, "do": "key", "key": "space", "down": true},
 /// {"t": 4, "do": "drag", "from": [x, y], "to": [x, y], "seconds": 0.3} (canvas units).
 struct ScriptAction {
@@ -26,7 +27,7 @@ struct ScriptAction {
 
 /// A script line that cannot be run: names the line and the reason.
 class ScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -5,19 +5,19 @@
 #include <string>
 
 struct RunOptions {
-    std::string scene;        ///< "" = the first scene ("FirstScene" when the menu exists)
-    std::string mode;         ///< "", "endless" or "quest"
+    std::string scene;  ///< "" = the first scene ("FirstScene" when the menu exists)
+    std::string mode;   ///< "", "endless" or "quest"
     int level = 1;
     uint64_t seed = 1;
     float dt = 1.0f / 60.0f;
-    int64_t frames = -1;      ///< -1: not set
-    double seconds = -1.0;    ///< -1: not set
+    int64_t frames = -1;    ///< -1: not set
+    double seconds = -1.0;  ///< -1: not set
     bool bot = false;
     std::string inputFile;
-    std::string dataDir;      ///< "" = the user's data directory
-    std::string eventsPath;   ///< "" none, "-" stdout
-    std::string screenshot;   ///< PNG path written at the end of a headless run
-    std::string levelsFile;   ///< another level file in place of the packaged one
+    std::string dataDir;     ///< "" = the user's data directory
+    std::string eventsPath;  ///< "" none, "-" stdout
+    std::string screenshot;  ///< PNG path written at the end of a headless run
+    std::string levelsFile;  ///< another level file in place of the packaged one
     int width = 540;
     int height = 960;
     bool fullscreen = false;

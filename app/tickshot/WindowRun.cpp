@@ -14,7 +14,8 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
         std::string whyNot;
         rt.setAudio(engine::SdlMixerAudio::openOrSilent(&whyNot));
         if (!options.eventsPath.empty())
-            rt.telemetry().setSink([&session](const engine::Telemetry::Event& e) { session.writeEvent(e); });
+            rt.telemetry().setSink(
+                [&session](const engine::Telemetry::Event& e) { session.writeEvent(e); });
         session.start();
         engine::WindowOptions w;
         w.width = options.width;

@@ -1,7 +1,6 @@
 // tickshot: the game in a window, its headless driver, and its tools.
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,8 +8,8 @@
 #include "HeadlessRun.h"
 #include "LevelsCommand.h"
 #include "PrefsCommand.h"
-#include "WindowRun.h"
 #include "RunOptions.h"
+#include "WindowRun.h"
 #include "engine/prefs/Prefs.h"
 #include "tickshot/Version.h"
 
@@ -49,20 +48,24 @@ int main(int argc, char** argv) {
     RunOptions o;
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
     app.add_option("--scene", o.scene, "Scene to start in (FirstScene, GameScene)");
-    app.add_option("--mode", o.mode, "Game mode of the play scene")->check(CLI::IsMember({"endless", "quest"}));
+    app.add_option("--mode", o.mode, "Game mode of the play scene")
+        ->check(CLI::IsMember({"endless", "quest"}));
     app.add_option("--level", o.level, "Quest level to play")->check(CLI::Range(1, 1000000));
     app.add_option("--seed", o.seed, "Seed of the run's random numbers");
     app.add_option("--dt", o.dt, "Headless time step in seconds")->check(CLI::Range(0.0001, 1.0));
-    auto* framesOpt =
-        app.add_option("--frames", o.frames, "Headless: frames to run")->check(CLI::Range(0LL, 1000000000LL));
+    auto* framesOpt = app.add_option("--frames", o.frames, "Headless: frames to run")
+                          ->check(CLI::Range(0LL, 1000000000LL));
     app.add_option("--seconds", o.seconds, "Headless: seconds of game time to run")
         ->check(CLI::Range(0.0, 1e7))
         ->excludes(framesOpt);
     app.add_flag("--bot", o.bot, "Headless: shoot whenever the shot would hit a clock");
-    app.add_option("--input", o.inputFile, "Headless: script of timed actions (JSON lines)")->check(CLI::ExistingFile);
+    app.add_option("--input", o.inputFile, "Headless: script of timed actions (JSON lines)")
+        ->check(CLI::ExistingFile);
     app.add_option("--data-dir", o.dataDir, "Folder of the saved progress");
-    app.add_option("--events", o.eventsPath, "Write game events as JSON lines to FILE (- for stdout)");
-    app.add_option("--screenshot", o.screenshot, "Headless: write what the window would show to FILE.png");
+    app.add_option("--events", o.eventsPath,
+                   "Write game events as JSON lines to FILE (- for stdout)");
+    app.add_option("--screenshot", o.screenshot,
+                   "Headless: write what the window would show to FILE.png");
     app.add_option("--levels", o.levelsFile, "Play this level file in place of the packaged one")
         ->check(CLI::ExistingFile);
     app.add_option("--width", o.width, "Window width")->check(CLI::Range(90, 8192));

@@ -19,7 +19,7 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 /// What the audio backends do. `SilentAudio` records calls; the SDL2_mixer backend sounds them.
 /// A source id names one audio source component; group names a mixer group ("" none).
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual void playOneShot(int source, const AudioClipPtr& clip, float volumeScale, bool muted,
                              const std::string& group) = 0;
@@ -49,7 +49,7 @@ struct AudioPlay {
 
 /// Plays nothing, remembers everything (tests, machines without a sound device).
 class SilentAudio : public AudioDevice {
-public:
+  public:
     void playOneShot(int source, const AudioClipPtr& clip, float volumeScale, bool muted,
                      const std::string& group) override;
     void playMain(int source, const AudioClipPtr& clip, bool loop, float volume, bool muted,
@@ -65,7 +65,7 @@ public:
     const std::vector<AudioPlay>& plays() const { return plays_; }
     void clear() { plays_.clear(); }
 
-private:
+  private:
     std::vector<AudioPlay> plays_;
     std::vector<std::pair<std::string, float>> groups_;
 };

@@ -11,7 +11,7 @@ namespace engine {
 /// Plays through the run's audio device. Muting silences one-shots and the main clip alike
 /// without pausing anything. `outputGroup` names a mixer group ("" for none).
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
 
     AudioClipPtr clip;
@@ -31,10 +31,10 @@ public:
     void setVolume(float v);
     int id() const { return id_; }
 
-protected:
+  protected:
     void onDestroy() override;
 
-private:
+  private:
     int id_;
     bool mute_ = false;
     bool playing_ = false;

@@ -6,14 +6,20 @@ void SilentAudio::playOneShot(int source, const AudioClipPtr& clip, float volume
                               const std::string&) {
     plays_.push_back({"oneshot", source, clip ? clip->name : "", volumeScale, muted, false});
 }
-void SilentAudio::playMain(int source, const AudioClipPtr& clip, bool loop, float volume, bool muted,
-                           const std::string&) {
+void SilentAudio::playMain(int source, const AudioClipPtr& clip, bool loop, float volume,
+                           bool muted, const std::string&) {
     plays_.push_back({"main", source, clip ? clip->name : "", volume, muted, loop});
 }
-void SilentAudio::pauseMain(int source) { plays_.push_back({"pause", source, "", 0, false, false}); }
-void SilentAudio::resumeMain(int source) { plays_.push_back({"resume", source, "", 0, false, false}); }
+void SilentAudio::pauseMain(int source) {
+    plays_.push_back({"pause", source, "", 0, false, false});
+}
+void SilentAudio::resumeMain(int source) {
+    plays_.push_back({"resume", source, "", 0, false, false});
+}
 void SilentAudio::stopMain(int source) { plays_.push_back({"stop", source, "", 0, false, false}); }
-void SilentAudio::setMuted(int source, bool muted) { plays_.push_back({"mute", source, "", 0, muted, false}); }
+void SilentAudio::setMuted(int source, bool muted) {
+    plays_.push_back({"mute", source, "", 0, muted, false});
+}
 void SilentAudio::setMainVolume(int, float) {}
 void SilentAudio::setGroupDecibels(const std::string& group, float decibels) {
     for (auto& g : groups_)

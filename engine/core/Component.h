@@ -24,7 +24,7 @@ struct PointerEvent;
 /// contact steps when a trigger contact begins, onGui in the immediate-mode pass, onDestroy when
 /// it is removed. Components are owned by their object; hold them across frames only as Ref<T>.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -51,7 +51,7 @@ public:
 
     const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
-protected:
+  protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
@@ -67,7 +67,7 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     friend class Runtime;

@@ -9,7 +9,7 @@ enum class Key { Left, Right, Up, Down, Space, Escape, Return, F11, Count };
 
 /// Keys held and keys pressed during the current frame. The runner feeds it in step 2.
 class Input {
-public:
+  public:
     bool held(Key k) const { return held_[index(k)]; }
     /// True in the frame in which the key went down.
     bool pressed(Key k) const { return pressed_[index(k)]; }
@@ -21,7 +21,7 @@ public:
     void beginFrame() { pressed_.fill(false); }
     void releaseAll() { held_.fill(false); }
 
-private:
+  private:
     static size_t index(Key k) { return static_cast<size_t>(k); }
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};

@@ -66,7 +66,8 @@ void Object::setParent(Object* parent, bool keepWorld) {
     if (keepWorld) {
         setPosition(worldPos);
         Quat parentRot = parent_ ? parent_->rotation() : Quat{};
-        localEuler_ = parentRot.isIdentity() ? worldRot.toEuler() : (parentRot.inverse() * worldRot).toEuler();
+        localEuler_ = parentRot.isIdentity() ? worldRot.toEuler()
+                                             : (parentRot.inverse() * worldRot).toEuler();
         if (parentRot.isIdentity() && worldRot.isIdentity()) localEuler_ = {};
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
@@ -104,7 +105,9 @@ Vec3 Object::transformPoint(Vec3 local) const {
     return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 Object::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
 void Object::setPosition(Vec3 world) {
     if (!parent_) {

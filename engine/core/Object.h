@@ -17,7 +17,7 @@ class Scene;
 /// The transform is local (position, Euler rotation in degrees, scale) relative to the parent;
 /// world accessors compose the chain of parents.
 class Object {
-public:
+  public:
     Object(Scene& scene, std::string name);
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -39,7 +39,9 @@ public:
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
-    Object* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Object* child(size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     /// The first direct child with this name, or nullptr.
     Object* findChild(const std::string& name) const;
     /// Attaches to a new parent (nullptr: a root) as its last child. With keepWorld the world
@@ -116,7 +118,7 @@ public:
 
     const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
-private:
+  private:
     friend class Scene;
 
     void attach(std::unique_ptr<Component> component);

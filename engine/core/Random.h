@@ -7,7 +7,7 @@ namespace engine {
 
 /// Same seed, same sequence, on every compiler: no standard-library distributions are used.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
 
@@ -19,7 +19,7 @@ public:
     float value();
     uint32_t nextU32();
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };

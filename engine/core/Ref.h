@@ -15,7 +15,7 @@ struct Anchor {
 /// removed from its scene, so a handle kept across frames never dangles.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     /// Any T that exposes `anchor()` (objects and components).
@@ -36,7 +36,7 @@ public:
     }
     const std::shared_ptr<Anchor>& anchorPtr() const { return anchor_; }
 
-private:
+  private:
     std::shared_ptr<Anchor> anchor_;
     T* ptr_ = nullptr;
 };

@@ -31,7 +31,7 @@ struct RoutineSlot : std::enable_shared_from_this<RoutineSlot> {
     Component* owner = nullptr;
     Scheduler* scheduler = nullptr;
     WaitKind wait = WaitKind::None;
-    double until = 0.0;            ///< time (game or real) at which a seconds wait ends
+    double until = 0.0;  ///< time (game or real) at which a seconds wait ends
     uint64_t suspendedFrame = 0;
     uint64_t suspendSeq = 0;
     uint64_t startSeq = 0;
@@ -43,7 +43,7 @@ struct RoutineSlot : std::enable_shared_from_this<RoutineSlot> {
 
 /// The coroutine type of a timed routine. Owns its frame until a component starts it.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineSlot* slot = nullptr;
         std::coroutine_handle<> continuation;
@@ -106,7 +106,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void destroy() {
         if (handle_) handle_.destroy();
         handle_ = nullptr;
@@ -144,7 +144,7 @@ struct RealSeconds : WaitAwaiter<WaitKind::RealSeconds> {
 
 /// A weak handle to a started routine: empty once it has ended.
 class RoutineRef {
-public:
+  public:
     RoutineRef() = default;
     explicit RoutineRef(std::weak_ptr<RoutineSlot> s) : slot_(std::move(s)) {}
     /// True while the routine has neither finished nor been stopped.
@@ -155,7 +155,7 @@ public:
     explicit operator bool() const { return running(); }
     std::shared_ptr<RoutineSlot> lock() const { return slot_.lock(); }
 
-private:
+  private:
     std::weak_ptr<RoutineSlot> slot_;
 };
 

@@ -24,7 +24,9 @@ Runtime::~Runtime() {
 
 void Runtime::setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
 void Runtime::setAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
-void Runtime::setResources(std::unique_ptr<Resources> resources) { resources_ = std::move(resources); }
+void Runtime::setResources(std::unique_ptr<Resources> resources) {
+    resources_ = std::move(resources);
+}
 
 void Runtime::registerScene(const std::string& name, SceneBuilder builder) {
     scenes_[name] = std::move(builder);
@@ -53,9 +55,9 @@ void Runtime::step(float dt, double realNow) {
     time_.advance(dt, realNow);  // 1
     input_.beginFrame();         // 2
     if (inputHook_) inputHook_(*this);
-    physics_->step();  // 3
-    scene_->runStarts();    // 4
-    scene_->runUpdates();   // 5
+    physics_->step();               // 3
+    scene_->runStarts();            // 4
+    scene_->runUpdates();           // 5
     scheduler_.resumeFrameWaits();  // 6
     if (drawHook_)  // 7: the hook runs the immediate-mode pass inside its interface frame
         drawHook_(*this);

@@ -29,7 +29,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 ///  9 removals, then a requested scene load.
 /// The headless and windowed runners share it; neither blocks, so a browser can drive it.
 class Runtime {
-public:
+  public:
     explicit Runtime(uint64_t seed = 1);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -62,7 +62,9 @@ public:
     void reloadScene() { loadScene(activeScene_); }
     const std::string& activeSceneName() const { return activeScene_; }
     /// Called after each scene load with the scene's name.
-    void setSceneLoadedHook(std::function<void(const std::string&)> hook) { sceneLoaded_ = std::move(hook); }
+    void setSceneLoadedHook(std::function<void(const std::string&)> hook) {
+        sceneLoaded_ = std::move(hook);
+    }
 
     /// Runs one frame of `dt` unscaled seconds; `realNow` is the real time since start
     /// (headless runs pass the sum of their fixed steps).
@@ -82,7 +84,7 @@ public:
     /// inside its immediate-mode frame; without a hook the pass runs on its own.
     void setDrawHook(std::function<void(Runtime&)> hook) { drawHook_ = std::move(hook); }
 
-private:
+  private:
     void performLoad(const std::string& name);
 
     Time time_;

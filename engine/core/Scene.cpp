@@ -224,13 +224,16 @@ void Scene::flushRemovals() {
                                          [](Component* c) { return c->removed_; }),
                           components_.end());
         auto gone = [](Component* c) { return c->removed_; };
-        guiComponents_.erase(std::remove_if(guiComponents_.begin(), guiComponents_.end(), gone), guiComponents_.end());
-        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone), startQueue_.end());
+        guiComponents_.erase(std::remove_if(guiComponents_.begin(), guiComponents_.end(), gone),
+                             guiComponents_.end());
+        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone),
+                          startQueue_.end());
         componentsDirty_ = false;
     }
     if (objectsDirty_) {
-        auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                          [](const std::unique_ptr<Object>& o) { return !o->removed_; });
+        auto keep =
+            std::stable_partition(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<Object>& o) { return !o->removed_; });
         for (auto it = keep; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
         objects_.erase(keep, objects_.end());
         objectsDirty_ = false;

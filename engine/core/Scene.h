@@ -21,7 +21,7 @@ class Runtime;
 /// `destroyImmediate` removes at once; memory of removed objects is freed only at the end of the
 /// frame, so a component may remove its own object from inside one of its steps.
 class Scene {
-public:
+  public:
     explicit Scene(Runtime& runtime);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -82,7 +82,7 @@ public:
     /// the frame.
     const std::vector<Component*>& components() const { return components_; }
 
-private:
+  private:
     friend class Object;
     friend class Component;
 

@@ -37,16 +37,18 @@ RoutineRef Scheduler::start(Component* owner, Routine routine,
     slot->startSeq = ++startSeq_;
     slots_.push_back(slot);
     // Forget the owner's finished routines so its list stays short.
-    ownerList.erase(std::remove_if(ownerList.begin(), ownerList.end(),
-                                   [](const std::shared_ptr<RoutineSlot>& s) { return s->done || s->stopped; }),
-                    ownerList.end());
+    ownerList.erase(
+        std::remove_if(ownerList.begin(), ownerList.end(),
+                       [](const std::shared_ptr<RoutineSlot>& s) { return s->done || s->stopped; }),
+        ownerList.end());
     ownerList.push_back(slot);
     RoutineRef ref(slot);
     resume(*slot);  // runs to its first wait at once
     return ref;
 }
 
-void Scheduler::suspendOn(RoutineSlot& slot, std::coroutine_handle<> leaf, WaitKind kind, double seconds) {
+void Scheduler::suspendOn(RoutineSlot& slot, std::coroutine_handle<> leaf, WaitKind kind,
+                          double seconds) {
     slot.leaf = leaf;
     slot.wait = kind;
     slot.suspendedFrame = time_.frame();
@@ -93,14 +95,22 @@ void Scheduler::resumeFrameWaits() {
     // By index and by raw pointer: slots are freed only by compact(), after the pass.
     for (size_t i = 0; i < slots_.size(); ++i) {
         RoutineSlot* slot = slots_[i].get();
-        if (slot->done || slot->stopped || slot->suspendSeq > passSeq || slot->suspendedFrame >= frame)
+        if (slot->done || slot->stopped || slot->suspendSeq > passSeq ||
+            slot->suspendedFrame >= frame)
             continue;
         bool ready = false;
         switch (slot->wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameSeconds: ready = time_.time() >= slot->until; break;
-            case WaitKind::RealSeconds: ready = time_.realTimeSinceStart() >= slot->until; break;
-            default: break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameSeconds:
+                ready = time_.time() >= slot->until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = time_.realTimeSinceStart() >= slot->until;
+                break;
+            default:
+                break;
         }
         if (ready) resume(*slot);
     }
@@ -112,9 +122,10 @@ void Scheduler::resumeEndOfFrame() {
     // that asks again during this pass waits for the next frame's end.
     auto batch = std::move(endOfFrame_);
     endOfFrame_.clear();
-    std::sort(batch.begin(), batch.end(), [](const std::shared_ptr<RoutineSlot>& a, const std::shared_ptr<RoutineSlot>& b) {
-        return a->startSeq < b->startSeq;
-    });
+    std::sort(batch.begin(), batch.end(),
+              [](const std::shared_ptr<RoutineSlot>& a, const std::shared_ptr<RoutineSlot>& b) {
+                  return a->startSeq < b->startSeq;
+              });
     for (auto& slot : batch)
         if (!slot->done && !slot->stopped && slot->wait == WaitKind::EndOfFrame) resume(*slot);
     compact();
@@ -123,15 +134,16 @@ void Scheduler::resumeEndOfFrame() {
 void Scheduler::compact() {
     if (finished_ == 0) return;
     finished_ = 0;
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
-                                [](const std::shared_ptr<RoutineSlot>& s) { return s->done || s->stopped; }),
-                 slots_.end());
+    slots_.erase(
+        std::remove_if(slots_.begin(), slots_.end(),
+                       [](const std::shared_ptr<RoutineSlot>& s) { return s->done || s->stopped; }),
+        slots_.end());
 }
 
 size_t Scheduler::activeCount() const {
-    return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(), [](const std::shared_ptr<RoutineSlot>& s) {
-        return !s->done && !s->stopped;
-    }));
+    return static_cast<size_t>(std::count_if(
+        slots_.begin(), slots_.end(),
+        [](const std::shared_ptr<RoutineSlot>& s) { return !s->done && !s->stopped; }));
 }
 
 }  // namespace engine

@@ -13,11 +13,12 @@ class Time;
 /// Routines resume in the order they were started. A routine that suspends during a pass is not
 /// resumed again in the same pass, and a frame-bound wait never resumes in the frame it began.
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
 
-    RoutineRef start(Component* owner, Routine routine, std::vector<std::shared_ptr<RoutineSlot>>& ownerList);
+    RoutineRef start(Component* owner, Routine routine,
+                     std::vector<std::shared_ptr<RoutineSlot>>& ownerList);
     /// Ends a routine now; if it is the one running, it ends when it next suspends.
     void stop(RoutineSlot& slot);
 
@@ -29,7 +30,7 @@ public:
     size_t activeCount() const;
     void suspendOn(RoutineSlot& slot, std::coroutine_handle<> leaf, WaitKind kind, double seconds);
 
-private:
+  private:
     void resume(RoutineSlot& slot);
     void compact();
 

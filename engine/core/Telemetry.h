@@ -2,9 +2,8 @@
 // Observation channel for headless runs: game events as JSON objects, one per line.
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
@@ -13,7 +12,7 @@ class Time;
 /// Events of a run ("scene", "state", "shot", ...) handed to a sink with the frame number and
 /// game time added. Without a sink, `enabled()` is false and callers skip building the event.
 class Telemetry {
-public:
+  public:
     using Event = nlohmann::ordered_json;
     using Sink = std::function<void(const Event&)>;
 
@@ -23,7 +22,7 @@ public:
     /// Sends {"frame", "t", "ev": type, ...fields}.
     void emit(const std::string& type, const Event& fields = Event::object()) const;
 
-private:
+  private:
     const Time& time_;
     Sink sink_;
 };

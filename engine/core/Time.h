@@ -9,7 +9,7 @@ namespace engine {
 /// by the measured (and clamped) frame time in a window. Game time is scaled by `timeScale`;
 /// real time is not.
 class Time {
-public:
+  public:
     /// Seconds of game time of the current frame (scaled).
     float deltaTime() const { return deltaTime_; }
     /// Seconds of the current frame, not scaled.
@@ -30,7 +30,7 @@ public:
 
     static constexpr double kFixedStep = 0.02;
 
-private:
+  private:
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     double time_ = 0.0;

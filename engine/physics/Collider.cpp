@@ -43,7 +43,8 @@ void BoxCollider3D::onDisable() { runtime().physics().remove(*this); }
 void BoxCollider3D::worldBounds(Vec3& min, Vec3& max) const {
     Vec3 c = object().transformPoint(center);
     Vec3 s = object().lossyScale();
-    Vec3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+    Vec3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f,
+           std::fabs(size.z * s.z) * 0.5f};
     min = c - h;
     max = c + h;
 }

@@ -10,25 +10,25 @@ namespace engine {
 /// A collider marked `mover` is one whose object moves on its own (a bullet): contacts are looked
 /// for between movers and every other collider, swept along the mover's path since the last step.
 class Collider2D : public Component {
-public:
+  public:
     Vec2 offset;
     bool mover = false;
 
     /// Axis-aligned bounds in world space.
     virtual void worldBounds(Vec2& min, Vec2& max) const = 0;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     Vec2 lastCenter_;
     bool hasLast_ = false;
 };
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius = 0.5f;
     /// World centre and radius (radius scaled by the larger of the x/y world scales).
     Vec2 worldCenter() const;
@@ -37,7 +37,7 @@ public:
 };
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vec2 size{1, 1};
     /// Boxes are axis-aligned in world space (rotation is ignored).
     void worldBounds(Vec2& min, Vec2& max) const override;
@@ -45,13 +45,13 @@ public:
 
 /// A 3D trigger volume, axis-aligned in world space.
 class BoxCollider3D : public Component {
-public:
+  public:
     Vec3 center;
     Vec3 size{1, 1, 1};
     bool mover = false;
     void worldBounds(Vec3& min, Vec3& max) const;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };

@@ -24,7 +24,9 @@ struct ContactPair {
     bool operator==(const ContactPair& o) const { return a == o.a && b == o.b; }
 };
 
-ContactPair makeContactPair(const void* x, const void* y) { return x < y ? ContactPair{x, y} : ContactPair{y, x}; }
+ContactPair makeContactPair(const void* x, const void* y) {
+    return x < y ? ContactPair{x, y} : ContactPair{y, x};
+}
 
 namespace {
 
@@ -41,7 +43,8 @@ float segmentDistanceSq(Vec2 p, Vec2 a, Vec2 b) {
 bool segmentHitsBox(Vec2 a, Vec2 b, Vec2 min, Vec2 max) {
     float t0 = 0.0f, t1 = 1.0f;
     Vec2 d = b - a;
-    const float pa[2] = {a.x, a.y}, pd[2] = {d.x, d.y}, lo[2] = {min.x, min.y}, hi[2] = {max.x, max.y};
+    const float pa[2] = {a.x, a.y}, pd[2] = {d.x, d.y}, lo[2] = {min.x, min.y},
+                hi[2] = {max.x, max.y};
     for (int i = 0; i < 2; ++i) {
         if (std::fabs(pd[i]) < 1e-12f) {
             if (pa[i] < lo[i] || pa[i] > hi[i]) return false;
@@ -94,8 +97,8 @@ bool sweptTouches(const Shape& mover, Vec2 from, const Shape& other) {
 }
 
 bool boxesOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
-    return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
-           bmin.z <= amax.z;
+    return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y &&
+           amin.z <= bmax.z && bmin.z <= amax.z;
 }
 
 }  // namespace
@@ -110,7 +113,9 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-size_t PhysicsWorld::colliderCount() const { return impl_->colliders2d.size() + impl_->colliders3d.size(); }
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders2d.size() + impl_->colliders3d.size();
+}
 
 void PhysicsWorld::add(Collider2D& c) {
     auto& v = impl_->colliders2d;
@@ -164,7 +169,8 @@ void PhysicsWorld::step() {
             if (o->mover && o < m) continue;  // each mover pair once
             Vec2 omin, omax;
             o->worldBounds(omin, omax);
-            if (omax.x < sweepMin.x || omin.x > sweepMax.x || omax.y < sweepMin.y || omin.y > sweepMax.y)
+            if (omax.x < sweepMin.x || omin.x > sweepMax.x || omax.y < sweepMin.y ||
+                omin.y > sweepMax.y)
                 continue;
             if (!sweptTouches(ms, from, shapeOf(*o))) continue;
             ContactPair p = makeContactPair(m, o);
@@ -203,16 +209,34 @@ void PhysicsWorld::step() {
 
     // Dispatch.
     for (auto& [a, b] : begun) {
-        if (a && b) dispatch(a->object(), [&](Component& c) { if (b) c.onTriggerEnter2D(*b); });
-        if (a && b) dispatch(b->object(), [&](Component& c) { if (a) c.onTriggerEnter2D(*a); });
+        if (a && b)
+            dispatch(a->object(), [&](Component& c) {
+                if (b) c.onTriggerEnter2D(*b);
+            });
+        if (a && b)
+            dispatch(b->object(), [&](Component& c) {
+                if (a) c.onTriggerEnter2D(*a);
+            });
     }
     for (auto& [a, b] : begun3) {
-        if (a && b) dispatch(a->object(), [&](Component& c) { if (b) c.onTriggerEnter3D(*b); });
-        if (a && b) dispatch(b->object(), [&](Component& c) { if (a) c.onTriggerEnter3D(*a); });
+        if (a && b)
+            dispatch(a->object(), [&](Component& c) {
+                if (b) c.onTriggerEnter3D(*b);
+            });
+        if (a && b)
+            dispatch(b->object(), [&](Component& c) {
+                if (a) c.onTriggerEnter3D(*a);
+            });
     }
     for (auto& [a, b] : ended3) {
-        if (a && b) dispatch(a->object(), [&](Component& c) { if (b) c.onTriggerExit3D(*b); });
-        if (a && b) dispatch(b->object(), [&](Component& c) { if (a) c.onTriggerExit3D(*a); });
+        if (a && b)
+            dispatch(a->object(), [&](Component& c) {
+                if (b) c.onTriggerExit3D(*b);
+            });
+        if (a && b)
+            dispatch(b->object(), [&](Component& c) {
+                if (a) c.onTriggerExit3D(*a);
+            });
     }
 }
 

@@ -22,7 +22,7 @@ class Runtime;
 /// consistent set. A pair is reported once when its contact begins; it must separate before it
 /// is reported again. Colliders on inactive objects take no part.
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
 
@@ -38,7 +38,7 @@ public:
 
     size_t colliderCount() const;
 
-private:
+  private:
     static void dispatch(Object& object, const std::function<void(Component&)>& call);
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -2,13 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "tests/support/TestSupport.h"
 #include "tickshot/HeadlessRun.h"
 #include "tickshot/InputScript.h"
-#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -108,11 +107,12 @@ TEST_F(HeadlessRuns, BestScorePersistsInTheDataDirectory) {
 TEST_F(HeadlessRuns, ScriptedShotsAndButtonPresses) {
     RunOptions o = endless(3, 2);
     o.bot = false;
-    o.inputFile = write("script.jsonl",
-                        "# fire twice: the first comes too early (shooting opens after the grow-in)\n"
-                        "{\"t\": 0.1, \"do\": \"shoot\"}\n"
-                        "{\"t\": 1.0, \"do\": \"press\", \"button\": \"btnShoot\"}\n"
-                        "{\"t\": 1.5, \"do\": \"press\", \"button\": \"noSuchButton\"}\n");
+    o.inputFile =
+        write("script.jsonl",
+              "# fire twice: the first comes too early (shooting opens after the grow-in)\n"
+              "{\"t\": 0.1, \"do\": \"shoot\"}\n"
+              "{\"t\": 1.0, \"do\": \"press\", \"button\": \"btnShoot\"}\n"
+              "{\"t\": 1.5, \"do\": \"press\", \"button\": \"noSuchButton\"}\n");
     Output r = run(o);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.summary()["shots"], 1);
@@ -130,10 +130,12 @@ TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
         {"{\"do\": \"shoot\"}\n", "script.jsonl:1: \"t\" must be a time"},
         {"{\"t\": 1, \"do\": \"key\", \"key\": \"f13\"}\n", "unknown key \"f13\""},
         {"{\"t\": 1, \"do\": \"drag\", \"from\": [1]}\n", "\"from\" must be [x, y]"},
-        {"{\"t\": 1, \"do\": \"drag\", \"from\": [1e39, 0], \"to\": [0, 0]}\n", "\"from\" is out of range"},
+        {"{\"t\": 1, \"do\": \"drag\", \"from\": [1e39, 0], \"to\": [0, 0]}\n",
+         "\"from\" is out of range"},
         {"{\"t\": 1, \"do\": \"drag\", \"from\": [0, 0], \"to\": [0, 0], \"seconds\": 1e9}\n",
          "\"seconds\" of a drag must be 0 to 60"},
-        {"{\"t\": 1, \"do\": \"key\", \"key\": \"space\", \"down\": \"yes\"}\n", "\"down\" must be true or false"},
+        {"{\"t\": 1, \"do\": \"key\", \"key\": \"space\", \"down\": \"yes\"}\n",
+         "\"down\" must be true or false"},
     };
     for (const Case& c : cases) {
         RunOptions o = endless(1, 1);
@@ -163,7 +165,8 @@ TEST_F(HeadlessRuns, UnknownSceneAndCorruptStoreAreReported) {
 
 TEST(InputScript, OrdersByTimeKeepingFileOrder) {
     auto actions = parseInputScript(
-        "{\"t\": 2, \"do\": \"shoot\"}\n{\"t\": 1, \"do\": \"key\", \"key\": \"space\", \"down\": false}\n"
+        "{\"t\": 2, \"do\": \"shoot\"}\n{\"t\": 1, \"do\": \"key\", \"key\": \"space\", \"down\": "
+        "false}\n"
         "{\"t\": 1, \"do\": \"press\", \"level\": 3}\n",
         "s");
     ASSERT_EQ(actions.size(), 3u);
@@ -183,8 +186,18 @@ TEST_F(HeadlessRuns, ScriptedDragTurnsTheLevelGridToTheNextPage) {
         LevelData level;
         level.levelNumber = n;
         level.getStarTime = 20;
-        level.listClockData = {ClockData{true, ClockType::NORMAL, ArrowRotatingDirection::CLOCKWISE, 90, {0, -1}, {0.5f, 0.5f}},
-                               ClockData{false, ClockType::NORMAL, ArrowRotatingDirection::CLOCKWISE, 90, {0, 1}, {0.5f, 0.5f}}};
+        level.listClockData = {ClockData{true,
+                                         ClockType::NORMAL,
+                                         ArrowRotatingDirection::CLOCKWISE,
+                                         90,
+                                         {0, -1},
+                                         {0.5f, 0.5f}},
+                               ClockData{false,
+                                         ClockType::NORMAL,
+                                         ArrowRotatingDirection::CLOCKWISE,
+                                         90,
+                                         {0, 1},
+                                         {0.5f, 0.5f}}};
         text += LevelFile::writeRecord(level) + ";\n";
     }
     RunTimeTable::data.reset();
@@ -194,7 +207,8 @@ TEST_F(HeadlessRuns, ScriptedDragTurnsTheLevelGridToTheNextPage) {
     o.seconds = 3;
     o.inputFile = write("drag.jsonl",
                         "{\"t\": 0.5, \"do\": \"press\", \"button\": \"btnLevelMode\"}\n"
-                        "{\"t\": 1.0, \"do\": \"drag\", \"from\": [900, 1000], \"to\": [300, 1000], \"seconds\": 0.3}\n");
+                        "{\"t\": 1.0, \"do\": \"drag\", \"from\": [900, 1000], \"to\": [300, "
+                        "1000], \"seconds\": 0.3}\n");
     Output r = run(o);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.summary()["scene"], "FirstScene");

@@ -67,14 +67,16 @@ TEST_F(Lifecycle, StepsRunInOrderOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable"}));
     rt.step(0.1f);
     rt.step(0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:update", "p:update"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:update", "p:update"}));
     log.clear();
     o.setActive(false);
     rt.step(0.1f);
     o.setActive(true);
     rt.scene().destroy(o);
     rt.step(0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "p:enable", "p:update", "p:disable", "p:destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "p:enable", "p:update", "p:disable",
+                                             "p:destroy"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectIsCreatedOnFirstActivation) {
@@ -110,8 +112,8 @@ TEST_F(Lifecycle, FrameOrderAcrossStepsAndRoutines) {
     });
     rt.step(0.1f);
     rt.step(0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"routine:begin", "update", "draw", "update", "routine:frame", "draw",
-                                             "routine:end-of-frame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"routine:begin", "update", "draw", "update",
+                                             "routine:frame", "draw", "routine:end-of-frame"}));
 }
 
 TEST_F(Lifecycle, ContactsComeBeforeStartsAndUpdates) {

@@ -103,7 +103,8 @@ TEST_F(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
     w->startRoutine(w->outer());
     EXPECT_EQ(w->log, (std::vector<std::string>{"outer:begin", "inner:begin"}));
     steps(1);
-    EXPECT_EQ(w->log, (std::vector<std::string>{"outer:begin", "inner:begin", "inner:end", "outer:end"}));
+    EXPECT_EQ(w->log,
+              (std::vector<std::string>{"outer:begin", "inner:begin", "inner:end", "outer:end"}));
 }
 
 TEST_F(Routines, StopEndsOneAndDestroysItsLocals) {

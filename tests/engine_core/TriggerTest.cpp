@@ -23,7 +23,8 @@ struct Mover : Component {
     Vec2 velocity;
     void onUpdate() override {
         Vec3 p = object().position();
-        object().setPosition({p.x + velocity.x * time().deltaTime(), p.y + velocity.y * time().deltaTime(), 0});
+        object().setPosition(
+            {p.x + velocity.x * time().deltaTime(), p.y + velocity.y * time().deltaTime(), 0});
     }
 };
 
@@ -63,7 +64,8 @@ TEST(Triggers, ContactReportedOnceToBothSides) {
 }
 
 TEST(Triggers, FastMoverNeverTunnels) {
-    // 100 units per second at 10 frames per second: 10 units a step past a 1-unit clock and a thin wall.
+    // 100 units per second at 10 frames per second: 10 units a step past a 1-unit clock and a thin
+    // wall.
     Runtime rt;
     bullet(rt.scene(), {-20, 0}, {100, 0}, 0.05f);
     Object& clock = target(rt.scene(), {0, 0}, "clock");
