@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "GameRun.h"
@@ -82,6 +83,9 @@ struct BoundsCase {
     bool misses;
     float limitY;  // the miss comes just past this y (when it misses along y)
 };
+
+// Test names show the case's name, not the bytes of the case.
+inline void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
 
 class BulletBounds : public ::testing::TestWithParam<BoundsCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
@@ -21,6 +23,9 @@ struct SaveCase {
     int maxAfter;  // 0: not written
     int coins;
 };
+
+// Test names show the case's name, not the bytes of the case.
+inline void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckAndSaveLevel : public ::testing::TestWithParam<SaveCase> {};
 
@@ -63,5 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"NegativeItemsLeaveMaxAtOne", "-4;", "", 0, "LevelSolved", "-4;0;", "", 1, 0},
         // Read as the level grid reads it: a star already recorded with a stray line break is
         // found, so no second coin.
-        SaveCase{"ItemsReadAsTheGridReadsThem", "3;", "3\n;", 3, "LevelHasStar", "3;", "3\n;", 0, 0}),
+        SaveCase{"ItemsReadAsTheGridReadsThem", "3;", "3\n;", 3, "LevelHasStar", "3;", "3\n;", 0,
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "GameRun.h"
 #include "engine/audio/AudioDevice.h"
@@ -92,13 +93,17 @@ struct CompletionCase {
     bool star;
 };
 
+// Test names show the case's name, not the bytes of the case.
+inline void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
+
 class QuestCompletion : public ::testing::TestWithParam<CompletionCase> {};
 
 TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     const CompletionCase& c = GetParam();
     GameRun run;
     startQuest(run, twoClockLevel(3, c.starTime));
-    run.gm().enablePremiumFeatures = true;  // the scene turns sharing off; the panel offers it when on
+    run.gm().enablePremiumFeatures =
+        true;  // the scene turns sharing off; the panel offers it when on
     run.stepSeconds(c.waitBeforeShot);
     GameplayUI& ui = run.ui();
     EXPECT_EQ(ui.stopCountTime, !c.star);
@@ -217,6 +222,8 @@ struct SpeedCase {
     float expected;
 };
 
+inline void PrintTo(const SpeedCase& c, std::ostream* os) { *os << toString(c.type); }
+
 class QuestSpeed : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(QuestSpeed, HitChangesEveryHandAndTheLaterRecord) {
@@ -320,6 +327,8 @@ struct CountdownCase {
     const char* firstLabel;
     const char* lastLabel;  // a fraction of a second stays in the seconds part to the end
 };
+
+inline void PrintTo(const CountdownCase& c, std::ostream* os) { *os << "star time " << c.starTime; }
 
 class StarCountdown : public ::testing::TestWithParam<CountdownCase> {};
 
