@@ -63,7 +63,13 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
     };
 
     registerScenes(rt);
-    firstScene_ = options.scene.empty() ? defaultSceneName() : options.scene;
+    // No scene named: the menu; but a mode named without a scene asks to play that mode.
+    if (!options.scene.empty())
+        firstScene_ = options.scene;
+    else if (!options.mode.empty())
+        firstScene_ = "GameScene";
+    else
+        firstScene_ = defaultSceneName();
     if (!rt.hasScene(firstScene_)) throw SessionError("unknown scene \"" + firstScene_ + "\"");
 
     if (options.mode == "quest")

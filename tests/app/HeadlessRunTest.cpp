@@ -69,7 +69,9 @@ TEST_F(HeadlessRuns, SameSeedSameRunFrameForFrame) {
 }
 
 TEST_F(HeadlessRuns, SummaryTellsTheGameTruthfully) {
-    Output r = run(endless(1, 120));
+    RunOptions o = endless(1, 120);
+    o.scene.clear();  // a mode named without a scene plays it
+    Output r = run(o);
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json s = r.summary();
     int shots = 0, hits = 0, misses = 0;
@@ -88,6 +90,7 @@ TEST_F(HeadlessRuns, SummaryTellsTheGameTruthfully) {
     EXPECT_EQ(s["gameOver"].get<bool>(), misses == 1);
     EXPECT_EQ(s["state"], misses == 1 ? "GameOver" : "Playing");
     EXPECT_EQ(s["frames"], 7200);
+    EXPECT_EQ(s["scene"], "GameScene");
 }
 
 TEST_F(HeadlessRuns, BestScorePersistsInTheDataDirectory) {
