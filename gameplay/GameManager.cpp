@@ -91,7 +91,6 @@ bool GameManager::startQuest() {
 
 void GameManager::startEndless() {
     engine::Object& root = object();
-    const int childCount = static_cast<int>(root.childCount());
     std::vector<engine::Vec2> distinct;
     for (engine::Object* point : root.children())
         if (!contains(distinct, point->position().xy())) distinct.push_back(point->position().xy());
@@ -103,11 +102,8 @@ void GameManager::startEndless() {
             std::to_string(maxClockNumber) + " clocks; placing " + std::to_string(distinct.size()));
         target = static_cast<int>(distinct.size());
     }
-    while (static_cast<int>(listClockPosition.size()) < target) {
-        engine::Object* point = root.child(static_cast<size_t>(random().range(0, childCount)));
-        engine::Vec2 p = point->position().xy();
-        if (!contains(listClockPosition, p)) listClockPosition.push_back(p);
-    }
+    // The same draws as a refill: a child index until a position not yet taken.
+    while (static_cast<int>(listClockPosition.size()) < target) GetRandomClockPosition();
     for (int i = 0; i < target; ++i) {
         engine::TemplatePtr tmpl = GetRandomClockTemplate();
         CreateClockByPosition(listClockPosition[static_cast<size_t>(i)], tmpl);

@@ -70,24 +70,16 @@ SqlitePrefs::SqlitePrefs(const std::string& path) : path_(path == kMemory ? "" :
     try {
         openChecked();
     } catch (...) {
-        sqlite3_finalize(get_);
-        sqlite3_finalize(set_);
-        sqlite3_finalize(delete_);
-        sqlite3_finalize(deleteAll_);
-        sqlite3_finalize(checkpoint_);
-        sqlite3_finalize(keys_);
-        sqlite3_close(db_);
+        release();
         throw;
     }
 }
 
-SqlitePrefs::~SqlitePrefs() {
-    sqlite3_finalize(get_);
-    sqlite3_finalize(set_);
-    sqlite3_finalize(delete_);
-    sqlite3_finalize(deleteAll_);
-    sqlite3_finalize(checkpoint_);
-    sqlite3_finalize(keys_);
+SqlitePrefs::~SqlitePrefs() { release(); }
+
+void SqlitePrefs::release() {
+    for (sqlite3_stmt* statement : {get_, set_, delete_, deleteAll_, checkpoint_, keys_})
+        sqlite3_finalize(statement);
     // The last connection checkpoints the WAL into the main file and removes it.
     sqlite3_close(db_);
 }

@@ -46,6 +46,8 @@ class SqlitePrefs final : public Prefs {
     enum class Kind { Int, Float, String };
 
     void openChecked();
+    /// Finalizes the statements and closes the connection (destructor, failed open).
+    void release();
     void checkIntegrity();
     void prepareSchema();
     sqlite3_stmt* prepare(const char* sql);
