@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/support/TestSupport.h"
+#include "tests/testkit/TestSupport.h"
 #include "tickshot/HeadlessRun.h"
 #include "tickshot/InputScript.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "GameRun.h"
+#include "tests/testkit/GameRun.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Widgets.h"

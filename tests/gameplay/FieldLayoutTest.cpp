@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "GameRun.h"
+#include "tests/testkit/GameRun.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <set>
 
-#include "GameRun.h"
+#include "tests/testkit/GameRun.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "GameRun.h"
+#include "tests/testkit/GameRun.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Object.h"
 #include "engine/prefs/Prefs.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRun.h"
+#include "tests/testkit/GameRun.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "LevelsTestSupport.h"
+#include "tests/testkit/LevelsTestSupport.h"
 #include "levels/LevelFile.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LevelsTestSupport.h"
+#include "tests/testkit/LevelsTestSupport.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"

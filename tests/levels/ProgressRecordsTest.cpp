@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LevelsTestSupport.h"
+#include "tests/testkit/LevelsTestSupport.h"
 #include "engine/prefs/Prefs.h"
 #include "levels/ProgressRecords.h"
 

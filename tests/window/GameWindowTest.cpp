@@ -12,7 +12,7 @@
 #include <map>
 #include <sstream>
 
-#include "X11Session.h"
+#include "tests/testkit/X11Session.h"
 #include "engine/render/Png.h"
 
 namespace {

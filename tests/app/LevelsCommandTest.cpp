@@ -1,0 +1,120 @@
+// `tickshot levels` as a program: exit status, what it names on failure, its JSON, pictures.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Resources.h"
+#include "engine/render/Png.h"
+#include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
+#include "tests/testkit/TestSupport.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome runLevels(const std::string& arguments) {
+    test_support::TempDir dir;
+    const std::string errPath = dir / "err.txt";
+    const std::string command =
+        std::string("\"") + TICKSHOT_BINARY + "\" levels " + arguments + " 2>\"" + errPath + "\"";
+    Outcome o;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return o;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) o.out.append(buf, n);
+    const int raw = ::pclose(pipe);
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.err = test_support::readFile(errPath);
+    return o;
+}
+
+// The first `count` shipped records as a file in `dir`; returns its path.
+std::string firstLevels(const test_support::TempDir& dir, size_t count,
+                        const std::string& name = "levels.json") {
+    const std::vector<std::string> pieces = LevelFile::split(engine::Resources::readText(
+        std::string(TICKSHOT_SOURCE_DIR) + "/" + LevelManager::DATA_PATH));
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += std::string(LevelFile::trim(pieces[i])) + ";\n";
+    test_support::writeFile(dir / name, text);
+    return dir / name;
+}
+
+TEST(LevelsCommand, PassesGoodLevelsAndPrintsOneLinePerLevel) {
+    test_support::TempDir dir;
+    const Outcome o = runLevels("check \"" + firstLevels(dir, 3) + "\"");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("level 1: solved in "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("level 3: solved in "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("(ok)"), std::string::npos) << o.out;
+}
+
+TEST(LevelsCommand, WritesTheReportAsJson) {
+    test_support::TempDir dir;
+    const Outcome o = runLevels("check --json \"" + firstLevels(dir, 2) + "\"");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const nlohmann::json j = nlohmann::json::parse(o.out);
+    EXPECT_EQ(j["records"], 2);
+    EXPECT_EQ(j["ok"], true);
+    ASSERT_EQ(j["levels"].size(), 2u);
+    EXPECT_EQ(j["levels"][1]["outcome"], "solved");
+    EXPECT_FALSE(j["levels"][1]["route"].empty());
+    EXPECT_EQ(j["levels"][1]["route"][0]["from"].size(), 2u);
+}
+
+TEST(LevelsCommand, ExitsOneNamingEveryLevelThatFails) {
+    test_support::TempDir dir;
+    const std::string path = firstLevels(dir, 4);
+    std::string text = test_support::readFile(path);
+    // Level 2 with a typo, level 4 numbered 3 again (so 4 is missing).
+    text.replace(text.find("\"isShootingClock\":true", text.find("\"levelNumber\":2")), 22,
+                 "\"isShootingClock\":ture");
+    text.replace(text.find("{\"levelNumber\":4,"), 17, "{\"levelNumber\":3,");
+    test_support::writeFile(path, text);
+    const Outcome o = runLevels("check \"" + path + "\"");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("levels that fail: 2, 3, 4"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("record 2 at byte "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("record 4 at byte "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("level 1: solved"), std::string::npos) << o.out;
+}
+
+TEST(LevelsCommand, ExitsTwoForBadArguments) {
+    for (const char* arguments :
+         {"", "check", "frobnicate", "check /nonexistent/levels.json", "check a.json --seed x",
+          "check a.json b.json", "design", "pictures", "check a.json --bogus"}) {
+        SCOPED_TRACE(arguments);
+        const Outcome o = runLevels(arguments);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("usage: tickshot levels"), std::string::npos) << o.err;
+    }
+}
+
+TEST(LevelsCommand, DrawsTheStartPictureOfEachLevel) {
+    test_support::TempDir dir;
+    const std::string levels = firstLevels(dir, 2);
+    const Outcome all = runLevels("pictures \"" + levels + "\" --out \"" + dir.path() + "\"");
+    ASSERT_EQ(all.status, 0) << all.err;
+    const std::string one = test_support::readFile(dir / "1.png");
+    const std::string two = test_support::readFile(dir / "2.png");
+    engine::Bitmap picture;
+    ASSERT_TRUE(engine::Png::decode(std::vector<uint8_t>(two.begin(), two.end()), picture));
+    EXPECT_EQ(picture.width, 213);
+    EXPECT_EQ(picture.height, 378);
+    EXPECT_NE(one, two);
+    // Drawn again, a level's picture comes out byte for byte the same, so the committed
+    // pictures change only with the levels or the look of the game.
+    const Outcome again =
+        runLevels("pictures \"" + levels + "\" --level 2 --out \"" + dir.path() + "/again\"");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(test_support::readFile(dir / "again/2.png"), two);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/testkit/ServicesTestSupport.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+using engine::Log;
+using engine::LogLevel;
+using services_test::fileBytes;
+using services_test::TempDir;
+
+TEST(Log, TagsBecomeAnsiOnATerminalAndStayLiteralInPlainMode) {
+    struct Case {
+        const char* message;
+        const char* terminal;
+    };
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"<b>bold</b> rest", "\x1b[1mbold\x1b[0m rest"},
+        {"<i>slanted</i>", "\x1b[3mslanted\x1b[0m"},
+        {"<color=red>red</color>", "\x1b[31mred\x1b[0m"},
+        {"<COLOR=Yellow>y</Color>", "\x1b[33my\x1b[0m"},
+        {"<color=orange>o</color>", "\x1b[38;2;255;165;0mo\x1b[0m"},
+        {"<color=#FF8000>hex</color>", "\x1b[38;2;255;128;0mhex\x1b[0m"},
+        {"<color=#ff800080>alpha</color>", "\x1b[38;2;255;128;0malpha\x1b[0m"},
+        {"<color=\"lime\">quoted</color>", "\x1b[38;2;0;255;0mquoted\x1b[0m"},
+        // Closing an inner tag restores the outer style.
+        {"<b>a<color=red>b</color>c</b>", "\x1b[1ma\x1b[31mb\x1b[0m\x1b[1mc\x1b[0m"},
+        {"<b>a<color=blue>b</b>c</color>", "\x1b[1ma\x1b[34mb\x1b[0m\x1b[34mc\x1b[0m"},
+        // An unclosed tag is reset at the end of the line.
+        {"<b>open", "\x1b[1mopen\x1b[0m"},
+        {"<size=30>big</size> text", "big text"},
+        // Not tags: kept as text.
+        {"a < b > c", "a < b > c"},
+        {"<unknown>x</unknown>", "<unknown>x</unknown>"},
+        {"<color=nosuch>x</color>", "<color=nosuch>x</color>"},
+        {"<color=#12345>x</color>", "<color=#12345>x</color>"},
+        {"</b>stray", "</b>stray"},
+        {"<b", "<b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Log::render(c.message, Log::Mode::Terminal), c.terminal) << c.message;
+        EXPECT_EQ(Log::render(c.message, Log::Mode::Plain), c.message);
+    }
+}
+
+TEST(Log, SinkGetsLinesInItsModeAboveTheMinimumLevel) {
+    Log log;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    auto sink = [&](LogLevel level, const std::string& line) { lines.emplace_back(level, line); };
+
+    log.setSink(sink, Log::Mode::Plain);
+    log.debug("hidden");
+    log.info("<b>hello</b>");
+    log.error("<color=red>broken</color>");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::make_pair(LogLevel::Info, std::string("<b>hello</b>")));
+    EXPECT_EQ(lines[1],
+              std::make_pair(LogLevel::Error, std::string("error: <color=red>broken</color>")));
+
+    lines.clear();
+    log.setSink(sink, Log::Mode::Terminal);
+    log.setMinimumLevel(LogLevel::Debug);
+    log.debug("d");
+    log.warning("<b>w</b>");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].second, "\x1b[2mdebug: \x1b[0md");
+    EXPECT_EQ(lines[1].second, "\x1b[1;33mwarning: \x1b[0m\x1b[1mw\x1b[0m");
+
+    lines.clear();
+    log.setMinimumLevel(LogLevel::Error);
+    log.warning("dropped");
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(Log, FileKeepsTagsLiterally) {
+    TempDir dir;
+    std::string path = dir / "run.log";
+    {
+        Log log;
+        log.setSink([](LogLevel, const std::string&) {}, Log::Mode::Terminal);
+        log.openFile(path);
+        log.info("<color=green>saved</color> level <b>3</b>");
+        log.warning("<i>slow</i>");
+        log.closeFile();
+        log.info("after close");
+    }
+    EXPECT_EQ(fileBytes(path), "<color=green>saved</color> level <b>3</b>\nwarning: <i>slow</i>\n");
+    Log log;
+    EXPECT_THROW(log.openFile(dir / "no/such/dir.log"), engine::FileError);
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include "tests/testkit/ServicesTestSupport.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace {
+
+using engine::Prefs;
+using engine::PrefsError;
+using services_test::EnvGuard;
+using services_test::fileBytes;
+using services_test::namesIn;
+using services_test::putFile;
+using services_test::TempDir;
+
+/// Runs a check on a store in memory and on a store file, which must behave the same.
+void forEachStore(const std::function<void(Prefs&)>& check) {
+    {
+        SCOPED_TRACE("in memory");
+        check(*Prefs::openInMemory());
+    }
+    {
+        SCOPED_TRACE("file");
+        TempDir dir;
+        check(*Prefs::open(Prefs::pathIn(dir.path())));
+    }
+}
+
+TEST(Prefs, ValuesComeBackExactly) {
+    const int ints[] = {
+        0, 1, -1, 42, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const float floats[] = {0.5f,
+                            -0.0f,
+                            0.1f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const std::string strings[] = {"",
+                                   "plain",
+                                   std::string("nul\0inside", 10),
+                                   "\xc3\xbcnic\xc3\xb6"
+                                   "de \xe2\x9c\x93",
+                                   "'; DROP TABLE prefs; --",
+                                   std::string(100000, 'x')};
+    forEachStore([&](Prefs& prefs) {
+        for (int value : ints) {
+            prefs.setInt("int", value);
+            EXPECT_EQ(prefs.getInt("int", 7), value);
+        }
+        for (float value : floats) {
+            prefs.setFloat("float", value);
+            float back = prefs.getFloat("float", 7.0f);
+            if (std::isnan(value)) {
+                EXPECT_TRUE(std::isnan(back));
+            } else {
+                EXPECT_EQ(back, value);
+                EXPECT_EQ(std::signbit(back), std::signbit(value)) << value;
+            }
+        }
+        for (const std::string& value : strings) {
+            prefs.setString("string", value);
+            EXPECT_EQ(prefs.getString("string", "default"), value);
+        }
+    });
+}
+
+TEST(Prefs, AbsentKeysGiveTheDefaultAndDeleteRemoves) {
+    forEachStore([](Prefs& prefs) {
+        EXPECT_FALSE(prefs.hasKey("missing"));
+        EXPECT_EQ(prefs.getInt("missing", -5), -5);
+        EXPECT_EQ(prefs.getFloat("missing", 2.5f), 2.5f);
+        EXPECT_EQ(prefs.getString("missing", "none"), "none");
+        EXPECT_NO_THROW(prefs.deleteKey("missing"));
+
+        prefs.setInt("a", 1);
+        prefs.setString("b", "two");
+        prefs.setFloat("c", 3.0f);
+        EXPECT_TRUE(prefs.hasKey("a"));
+        prefs.deleteKey("a");
+        EXPECT_FALSE(prefs.hasKey("a"));
+        EXPECT_EQ(prefs.getInt("a", -1), -1);
+        EXPECT_TRUE(prefs.hasKey("b"));
+
+        prefs.deleteAll();
+        EXPECT_FALSE(prefs.hasKey("b"));
+        EXPECT_FALSE(prefs.hasKey("c"));
+        prefs.setInt("a", 9);
+        EXPECT_EQ(prefs.getInt("a"), 9);
+    });
+}
+
+TEST(Prefs, KeyHoldsOneKindAndOtherKindsReadAsDefault) {
+    struct Case {
+        const char* stored;
+        std::function<void(Prefs&)> set;
+    };
+    const Case cases[] = {
+        {"int", [](Prefs& p) { p.setInt("k", 5); }},
+        {"float", [](Prefs& p) { p.setFloat("k", 5.0f); }},
+        {"string", [](Prefs& p) { p.setString("k", "5"); }},
+    };
+    forEachStore([&](Prefs& prefs) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.stored);
+            // Set another kind first: the last set decides the kind.
+            prefs.setString("k", "old");
+            prefs.setInt("k", 1);
+            c.set(prefs);
+            std::string kind = c.stored;
+            EXPECT_TRUE(prefs.hasKey("k"));
+            EXPECT_EQ(prefs.getInt("k", -1), kind == "int" ? 5 : -1);
+            EXPECT_EQ(prefs.getFloat("k", -1.0f), kind == "float" ? 5.0f : -1.0f);
+            EXPECT_EQ(prefs.getString("k", "def"), kind == "string" ? "5" : "def");
+        }
+    });
+}
+
+TEST(Prefs, FileKeepsValuesAcrossReopenAndCreatesItsFolder) {
+    TempDir dir;
+    std::string path = Prefs::pathIn(dir / "nested/data");
+    {
+        auto prefs = Prefs::open(path);
+        EXPECT_EQ(prefs->path(), path);
+        prefs->setInt("level", 12);
+        prefs->setFloat("volume", 0.75f);
+        prefs->setString("name", "player one");
+        prefs->setInt("gone", 1);
+        prefs->deleteKey("gone");
+    }
+    auto prefs = Prefs::open(path);
+    EXPECT_EQ(prefs->getInt("level"), 12);
+    EXPECT_EQ(prefs->getFloat("volume"), 0.75f);
+    EXPECT_EQ(prefs->getString("name"), "player one");
+    EXPECT_FALSE(prefs->hasKey("gone"));
+    EXPECT_EQ(Prefs::openInMemory()->path(), "");
+}
+
+TEST(Prefs, InMemoryStoresAreSeparate) {
+    auto a = Prefs::openInMemory();
+    auto b = Prefs::openInMemory();
+    a->setInt("k", 1);
+    EXPECT_FALSE(b->hasKey("k"));
+}
+
+TEST(Prefs, TwoConnectionsSeeEachOthersCommits) {
+    TempDir dir;
+    std::string path = Prefs::pathIn(dir.path());
+    auto a = Prefs::open(path);
+    auto b = Prefs::open(path);
+    a->setInt("k", 1);
+    EXPECT_EQ(b->getInt("k"), 1);
+    b->setString("k", "from b");
+    EXPECT_EQ(a->getString("k"), "from b");
+
+    // Reads leave no transaction open, so a flush is not held back by the other connection.
+    std::vector<std::string> warnings;
+    engine::Log::shared().setSink(
+        [&](engine::LogLevel, const std::string& line) { warnings.push_back(line); });
+    b->getString("k");
+    a->flush();
+    engine::Log::shared().setSink(nullptr);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST(Prefs, FlushPutsCommitsIntoTheMainFile) {
+    TempDir dir;
+    std::string path = Prefs::pathIn(dir.path());
+    auto prefs = Prefs::open(path);
+    prefs->setInt("score", 314);
+    prefs->setString("name", "flushed");
+    prefs->flush();
+
+    // A copy of the main file alone (no WAL beside it) must hold what was flushed.
+    std::string copy = dir / "copy.sqlite";
+    putFile(copy, fileBytes(path));
+    auto reopened = Prefs::open(copy);
+    EXPECT_EQ(reopened->getInt("score"), 314);
+    EXPECT_EQ(reopened->getString("name"), "flushed");
+}
+
+/// A store file with enough keys to span several pages, closed so its WAL is folded in.
+std::string makeStoreBytes(const TempDir& dir) {
+    std::string path = dir / "source.sqlite";
+    {
+        auto prefs = Prefs::open(path);
+        for (int i = 0; i < 400; ++i) prefs->setString("key" + std::to_string(i), "value");
+    }
+    return fileBytes(path);
+}
+
+std::string withUserVersion(std::string bytes, uint32_t version) {
+    // The header keeps user_version big-endian at byte 60.
+    for (int i = 0; i < 4; ++i) bytes[60 + i] = static_cast<char>((version >> (24 - 8 * i)) & 0xff);
+    return bytes;
+}
+
+TEST(Prefs, BadFilesAreReportedAndLeftUntouched) {
+    TempDir source;
+    const std::string store = makeStoreBytes(source);
+    std::mt19937 random(12345);
+    std::string noise(8192, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    std::string damaged = store;
+    // Page 1 (header and schema) stays; the pages after it become noise.
+    ASSERT_GT(damaged.size(), 3 * 4096u);
+    damaged.replace(4096, 8192, noise);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"random bytes", noise, "not a preference store"},
+        {"short text", "volume=0.8\nname=player\n", "not a preference store"},
+        {"long text", std::string(3000, 'a') + "\n", "not a preference store"},
+        {"damaged pages", damaged, "damaged"},
+        {"another program's database", withUserVersion(store, 0), "another program"},
+        {"newer schema", withUserVersion(store, 2), "newer version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string path = dir / "prefs.sqlite";
+        putFile(path, c.bytes);
+        auto before = namesIn(dir.path());
+        try {
+            Prefs::open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const PrefsError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+        EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_EQ(namesIn(dir.path()), before);
+    }
+}
+
+TEST(Prefs, UnusablePathsThrowNamingThePath) {
+    TempDir dir;
+    putFile(dir / "plainfile", "x");
+    std::filesystem::create_directory(dir / "folder");
+    const std::string paths[] = {dir / "plainfile/prefs.sqlite", dir / "folder"};
+    for (const std::string& path : paths) {
+        try {
+            Prefs::open(path);
+            ADD_FAILURE() << "opened " << path;
+        } catch (const PrefsError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(Prefs::open(""), PrefsError);
+}
+
+TEST(Prefs, DefaultDataDirFollowsTheEnvironment) {
+    struct Case {
+        std::optional<std::string> own, xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/d/own", "/d/xdg", "/d/home", "/d/own"},
+        {std::nullopt, "/d/xdg", "/d/home", "/d/xdg/tickshot"},
+        {"", "/d/xdg", "/d/home", "/d/xdg/tickshot"},
+        {std::nullopt, std::nullopt, "/d/home", "/d/home/.local/share/tickshot"},
+        {std::nullopt, "relative/xdg", "/d/home", "/d/home/.local/share/tickshot"},
+        {std::nullopt, std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        EnvGuard own("TICKSHOT_DATA_DIR", c.own);
+        EnvGuard xdg("XDG_DATA_HOME", c.xdg);
+        EnvGuard home("HOME", c.home);
+        EXPECT_EQ(Prefs::defaultDataDir(), c.expected);
+    }
+}
+
+}  // namespace

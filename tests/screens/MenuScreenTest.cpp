@@ -1,0 +1,251 @@
+// The menu screen: background colour, panels, mode buttons, level presses, sound and music
+// settings, the star counter and the Escape key.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/testkit/MenuRun.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/GameManager.h"
+#include "screens/GameplayUI.h"
+#include "screens/LevelSelectionUI.h"
+#include "support/CoinManager.h"
+#include "support/SoundManager.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The clip name of the menu's track (its resource name without the folder).
+const std::string kTrack = std::string(LevelSelectionUI::kMenuMusic)
+                               .substr(std::string(LevelSelectionUI::kMenuMusic).rfind('/') + 1);
+
+// Plays recorded by the silent device of one kind ("oneshot", "main", "pause", ...).
+Strings playsOf(MenuRun& run, const std::string& kind) {
+    Strings out;
+    for (const engine::AudioPlay& p : run.audio().plays())
+        if (p.kind == kind) out.push_back(p.clip);
+    return out;
+}
+
+TEST(MenuScreen, BackgroundIsNeverTheLastColour) {
+    std::set<size_t> drawn;
+    size_t count = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        MenuRun run(1, seed);
+        run.start();
+        const std::vector<engine::Color>& colors = run.menu().colors;
+        ASSERT_GE(colors.size(), 4u);
+        count = colors.size();
+        auto it = std::find(colors.begin(), colors.end(), run.camera().backgroundColor);
+        ASSERT_NE(it, colors.end()) << "seed " << seed;
+        const size_t index = static_cast<size_t>(it - colors.begin());
+        EXPECT_LT(index, count - 1) << "seed " << seed;
+        drawn.insert(index);
+    }
+    EXPECT_EQ(drawn.size(), count - 1);  // every other colour comes up
+}
+
+TEST(MenuScreen, PanelsStartHiddenAndOpenInTheBackgroundColour) {
+    MenuRun run(3);
+    run.start();
+    LevelSelectionUI& menu = run.menu();
+    const engine::Color bg = run.camera().backgroundColor;
+    EXPECT_FALSE(menu.levelScrollView->activeSelf());
+    EXPECT_FALSE(menu.settingUI->activeSelf());
+    // Captions of the white buttons follow the background colour.
+    EXPECT_EQ(run.button("btnLevelMode").object().getInChildren<engine::Text>()->color, bg);
+
+    struct Panel {
+        const char* open;
+        const char* close;
+        engine::Object* panel;
+    };
+    for (Panel p : {Panel{"btnLevelMode", "btnExitLevelChooser", menu.levelScrollView.get()},
+                    Panel{"btnSetting", "btnExitSettings", menu.settingUI.get()}}) {
+        SCOPED_TRACE(p.open);
+        ASSERT_TRUE(run.press(run.button(p.open)));
+        EXPECT_TRUE(p.panel->activeSelf());
+        EXPECT_EQ(p.panel->get<engine::Image>()->color, bg);
+        ASSERT_TRUE(run.press(run.button(p.close)));
+        EXPECT_FALSE(p.panel->activeSelf());
+    }
+    // Leaderboard and achievements do nothing.
+    for (const char* name : {"btnLeaderboard", "btnAchievement"}) {
+        run.log.clear();
+        ASSERT_TRUE(run.press(run.button(name)));
+        run.step();
+        EXPECT_EQ(run.log, Strings{});
+        EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
+    }
+}
+
+struct StartCase {
+    const char* name;
+    const char* button;  ///< a menu button, or nullptr for the level button `level`
+    int level;
+    Strings log;
+    GameMode mode;
+    int levelLoaded;
+};
+
+const StartCase kStartCases[] = {
+    {"endless button: no sound", "btnSurvivalMode", 0, {"scene:GameScene"}, GameMode::Endless, 1},
+    {"level button: the button sound, then the play scene",
+     nullptr,
+     2,
+     {"sound:button", "scene:GameScene"},
+     GameMode::Quest,
+     2},
+};
+
+TEST(MenuScreen, ModeAndLevelButtonsHandOverToThePlayScene) {
+    for (const StartCase& c : kStartCases) {
+        SCOPED_TRACE(c.name);
+        MenuRun run(3);
+        run.rt.prefs().setString("LevelSolved", "1;");
+        run.rt.prefs().setInt("MaxLevelSolved", 1);
+        run.start();
+        GameManager::gameMode = c.mode == GameMode::Quest ? GameMode::Endless : GameMode::Quest;
+        run.log.clear();
+        run.audio().clear();
+
+        if (c.button) {
+            ASSERT_TRUE(run.press(run.button(c.button)));
+        } else {
+            ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+            ASSERT_TRUE(run.press(*run.levelButton(c.level).get<engine::Button>()));
+        }
+        EXPECT_EQ(run.log, c.log);
+        EXPECT_EQ(run.rt.activeSceneName(), "GameScene");
+        EXPECT_EQ(GameManager::gameMode, c.mode);
+        EXPECT_EQ(GameManager::levelLoaded, c.levelLoaded);
+        EXPECT_EQ(playsOf(run, "oneshot").size(), c.button ? 0u : 1u);
+    }
+}
+
+TEST(MenuScreen, LevelButtonWithABadLabelIsIgnoredAndLogged) {
+    for (const char* label : {"abc", "", "2x", " 2", "99999999999"}) {
+        SCOPED_TRACE(std::string("label \"") + label + "\"");
+        MenuRun run(3);
+        run.start();
+        ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+        engine::Object& b = run.levelButton(1);
+        b.getInChildren<engine::Text>()->text = label;
+        Strings lines;
+        engine::Log::shared().setSink(
+            [&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+        run.log.clear();
+        EXPECT_TRUE(run.press(*b.get<engine::Button>()));
+        run.step();
+        engine::Log::shared().setSink(nullptr);
+
+        EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
+        EXPECT_EQ(run.log, Strings{});
+        EXPECT_EQ(GameManager::levelLoaded, 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("MENU: level button"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(std::string("\"") + label + "\""), std::string::npos) << lines[0];
+    }
+}
+
+TEST(MenuScreen, StarCounterShowsTheCoinBalance) {
+    MenuRun run(3);
+    run.rt.prefs().setInt(Brenvik::CoinManager::PPK_COINS, 4);
+    run.start();
+    run.step();
+    EXPECT_EQ(run.menu().txtStar->text, "4");
+    Brenvik::CoinManager::Instance->AddCoins(3);  // coins from any source count
+    run.step();
+    EXPECT_EQ(run.menu().txtStar->text, "7");
+    Brenvik::CoinManager::Instance->RemoveCoins(10);
+    run.step();
+    EXPECT_EQ(run.menu().txtStar->text, "-3");
+}
+
+TEST(MenuScreen, SoundButtonsFollowTheMuteSetting) {
+    MenuRun run(3);
+    run.start();
+    ASSERT_TRUE(run.press(run.button("btnSetting")));
+    engine::Object& on = run.button("btnSoundOn").object();
+    engine::Object& off = run.button("btnSoundOff").object();
+    auto* source = Brenvik::SoundManager::Instance->AudioSource();
+
+    struct Step {
+        engine::Object* press;
+        bool muted;
+    };
+    for (Step s : {Step{&on, true}, Step{&off, false}, Step{&on, true}}) {
+        SCOPED_TRACE(s.muted ? "muting" : "unmuting");
+        ASSERT_TRUE(run.press(*s.press->get<engine::Button>()));
+        run.step();
+        EXPECT_EQ(on.activeSelf(), !s.muted);
+        EXPECT_EQ(off.activeSelf(), s.muted);
+        EXPECT_EQ(run.rt.prefs().getInt("MutePreference", 0), s.muted ? 1 : 0);
+        EXPECT_EQ(source->mute(), s.muted);
+    }
+}
+
+TEST(MenuScreen, MenuPlaysItsTrackAndTheMusicButtonPausesAndResumesIt) {
+    MenuRun run(3);
+    run.start();
+    EXPECT_EQ(playsOf(run, "main"), Strings{kTrack});
+    ASSERT_TRUE(run.press(run.button("btnSetting")));
+
+    ASSERT_TRUE(run.press(run.button("btnMusic")));
+    EXPECT_EQ(run.rt.prefs().getInt("MusicPreference", 1), 0);
+    EXPECT_EQ(playsOf(run, "pause").size(), 1u);
+    ASSERT_TRUE(run.press(run.button("btnMusic")));
+    EXPECT_EQ(run.rt.prefs().getInt("MusicPreference", 0), 1);
+    EXPECT_EQ(playsOf(run, "resume").size(), 1u);
+
+    // Back from a game the track plays on; it is not started again.
+    ASSERT_TRUE(run.press(run.button("btnSurvivalMode")));
+    run.step();
+    ASSERT_TRUE(run.press(*run.rt.scene().find<GameplayUI>()->btnBack));
+    run.step();
+    EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
+    EXPECT_EQ(playsOf(run, "main").size(), 1u);
+}
+
+TEST(MenuScreen, MusicSwitchedOnInARunThatBeganWithoutItStartsTheTrack) {
+    MenuRun run(3);
+    run.rt.prefs().setInt("MusicPreference", 0);
+    run.start();
+    EXPECT_EQ(playsOf(run, "main"), Strings{});
+    ASSERT_TRUE(run.press(run.button("btnSetting")));
+    ASSERT_TRUE(run.press(run.button("btnMusic")));
+    EXPECT_EQ(playsOf(run, "main"), Strings{kTrack});
+    EXPECT_EQ(Brenvik::SoundManager::Instance->musicPlayingState(), Brenvik::PlayingState::Playing);
+}
+
+TEST(MenuScreen, EscapeClosesTheTopmostOpenPanel) {
+    MenuRun run(3);
+    run.start();
+    LevelSelectionUI& menu = run.menu();
+    ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+    menu.HandleSettingButton();  // both open: settings lie above the grid
+
+    struct After {
+        bool grid;
+        bool settings;
+    };
+    for (After a : {After{true, false}, After{false, false}, After{false, false}}) {
+        run.pressKey(engine::Key::Escape);
+        EXPECT_EQ(menu.levelScrollView->activeSelf(), a.grid);
+        EXPECT_EQ(menu.settingUI->activeSelf(), a.settings);
+    }
+    EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
+}
+
+}  // namespace

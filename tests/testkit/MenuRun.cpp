@@ -1,0 +1,124 @@
+#include "tests/testkit/MenuRun.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/BulletController.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelFile.h"
+#include "levels/RunTimeTable.h"
+#include "scenes/Scenes.h"
+#include "screens/LevelButtonController.h"
+#include "screens/LevelScroller.h"
+#include "screens/LevelSelectionUI.h"
+#include "support/CoinManager.h"
+#include "support/ScoreManager.h"
+#include "support/SoundManager.h"
+
+std::string levelText(int count) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) {
+        out +=
+            R"({"levelNumber":)" + std::to_string(i) +
+            R"(,"getStarTime":30,"listClockData":[)"
+            R"({"isShootingClock":true,"clockType":0,"arrowRoratingDirection":0,)"
+            R"("arrowRotatingSpeed":120,"position":{"x":0,"y":-1.2},"scale":{"x":0.7,"y":0.7}},)"
+            R"({"isShootingClock":false,"clockType":0,"arrowRoratingDirection":0,)"
+            R"("arrowRotatingSpeed":120,"position":{"x":0,"y":1.2},"scale":{"x":0.7,"y":0.7}}]};)"
+            "\n";
+    }
+    return out;
+}
+
+MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
+    GameManager::resetStatics();
+    BulletController::ShotMissed.clear();
+    Brenvik::ScoreManager::resetStatics();
+    Brenvik::SoundManager::resetStatics();
+    Brenvik::CoinManager::resetStatics();
+    LevelScroller::resetStatics();
+    RunTimeTable::data = LevelFile::split(levelText(levels));
+    RunTimeTable::installLevelLookup(rt.resources());
+
+    registerScenes(rt);
+    rt.telemetry().setSink([this](const engine::Telemetry::Event& e) {
+        if (e["ev"] == "sound") log.push_back("sound:" + e["name"].get<std::string>());
+    });
+    rt.setSceneLoadedHook([this](const std::string& name) { log.push_back("scene:" + name); });
+    rt.setInputHook([this](engine::Runtime& r) {
+        if (pendingKey_) r.input().setKey(*pendingKey_, true);
+        if (engine::Button* b = pending_) {
+            pending_ = nullptr;
+            b->click();
+        }
+        ui.step(r.scene());
+    });
+}
+
+MenuRun::~MenuRun() {
+    GameManager::levelLookup = nullptr;
+    RunTimeTable::data.reset();
+}
+
+void MenuRun::load() { rt.loadScene("FirstScene"); }
+
+void MenuRun::start() {
+    load();
+    step();
+}
+
+void MenuRun::step(int frames) {
+    for (int i = 0; i < frames; ++i) rt.step(kDt);
+}
+
+bool MenuRun::press(engine::Button& b) {
+    if (!b.pressable()) return false;
+    pending_ = &b;
+    step();
+    return true;
+}
+
+void MenuRun::pressKey(engine::Key key) {
+    pendingKey_ = key;
+    step();
+    pendingKey_.reset();
+    rt.input().setKey(key, false);
+}
+
+engine::Button& MenuRun::button(const std::string& objectName) {
+    for (engine::Button* b : rt.scene().findAll<engine::Button>(true))
+        if (b->object().name() == objectName) return *b;
+    ADD_FAILURE() << "no button " << objectName;
+    throw std::runtime_error("no button " + objectName);
+}
+
+engine::Object& MenuRun::levelButton(int number) {
+    for (LevelButtonController* c : rt.scene().findAll<LevelButtonController>(true))
+        if (c->levelNumber() == number) return c->object();
+    ADD_FAILURE() << "no level button " << number;
+    throw std::runtime_error("no level button " + std::to_string(number));
+}
+
+std::vector<engine::Object*> MenuRun::pages() { return content().object().children(); }
+
+LevelScroller& MenuRun::scroller() { return *rt.scene().find<LevelScroller>(true); }
+
+LevelSelectionUI& MenuRun::menu() { return *rt.scene().find<LevelSelectionUI>(true); }
+
+engine::ScrollRect& MenuRun::scrollView() { return *rt.scene().find<engine::ScrollRect>(true); }
+
+engine::RectTransform& MenuRun::content() {
+    return *scrollView().content->get<engine::RectTransform>();
+}
+
+float MenuRun::pageStep() {
+    auto* grid = content().object().get<engine::GridLayoutGroup>();
+    return grid->cellSize.x + grid->spacing.x;
+}
+
+engine::Camera& MenuRun::camera() { return *engine::Camera::main(rt.scene()); }
+
+engine::SilentAudio& MenuRun::audio() { return dynamic_cast<engine::SilentAudio&>(rt.audio()); }
