@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
+#include "scenes/LayeredMusic.h"
 #include "scenes/Services.h"
 #include "scenes/UiBuild.h"
 #include "screens/ColorHandler.h"
@@ -138,6 +139,7 @@ engine::Object& buildLevelPanel(engine::Object& canvas) {
 void buildFirstScene(engine::Scene& scene) {
     buildServices(scene);
     GameField::buildCamera(scene);
+    buildLayeredMusic(scene, nullptr);
 
     engine::Object& canvas = scene.create("Canvas");
     canvas.add<engine::Canvas>();

@@ -8,6 +8,7 @@
 #include "gameplay/GameManager.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
+#include "scenes/LayeredMusic.h"
 #include "scenes/Services.h"
 #include "scenes/UiBuild.h"
 #include "screens/GameplayKeys.h"
@@ -143,6 +144,7 @@ void buildGameScene(engine::Scene& scene) {
     GameField::addGridPoints(managerObject);
     gameManager.walls = &GameField::buildWalls(scene);
     gameManager.gameplayUI = &buildScreen(scene, gameManager);
+    buildLayeredMusic(scene, &gameManager);
 }
 
 void registerGameScene(engine::Runtime& runtime) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/AudioLibrary.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager.h"
 #include "support/CoinManager.h"
+#include "support/SoundManager.h"
 
 void LevelSelectionUI::onCreate() {
     engine::Camera* camera = engine::Camera::main(scene());
@@ -29,7 +29,6 @@ void LevelSelectionUI::onCreate() {
 void LevelSelectionUI::onStart() {
     if (levelScrollView) levelScrollView->setActive(false);
     if (settingUI) settingUI->setActive(false);
-    startMenuMusic();
 }
 
 void LevelSelectionUI::onUpdate() {
@@ -84,20 +83,5 @@ void LevelSelectionUI::HandleSoundButton() {
 }
 
 void LevelSelectionUI::HandleMusicButton() {
-    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
-    if (!sound) return;
-    sound->ToggleMusic();
-    // Music on only resumes a paused track; a run that began with music off has none yet.
-    if (sound->musicPlayingState() == Brenvik::PlayingState::Stopped) startMenuMusic();
-}
-
-void LevelSelectionUI::startMenuMusic() {
-    // Nothing else in the game starts music, so the menu plays its own track.
-    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
-    if (!sound || sound->IsMusicOff() ||
-        sound->musicPlayingState() == Brenvik::PlayingState::Playing)
-        return;
-    if (!menuMusic_.clip)
-        menuMusic_.clip = engine::AudioLibrary::load(runtime().resources(), kMenuMusic);
-    sound->PlayMusic(menuMusic_, true);
+    if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get()) sound->ToggleMusic();
 }

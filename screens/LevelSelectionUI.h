@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "support/SoundManager.h"
 
 namespace engine {
 class Object;
@@ -51,14 +50,10 @@ class LevelSelectionUI : public engine::Component {
     void HandleSettingButton();
     void HandleExitSettingsButton();
     void HandleSoundButton();
-    /// Toggles the music setting; turning it on also starts the menu track when none has
-    /// played yet in this run, so the toggle is always heard.
+    /// Toggles the music setting (the layered music of the scene follows it).
     void HandleMusicButton();
     void ShowLeaderboardUI() {}
     void ShowAchievementUI() {}
-
-    /// The resource of the menu's looping track.
-    static constexpr const char* kMenuMusic = "loops/1_soft";
 
   protected:
     void onCreate() override;
@@ -68,8 +63,4 @@ class LevelSelectionUI : public engine::Component {
   private:
     /// Shows `panel` tinted with the camera's background colour.
     void showPanel(engine::Object* panel);
-    /// Starts the menu track unless music is already playing (or is switched off).
-    void startMenuMusic();
-
-    Brenvik::Sound menuMusic_;
 };

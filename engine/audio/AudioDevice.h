@@ -45,6 +45,7 @@ struct AudioPlay {
     float volume = 1.0f;
     bool muted = false;
     bool loop = false;
+    std::string group;  ///< mixer group of a "oneshot" or "main" play
 };
 
 /// Plays nothing, remembers everything (tests, machines without a sound device).

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager.h"
+#include "music/battle_master.h"
 #include "screens/GameplayUI.h"
 #include "screens/LevelSelectionUI.h"
 #include "support/CoinManager.h"
@@ -25,10 +26,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// The clip name of the menu's track (its resource name without the folder).
-const std::string kTrack = std::string(LevelSelectionUI::kMenuMusic)
-                               .substr(std::string(LevelSelectionUI::kMenuMusic).rfind('/') + 1);
 
 // Plays recorded by the silent device of one kind ("oneshot", "main", "pause", ...).
 Strings playsOf(MenuRun& run, const std::string& kind) {
@@ -196,37 +193,52 @@ TEST(MenuScreen, SoundButtonsFollowTheMuteSetting) {
     }
 }
 
-TEST(MenuScreen, MenuPlaysItsTrackAndTheMusicButtonPausesAndResumesIt) {
+// The menu plays the soft layer of the layered music; the music button mutes and unmutes its
+// three sources, which play on in step.
+TEST(MenuScreen, MenuPlaysTheSoftLayerAndTheMusicButtonSilencesIt) {
     MenuRun run(3);
     run.start();
-    EXPECT_EQ(playsOf(run, "main"), Strings{kTrack});
+    const Strings layers{"1_soft", "2_medium", "3_forte"};
+    EXPECT_EQ(playsOf(run, "main"), layers);
+    run.step();
+    EXPECT_FLOAT_EQ(run.audio().groupDecibels("soft"), 0.0f);
+    EXPECT_FLOAT_EQ(run.audio().groupDecibels("med"), -80.0f);
+    EXPECT_FLOAT_EQ(run.audio().groupDecibels("forte"), -80.0f);
     ASSERT_TRUE(run.press(run.button("btnSetting")));
 
+    battle_master* music = run.rt.scene().find<battle_master>();
+    ASSERT_NE(music, nullptr);
+    const int firstLayer = music->layerSource(0)->id();
+    auto mutes = [&] {
+        std::vector<bool> out;
+        for (const engine::AudioPlay& p : run.audio().plays())
+            if (p.kind == "mute" && p.source >= firstLayer) out.push_back(p.muted);
+        return out;
+    };
     ASSERT_TRUE(run.press(run.button("btnMusic")));
+    run.step();
     EXPECT_EQ(run.rt.prefs().getInt("MusicPreference", 1), 0);
-    EXPECT_EQ(playsOf(run, "pause").size(), 1u);
+    EXPECT_EQ(mutes(), std::vector<bool>(3, true));
     ASSERT_TRUE(run.press(run.button("btnMusic")));
+    run.step();
     EXPECT_EQ(run.rt.prefs().getInt("MusicPreference", 0), 1);
-    EXPECT_EQ(playsOf(run, "resume").size(), 1u);
-
-    // Back from a game the track plays on; it is not started again.
-    ASSERT_TRUE(run.press(run.button("btnSurvivalMode")));
-    run.step();
-    ASSERT_TRUE(run.press(*run.rt.scene().find<GameplayUI>()->btnBack));
-    run.step();
-    EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
-    EXPECT_EQ(playsOf(run, "main").size(), 1u);
+    EXPECT_EQ(mutes().size(), 6u);
+    EXPECT_FALSE(mutes().back());
+    EXPECT_TRUE(playsOf(run, "pause").empty());
+    EXPECT_EQ(playsOf(run, "main"), layers);
 }
 
-TEST(MenuScreen, MusicSwitchedOnInARunThatBeganWithoutItStartsTheTrack) {
+TEST(MenuScreen, MusicSwitchedOffBeforeTheRunStartsTheLayersMuted) {
     MenuRun run(3);
     run.rt.prefs().setInt("MusicPreference", 0);
     run.start();
-    EXPECT_EQ(playsOf(run, "main"), Strings{});
-    ASSERT_TRUE(run.press(run.button("btnSetting")));
-    ASSERT_TRUE(run.press(run.button("btnMusic")));
-    EXPECT_EQ(playsOf(run, "main"), Strings{kTrack});
-    EXPECT_EQ(Brenvik::SoundManager::Instance->musicPlayingState(), Brenvik::PlayingState::Playing);
+    size_t mains = 0;
+    for (const engine::AudioPlay& p : run.audio().plays())
+        if (p.kind == "main") {
+            ++mains;
+            EXPECT_TRUE(p.muted) << p.clip;
+        }
+    EXPECT_EQ(mains, 3u);
 }
 
 TEST(MenuScreen, EscapeClosesTheTopmostOpenPanel) {

@@ -1,0 +1,40 @@
+#include "engine/audio/AudioMixer.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+void AudioMixer::addGroup(const std::string& group, const std::string& parameter) {
+    groups_.push_back({group, parameter});
+}
+
+std::vector<std::string> AudioMixer::findMatchingGroups(const std::string& subPath) const {
+    std::vector<std::string> names;
+    for (const Group& g : groups_)
+        if (g.name.find(subPath) != std::string::npos) names.push_back(g.name);
+    return names;
+}
+
+const AudioMixer::Group* AudioMixer::exposing(const std::string& parameter) const {
+    if (parameter.empty()) return nullptr;
+    for (const Group& g : groups_)
+        if (g.parameter == parameter) return &g;
+    return nullptr;
+}
+
+bool AudioMixer::setFloat(const std::string& parameter, float decibels) {
+    const Group* g = exposing(parameter);
+    if (!g) return false;
+    runtime().audio().setGroupDecibels(g->name, decibels);
+    return true;
+}
+
+bool AudioMixer::getFloat(const std::string& parameter, float& decibels) const {
+    const Group* g = exposing(parameter);
+    if (!g) return false;
+    decibels = runtime().audio().groupDecibels(g->name);
+    return true;
+}
+
+}  // namespace engine
