@@ -61,6 +61,8 @@ inline constexpr float kGridCenterY = 0.0f;
 // Walls: thickness and the top edge of the bottom wall (above the miss line by more than one
 // frame of bullet travel at 30 frames per second, so the bounce comes before the miss).
 inline constexpr float kWallThickness = 0.5f;
+// How far each side and top wall reaches into the view (a thin strip shows while they stand).
+inline constexpr float kWallInset = 0.08f;
 inline constexpr float kBottomWallTop = -3.7f;
 
 // Interface bands in canvas units (1080 x 1920, y up).

@@ -63,13 +63,15 @@ void buildClock(engine::Object& root, ClockType type) {
     // Hand and arrow point up at angle 0 and turn about the clock's centre: their sprites are
     // drawn around a hub at the sprite's middle, so they are square and centred on the clock.
     engine::Object& arrow = scene.create("arrow", &root);
-    addSprite(arrow, GameArt::kArrow, {GameArt::kArrowSpriteSize, GameArt::kArrowSpriteSize}, kHandOrder);
+    addSprite(arrow, GameArt::kArrow, {GameArt::kArrowSpriteSize, GameArt::kArrowSpriteSize},
+              kHandOrder);
     engine::Object& tip = scene.create("tip", &arrow);
     tip.setLocalPosition({0.0f, GameArt::kArrowLength, 0.0f});
 
     engine::Object& other = scene.create("other", &root);
     if (type == ClockType::NORMAL)
-        addSprite(other, GameArt::kHand, {GameArt::kHandSpriteSize, GameArt::kHandSpriteSize}, kHandOrder);
+        addSprite(other, GameArt::kHand, {GameArt::kHandSpriteSize, GameArt::kHandSpriteSize},
+                  kHandOrder);
     else
         addSprite(other, iconOf(type), {0.7f, 0.7f}, kHandOrder);
 
@@ -179,8 +181,7 @@ void GameField::addGridPoints(engine::Object& gameManagerObject) {
 engine::Object& GameField::buildWalls(engine::Scene& scene) {
     using namespace GameArt;
     engine::Object& walls = scene.create("Walls");
-    // A thin strip of each wall shows inside the view while the walls stand.
-    constexpr float inset = 0.08f;
+    constexpr float inset = kWallInset;
     const float sideX = kViewRight - inset + kWallThickness * 0.5f;
     const float spanX = kViewWidth + 2.0f * kWallThickness;
     const float spanY = kViewHeight + 2.0f * kWallThickness;

@@ -14,8 +14,7 @@ class Scene;
 /// from the arrow's tip would meet a clock before leaving the field, and presses the shoot
 /// button after its reaction time, aiming ahead by that time. Now and then it presses a frame
 /// early or late (drawn from its own generator, so the game's random numbers stay untouched),
-/// which on a fast arrow can make it miss, as a person would. With no reaction time and no
-/// slips it never misses a shot it takes (the level checker plays so).
+/// which on a fast arrow can make it miss, as a person would.
 class AimBot {
   public:
     struct Skill {
@@ -23,7 +22,6 @@ class AimBot {
         float slipChance = 0.0f;  ///< chance that the press comes one frame early or late
     };
     static constexpr Skill kCarefulPlayer{6, 0.2f};
-    static constexpr Skill kExact{0, 0.0f};
 
     AimBot(uint64_t seed, Skill skill) : random_(seed ^ 0x9e3779b97f4a7c15ULL), skill_(skill) {}
 

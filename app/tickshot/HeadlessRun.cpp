@@ -6,6 +6,7 @@
 
 #include "AimBot.h"
 #include "GameSession.h"
+#include "HumanBot.h"
 #include "InputScript.h"
 #include "engine/core/Object.h"
 #include "engine/io/Resources.h"
@@ -70,7 +71,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             session.writeEvent(e);
         });
 
-        AimBot bot(options.seed, AimBot::kCarefulPlayer);
+        AimBot careful(options.seed, AimBot::kCarefulPlayer);
+        HumanBot human(options.seed);
         engine::UiSystem ui;
         size_t next = 0;
         rt.setInputHook([&](engine::Runtime& r) {
@@ -118,7 +120,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                 }
             }
             ui.step(r.scene());
-            if (options.bot) bot.step(r);
+            if (options.bot == "careful") careful.step(r);
+            if (options.bot == "human") human.step(r);
         });
 
         session.start();

@@ -9,6 +9,7 @@
 
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
+#include "levels/RouteSolver.h"
 #include "scenes/GameArt.h"
 
 namespace {
@@ -189,6 +190,7 @@ LevelChecker::Report LevelChecker::check(const std::string& text, const Options&
             LevelRun run(pieces, level.level.levelNumber, options.seed);
             level.run = run.play(options.maxSeconds);
             level.played = true;
+            level.needsBounce = RouteSolver::prove(level.level).needsBounce;
             for (std::string& p : playProblems(level.level, level.run))
                 level.problems.push_back(std::move(p));
         }
@@ -227,12 +229,15 @@ std::string LevelChecker::LevelReport::describe() const {
     else
         line += std::string(LevelRun::toString(run.outcome)) + " at " + shortNumber(run.time) +
                 " s, " + shots;
-    line += ", star time " + shortNumber(level.getStarTime) + (ok() ? " (ok)" : " (FAILS)");
+    line += ", star time " + shortNumber(level.getStarTime);
+    if (needsBounce) line += ", needs a bounce";
+    line += ok() ? " (ok)" : " (FAILS)";
     if (played) {
         line += ":";
         for (const LevelRun::Shot& s : run.shots) {
             line += " (t=" + shortNumber(s.t) + " " + point(s.from) + "->";
             if (s.hit) {
+                if (s.bounces > 0) line += "wall->";
                 line += point(s.to);
                 if (s.type != ClockType::NORMAL) line += std::string(" ") + ::toString(s.type);
             } else {
@@ -257,6 +262,7 @@ nlohmann::ordered_json LevelChecker::LevelReport::toJson() const {
         j["outcome"] = LevelRun::toString(run.outcome);
         j["time"] = std::round(run.time * 1000.0) / 1000.0;
         j["star"] = run.star;
+        j["needsBounce"] = needsBounce;
         nlohmann::ordered_json route = nlohmann::ordered_json::array();
         for (const LevelRun::Shot& s : run.shots) {
             nlohmann::ordered_json shot;
@@ -265,6 +271,7 @@ nlohmann::ordered_json LevelChecker::LevelReport::toJson() const {
             if (s.hit) {
                 shot["to"] = pointJson(s.to);
                 shot["type"] = ::toString(s.type);
+                shot["bounces"] = s.bounces;
             } else {
                 shot["to"] = nullptr;
             }

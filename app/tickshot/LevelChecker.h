@@ -11,10 +11,12 @@
 #include "gameplay/LevelData.h"
 
 /// Reads the text of a level file record by record and plays each level in a fresh run with
-/// the exact aiming bot, which fires only straight shots that hit. A level passes when its
-/// record is well formed, the bot completes it, and its star time is at least the time the
-/// bot took (and the bot's play earned the star), so the star can be earned. A file passes
-/// when every level passes and the numbers are exactly 1..N, N being the number of records.
+/// the route solver's bot, which fires only shots it is sure of, straight or off standing
+/// walls. A level passes when its record is well formed, the bot completes it, and its star
+/// time is at least the time the bot took (and the bot's play earned the star), so the star
+/// can be earned. A file passes when every level passes and the numbers are exactly 1..N, N
+/// being the number of records. A level needs a bounce when no route of straight shots makes
+/// its star time and a route with a bounce does.
 class LevelChecker {
   public:
     struct Options {
@@ -32,6 +34,7 @@ class LevelChecker {
         LevelData level;
         bool played = false;
         LevelRun::Result run;
+        bool needsBounce = false;
         /// Why the level fails; empty when it passes.
         std::vector<std::string> problems;
 

@@ -697,7 +697,7 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
                 const std::vector<std::string> pieces =
                     LevelFile::split(LevelFile::writeRecord(d.level) + ";\n");
                 LevelRun run(pieces, number, seed);
-                LevelRun::Result careful = run.play(kMaxPlaySeconds, AimBot::kCarefulPlayer, seed);
+                LevelRun::Result careful = run.play(kMaxPlaySeconds, LevelRun::Player::Careful, seed);
                 ++d.carefulPlays;
                 if (careful.outcome != LevelRun::Outcome::Solved) continue;
                 ++d.carefulSolved;

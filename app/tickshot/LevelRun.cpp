@@ -3,7 +3,10 @@
 #include <functional>
 #include <map>
 
+#include "AimBot.h"
 #include "GameSession.h"
+#include "HumanBot.h"
+#include "SolverBot.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "gameplay/ClockController.h"
@@ -48,6 +51,8 @@ struct LevelRun::Tracker {
                     shot.arrowSpeed = c->arrowRotatingSpeed;
                 }
             shots.push_back(shot);
+        } else if (ev == "bounce" && !shots.empty() && !shots.back().hit) {
+            ++shots.back().bounces;
         } else if (ev == "hit" && !shots.empty() && !shots.back().hit) {
             Shot& shot = shots.back();
             shot.hit = true;
@@ -102,10 +107,24 @@ void LevelRun::step(int frames) {
     for (int i = 0; i < frames; ++i) session_->runtime().step(kDt);
 }
 
-LevelRun::Result LevelRun::play(double maxSeconds, AimBot::Skill skill, uint64_t botSeed) {
+LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSeed) {
     engine::Runtime& rt = session_->runtime();
-    AimBot bot(botSeed, skill);
-    rt.setInputHook([&bot](engine::Runtime& r) { bot.step(r); });
+    AimBot careful(botSeed, AimBot::kCarefulPlayer);
+    HumanBot human(botSeed);
+    SolverBot solver(maxSeconds);
+    rt.setInputHook([&](engine::Runtime& r) {
+        switch (player) {
+            case Player::Solver:
+                solver.step(r);
+                break;
+            case Player::Careful:
+                careful.step(r);
+                break;
+            case Player::Human:
+                human.step(r);
+                break;
+        }
+    });
 
     Result result;
     bool started = false;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "AimBot.h"
 #include "engine/core/Math.h"
 #include "gameplay/GameTypes.h"
 #include "gameplay/LevelData.h"
@@ -34,6 +33,7 @@ class LevelRun {
         engine::Vec2 tip;
         float arrowSpeed = 0.0f;  ///< degrees per second of the firing arrow
         bool hit = false;
+        int bounces = 0;  ///< walls the bullet bounced off before it landed
         double hitT = 0.0;
         engine::Vec2 to;
         float targetScale = 0.0f;
@@ -64,10 +64,13 @@ class LevelRun {
     engine::Runtime& runtime();
     /// Runs frames of kDt with no input.
     void step(int frames);
-    /// Plays with the aiming bot until the level is completed or lost, or `maxSeconds` of game
-    /// time have passed since the load. The exact bot fires only shots that hit; a bot with a
-    /// reaction time and slips (drawn from `botSeed`) plays like a careful person and may miss.
-    Result play(double maxSeconds, AimBot::Skill skill = AimBot::kExact, uint64_t botSeed = 1);
+    /// Who plays: the route solver's bot (only shots it is sure of), the careful aiming bot or
+    /// the human model (both may miss; their slips are drawn from the bot seed).
+    enum class Player { Solver, Careful, Human };
+
+    /// Plays until the level is completed or lost, or `maxSeconds` of game time have passed
+    /// since the load.
+    Result play(double maxSeconds, Player player = Player::Solver, uint64_t botSeed = 1);
 
     static const char* toString(Outcome outcome);
 

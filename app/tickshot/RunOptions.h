@@ -12,7 +12,7 @@ struct RunOptions {
     float dt = 1.0f / 60.0f;
     int64_t frames = -1;    ///< -1: not set
     double seconds = -1.0;  ///< -1: not set
-    bool bot = false;
+    std::string bot;        ///< "" none, "careful" or "human"
     std::string inputFile;
     std::string dataDir;     ///< "" = the user's data directory
     std::string eventsPath;  ///< "" none, "-" stdout

@@ -58,7 +58,12 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", o.seconds, "Headless: seconds of game time to run")
         ->check(CLI::Range(0.0, 1e7))
         ->excludes(framesOpt);
-    app.add_flag("--bot", o.bot, "Headless: shoot whenever the shot would hit a clock");
+    app.add_option("--bot", o.bot,
+                   "Headless: a bot plays: careful (the default) shoots whenever the shot would "
+                   "hit; human reacts and aims like a person")
+        ->expected(0, 1)
+        ->default_str("careful")
+        ->check(CLI::IsMember({"careful", "human"}));
     app.add_option("--input", o.inputFile, "Headless: script of timed actions (JSON lines)")
         ->check(CLI::ExistingFile);
     app.add_option("--data-dir", o.dataDir, "Folder of the saved progress");
