@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -78,6 +79,15 @@ class Runtime {
     /// do not when a process holds several runs).
     uint64_t nextSerial(const std::string& counter) { return ++serials_[counter]; }
 
+    /// The run's one T (the state machines' global variables, the framework's settings, ...),
+    /// default-made on first use and kept until the run ends (after its scene).
+    template <class T>
+    T& service() {
+        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     /// Step 2, after the key state: the runner's input (scripted actions or window events).
     void setInputHook(std::function<void(Runtime&)> hook) { inputHook_ = std::move(hook); }
     /// Step 7: drawing by the window or offscreen backend. The hook must call scene().runGui()
@@ -105,6 +115,7 @@ class Runtime {
     std::function<void(Runtime&)> drawHook_;
     bool inFrame_ = false;
     std::map<std::string, uint64_t> serials_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace engine

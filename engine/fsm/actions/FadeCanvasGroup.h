@@ -1,0 +1,32 @@
+#pragma once
+// Fades a canvas group's opacity to a value over a time of game time.
+
+#include <string>
+
+#include "engine/fsm/ComponentAction.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine::fsm {
+
+/// From the opacity the group has at entry to `to`, linearly over `time` seconds; then it
+/// finishes and sends `finishEvent`.
+class FadeCanvasGroup : public ComponentAction<CanvasGroup> {
+  public:
+    Target targetObject;
+    float to = 1.0f;
+    float time = 1.0f;
+    std::string finishEvent;
+
+    const char* typeName() const override { return "FadeCanvasGroup"; }
+    void reset() override;
+    void settings(Settings& s) override;
+    void onEnter() override;
+    void onUpdate() override;
+
+  private:
+    void step(float elapsed);
+    float from_ = 0.0f;
+    float elapsed_ = 0.0f;
+};
+
+}  // namespace engine::fsm

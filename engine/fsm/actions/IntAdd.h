@@ -1,0 +1,28 @@
+#pragma once
+// Adds a whole number to an integer variable.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/fsm/Action.h"
+#include "engine/fsm/Variable.h"
+
+namespace engine::fsm {
+
+class IntAdd : public Action {
+  public:
+    std::shared_ptr<IntVar> variable;
+    int32_t add = 1;
+    bool everyFrame = false;
+
+    const char* typeName() const override { return "IntAdd"; }
+    void reset() override;
+    void settings(Settings& s) override;
+    void onEnter() override;
+    void onUpdate() override;
+
+  private:
+    void apply();
+};
+
+}  // namespace engine::fsm

@@ -1,0 +1,35 @@
+#include "engine/fsm/actions/SendEvent.h"
+
+#include "engine/core/Time.h"
+#include "engine/fsm/Settings.h"
+#include "engine/fsm/StateMachine.h"
+
+namespace engine::fsm {
+
+void SendEvent::reset() {
+    sendEvent.clear();
+    delay = 0.0f;
+}
+
+void SendEvent::settings(Settings& s) {
+    s.event("sendEvent", sendEvent);
+    s.value("delay", delay);
+}
+
+void SendEvent::onEnter() {
+    elapsed_ = 0.0f;
+    if (delay <= 0.0f) send();
+}
+
+void SendEvent::onUpdate() {
+    elapsed_ += fsm().time().deltaTime();
+    if (elapsed_ >= delay) send();
+}
+
+void SendEvent::send() {
+    // Finished first: the event may leave the state at once.
+    finish();
+    Action::sendEvent(sendEvent);
+}
+
+}  // namespace engine::fsm

@@ -1,0 +1,31 @@
+#pragma once
+// Waits a number of seconds of game time, then finishes and sends its event.
+
+#include <string>
+
+#include "engine/fsm/Action.h"
+
+namespace engine::fsm {
+
+class WaitSeconds : public Action {
+  public:
+    /// Seconds of game time; 0 or less finishes at entry.
+    float time = 1.0f;
+    /// Sent when the time is up ("" sends nothing; the state's FINISHED still follows).
+    std::string finishEvent;
+
+    const char* typeName() const override { return "WaitSeconds"; }
+    void reset() override;
+    void onEnter() override;
+    void onUpdate() override;
+    void settings(Settings& s) override;
+
+    /// Seconds waited in this entry.
+    float elapsed() const { return elapsed_; }
+
+  private:
+    void done();
+    float elapsed_ = 0.0f;
+};
+
+}  // namespace engine::fsm

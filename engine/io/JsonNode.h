@@ -1,0 +1,52 @@
+#pragma once
+// A JSON value that remembers the line it starts on, for files whose errors must name lines.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// Text that is not JSON: `line()` is where the reader stopped (1-based).
+class JsonSyntaxError : public std::runtime_error {
+  public:
+    JsonSyntaxError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
+    int line() const { return line_; }
+
+  private:
+    int line_;
+};
+
+/// One value of a parsed document. Objects keep their members in file order; a repeated key
+/// is a syntax error (it would silently drop the first). Numbers are doubles; `integral` tells
+/// whether one was written without fraction or exponent.
+class JsonNode {
+  public:
+    enum class Kind { Null, Bool, Number, String, Array, Object };
+
+    /// Parses a whole document (RFC 8259; nesting is limited to 64 levels). Throws
+    /// JsonSyntaxError.
+    static JsonNode parse(const std::string& text);
+
+    Kind kind = Kind::Null;
+    int line = 1;
+    bool boolean = false;
+    double number = 0.0;
+    bool integral = false;
+    std::string text;
+    std::vector<JsonNode> items;
+    std::vector<std::pair<std::string, JsonNode>> members;
+
+    bool isObject() const { return kind == Kind::Object; }
+    bool isArray() const { return kind == Kind::Array; }
+    bool isString() const { return kind == Kind::String; }
+    bool isNumber() const { return kind == Kind::Number; }
+    bool isBool() const { return kind == Kind::Bool; }
+    /// The member of this name, or nullptr (also when this is not an object).
+    const JsonNode* member(const std::string& name) const;
+    /// "object", "array", "string", ... for messages.
+    static const char* kindName(Kind kind);
+};
+
+}  // namespace engine
