@@ -2,6 +2,7 @@
 // Weak handles to objects and components: they read as empty once the target is removed.
 
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -21,7 +22,9 @@ class Ref {
     /// Any T that exposes `anchor()` (objects and components).
     Ref(T* target) : anchor_(target ? target->anchor() : nullptr), ptr_(target) {}
     Ref(T& target) : Ref(&target) {}
+    /// From a handle of a derived kind (only: other kinds would make overloads ambiguous).
     template <class U>
+        requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : anchor_(other.anchorPtr()), ptr_(other.get()) {}
 
     /// The target, or nullptr once it is gone.

@@ -1,0 +1,7 @@
+#include "framework/MUV_Database.h"
+
+namespace Corvander {
+
+engine::Ref<MUV_Database> MUV_Database::Instance;
+
+}  // namespace Corvander

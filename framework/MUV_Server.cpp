@@ -1,0 +1,39 @@
+#include "framework/MUV_Server.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Device.h"
+
+namespace Corvander {
+
+engine::Ref<MUV_Server> MUV_Server::Instance;
+
+std::string MUV_Server::uniqueId() {
+    MUV_Server* s = Instance.get();
+    return s ? s->m_Id : "";
+}
+
+std::string MUV_Server::sessionId() {
+    MUV_Server* s = Instance.get();
+    return s ? s->m_SessionId : "";
+}
+
+std::string MUV_Server::SessionIdAt(const std::tm& local) {
+    auto two = [](int v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
+    return std::to_string(local.tm_year + 1900) + two(local.tm_mon + 1) + two(local.tm_mday) +
+           two(local.tm_hour) + two(local.tm_min) + two(local.tm_sec);
+}
+
+void MUV_Server::onCreate() {
+    if (!Instance)
+        Instance = this;
+    else
+        scene().destroy(object());
+    MUV_Server& instance = *Instance;
+    instance.m_Id = engine::Device::deviceId(runtime().prefs());
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    instance.m_SessionId = SessionIdAt(local);
+}
+
+}  // namespace Corvander

@@ -1,0 +1,31 @@
+#pragma once
+// Tells whether an object is active in the scene, as a stored bool and as one of two events.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/fsm/Action.h"
+#include "engine/fsm/Variable.h"
+
+/// Stores the answer before sending the event, so a transition taken on it sees the new value.
+/// A target that resolves to nothing stores and sends nothing.
+class IsActiveInHierarchy : public engine::fsm::Action {
+  public:
+    engine::fsm::Target targetObject;
+    std::string isActive;
+    std::string isNotActive;
+    std::shared_ptr<engine::fsm::BoolVar> storeResult;
+    bool everyFrame = false;
+
+    const char* typeName() const override { return "IsActiveInHierarchy"; }
+    void reset() override;
+    void settings(engine::fsm::Settings& s) override;
+    void onEnter() override;
+    void onUpdate() override;
+
+    void DoIsObjectActive();
+
+  private:
+    engine::Ref<engine::Object> resolved_;
+};
