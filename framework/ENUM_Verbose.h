@@ -5,7 +5,14 @@
 
 namespace Corvander {
 
-enum class ENUM_Verbose : int32_t { NONE = 0, ERROR = 1, STATUS = 2, DEBUG = 3, ALL = 4, COUNT = 5 };
+enum class ENUM_Verbose : int32_t {
+    NONE = 0,
+    ERROR = 1,
+    STATUS = 2,
+    DEBUG = 3,
+    ALL = 4,
+    COUNT = 5
+};
 
 /// The colour name of a level in the echo line: "red", "yellow", "blue", "black"; empty for
 /// NONE, COUNT and anything outside 1 to 4.

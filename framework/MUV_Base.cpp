@@ -44,9 +44,7 @@ void MUV_Base::write(const std::string& entry) const { engine::Log::shared().inf
 
 void MUV_Base::VOK_echo() { VOK_FullName(); }
 
-void MUV_Base::VOK_echo(const std::string& sMsgLocal) {
-    VOK_echo(sMsgLocal, ENUM_Verbose::STATUS);
-}
+void MUV_Base::VOK_echo(const std::string& sMsgLocal) { VOK_echo(sMsgLocal, ENUM_Verbose::STATUS); }
 
 void MUV_Base::VOK_echo(const std::string& sMsgLocal, ENUM_Verbose ENUM_VerboseLocal) {
     if (static_cast<int32_t>(threshold()) < static_cast<int32_t>(ENUM_VerboseLocal)) return;
@@ -86,7 +84,8 @@ std::string MUV_Base::Camello(const std::string& sMsgLocal) {
     if (sMsgLocal.empty()) return "";
     // The first letter is the first UTF-8 sequence, not the first byte.
     size_t first = 1;
-    while (first < sMsgLocal.size() && (static_cast<unsigned char>(sMsgLocal[first]) & 0xC0) == 0x80)
+    while (first < sMsgLocal.size() &&
+           (static_cast<unsigned char>(sMsgLocal[first]) & 0xC0) == 0x80)
         ++first;
     return engine::LocaleText::upper(sMsgLocal.substr(0, first)) +
            engine::LocaleText::lower(sMsgLocal.substr(first));

@@ -24,8 +24,8 @@ class Ref {
     Ref(T& target) : Ref(&target) {}
     /// From a handle of a derived kind (only: other kinds would make overloads ambiguous).
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : anchor_(other.anchorPtr()), ptr_(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : anchor_(other.anchorPtr()), ptr_(other.get()) {}
 
     /// The target, or nullptr once it is gone.
     T* get() const { return anchor_ && anchor_->target ? ptr_ : nullptr; }

@@ -60,7 +60,8 @@ TEST(MUV_Base, LineFormatsUnderTheGate) {
         {ENUM_Verbose::ALL, "echo none",
          "<color=Green><b>Full Path: </b></color>3.500) Corvander.MUV_Base\nSaver"},
         {ENUM_Verbose::NONE, "warning",
-         "<color=yellow><b>ASSIGN: </b></color>Corvander.MUV_Base\n<b>Missing Object: </b> Saver | hello"},
+         "<color=yellow><b>ASSIGN: </b></color>Corvander.MUV_Base\n<b>Missing Object: </b> Saver | "
+         "hello"},
         {ENUM_Verbose::NONE, "error",
          "Corvander.MUV_Base\n<b><color=red>Missing Object: </color></b> Saver | hello"},
     };
@@ -124,7 +125,8 @@ TEST(MUV_Base, StartLineAtAllOrUnderTheRunsVerboseFloor) {
 
 TEST(MUV_Base, TimeFollowsTheEnvironmentsDecimalSeparator) {
     test_support::TempDir dir;
-    const std::string build = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8") + " 2>/dev/null";
+    const std::string build =
+        "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8") + " 2>/dev/null";
     if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
     test_support::EnvGuard path("LOCPATH", dir.path());
     test_support::EnvGuard all("LC_ALL", "de_DE.UTF-8");
