@@ -31,6 +31,7 @@ TEST(MUV_DelayToogle, ListsInOrderAfterTheDelayThenSelfTurnOffOneFrameLater) {
         off.setActive(false);
         engine::Object& both = s.create("Both");  // flipped to inactive, then deactivated
         engine::Object& gone = s.create("Gone");
+        engine::Ref<engine::Object> goneRef(gone);
         engine::Object& holder = s.create("Holder");
         holder.setActive(false);
         auto& t = holder.add<MUV_DelayToogle>();
@@ -50,7 +51,6 @@ TEST(MUV_DelayToogle, ListsInOrderAfterTheDelayThenSelfTurnOffOneFrameLater) {
         EXPECT_TRUE(off.activeSelf());
         EXPECT_FALSE(both.activeSelf());
         EXPECT_TRUE(holder.activeSelf()) << "self turn-off waits one frame";
-        engine::Ref<engine::Object> goneRef(gone);
         rt.step(0.1f);
         EXPECT_FALSE(goneRef);
         EXPECT_FALSE(holder.activeSelf());
@@ -141,9 +141,10 @@ TEST(MUV_FSM_Set, WritesItsListsInOrderAndSkipsUnknownKeys) {
 
     test_support::LogCapture log;
     engine::Object& lonely = rt.scene().create("Lonely");
+    engine::Ref<engine::Object> lonelyRef(lonely);
     lonely.add<MUV_FSM_Set>();
     rt.step(0.1f);
-    EXPECT_TRUE(lonely.removed());
+    EXPECT_FALSE(lonelyRef);
     EXPECT_EQ(log.count("<color=red><b>DESTROYED: </b></color>StateMachine"), 1u);
 }
 

@@ -76,12 +76,13 @@ TEST(MUV_Server, SessionIdDigitsAndTheDuplicateThatRefreshesTheSurvivor) {
     EXPECT_EQ(MUV_Server::uniqueId().size(), 32u);
     first.m_SessionId = "old";
     engine::Object& copy = rt.scene().create("Copy");
+    engine::Ref<engine::Object> copyRef(copy);
     copy.add<MUV_Server>();
     EXPECT_EQ(MUV_Server::Instance.get(), &first);
     EXPECT_EQ(first.m_SessionId.size(), 14u) << "the duplicate refreshed the survivor's id";
     EXPECT_EQ(MUV_Server::GetUniqueId(), first.m_Id);
     rt.step(0.1f);
-    EXPECT_TRUE(copy.removed());
+    EXPECT_FALSE(copyRef);
 }
 
 TEST(MUV_System, AppStoreDetectionAndOneSystemForTheRun) {
