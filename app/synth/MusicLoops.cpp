@@ -206,8 +206,9 @@ std::vector<MusicLoops::Layer> MusicLoops::layers() {
 
     Signal loud = drums();
     Signal line = lead();
-    loud.mix(line);
-    loud.mix(line.reverb(0.8f, 0.35f), 0.6f);
+    // The lead carries the loud layer: well above the tune of the medium one.
+    loud.mix(line, 4.5f);
+    loud.mix(line.reverb(0.8f, 0.35f), 2.5f);
     Signal forte = medium;
     forte.mix(loud);
 
