@@ -10,7 +10,9 @@
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
 #include "scenes/LayeredMusic.h"
+#include "scenes/MenuExtras.h"
 #include "scenes/Services.h"
+#include "scenes/SupportExtras.h"
 #include "scenes/UiBuild.h"
 #include "screens/ColorHandler.h"
 #include "screens/LevelButtonController.h"
@@ -48,8 +50,8 @@ const Vec2 kLevelSpacing{40.0f, 40.0f};
 engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
                           Vec2 position, Vec2 size, const std::string& caption, int fontSize,
                           std::function<void()> onPress) {
-    engine::Button& button = ui_build::addButton(parent, name, anchor, position, size, caption, fontSize,
-                                                 kButtonColor, engine::Color::white());
+    engine::Button& button = ui_build::addButton(parent, name, anchor, position, size, caption,
+                                                 fontSize, kButtonColor, engine::Color::white());
     button.addListener(std::move(onPress));
     button.object().findChild("Text")->add<ColorHandler>();
     return button;
@@ -138,6 +140,7 @@ engine::Object& buildLevelPanel(engine::Object& canvas) {
 
 void buildFirstScene(engine::Scene& scene) {
     buildServices(scene);
+    const SupportExtras support = buildSupportExtras(scene);
     GameField::buildCamera(scene);
     buildLayeredMusic(scene, nullptr);
 
@@ -199,13 +202,20 @@ void buildFirstScene(engine::Scene& scene) {
                   64, bind(&LevelSelectionUI::HandleSoundButton));
     addButton(settings, "btnMusic", kMiddle, {0.0f, -70.0f}, {560.0f, 150.0f}, "Music on/off", 64,
               bind(&LevelSelectionUI::HandleMusicButton));
-    addButton(settings, "btnExitSettings", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f}, "Close", 64,
-              bind(&LevelSelectionUI::HandleExitSettingsButton));
+    engine::Button& exitSettings =
+        addButton(settings, "btnExitSettings", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f}, "Close",
+                  64, bind(&LevelSelectionUI::HandleExitSettingsButton));
+    const MenuExtras extras = buildMenuExtras(canvas, settings, support, bind);
+    // Back closes the topmost open panel, one per press.
+    addBackKey(canvas,
+               {extras.btnExitAchievement, extras.btnExitLeaderboard, &exitSettings, &exitLevels});
 
     auto& ui = canvas.add<LevelSelectionUI>();
     *controller = &ui;
     ui.levelScrollView = &levelPanel;
     ui.settingUI = &settings;
+    ui.leaderboardUI = extras.leaderboardUI;
+    ui.achievementUI = extras.achievementUI;
     ui.btnLevelMode = &quest;
     ui.btnSurvivalMode = &endless;
     ui.btnSoundOn = &soundOn;

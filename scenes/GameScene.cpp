@@ -9,7 +9,10 @@
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
 #include "scenes/LayeredMusic.h"
+#include "scenes/MenuExtras.h"
+#include "scenes/PlayExtras.h"
 #include "scenes/Services.h"
+#include "scenes/SupportExtras.h"
 #include "scenes/UiBuild.h"
 #include "screens/GameplayKeys.h"
 #include "screens/GameplayUI.h"
@@ -28,7 +31,8 @@ const engine::Color kButtonTextColor = engine::Color::hex(0x1B1B1B);
 engine::Text& addLabel(engine::Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
                        Vec2 size, const std::string& text, int fontSize,
                        engine::TextAlign align = engine::TextAlign::MiddleCenter) {
-    engine::Text& label = ui_build::addLabel(parent, name, anchor, position, size, text, fontSize, align);
+    engine::Text& label =
+        ui_build::addLabel(parent, name, anchor, position, size, text, fontSize, align);
     label.object().add<engine::Outline>();
     return label;
 }
@@ -36,7 +40,8 @@ engine::Text& addLabel(engine::Object& parent, const std::string& name, Vec2 anc
 engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
                           Vec2 position, Vec2 size, const std::string& caption, int fontSize,
                           engine::Color color = kButtonColor) {
-    return ui_build::addButton(parent, name, anchor, position, size, caption, fontSize, color, kButtonTextColor);
+    return ui_build::addButton(parent, name, anchor, position, size, caption, fontSize, color,
+                               kButtonTextColor);
 }
 
 GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
@@ -123,9 +128,8 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
         if (screen) screen->HandleRetryLastShootButton();
     });
 
-    auto& keys = canvasObject.add<GameplayKeys>();
-    keys.shootButton = ui.btnShoot;
-    keys.backButton = ui.btnBack;
+    canvasObject.add<GameplayKeys>().shootButton = ui.btnShoot;
+    addBackKey(canvasObject, {ui.btnBack.get()});
     return ui;
 }
 
@@ -133,18 +137,18 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
 
 void buildGameScene(engine::Scene& scene) {
     buildServices(scene);
+    const SupportExtras support = buildSupportExtras(scene);
     GameField::buildCamera(scene);
 
     GameField field = GameField::make();
     engine::Object& managerObject = scene.create("GameManager");
     auto& gameManager = managerObject.add<GameManager>();
-    // No sharing service on this platform: the share button would do nothing, so it stays hidden.
-    gameManager.enablePremiumFeatures = false;
     field.applyTo(gameManager);
     GameField::addGridPoints(managerObject);
     gameManager.walls = &GameField::buildWalls(scene);
     gameManager.gameplayUI = &buildScreen(scene, gameManager);
     buildLayeredMusic(scene, &gameManager);
+    buildPlayExtras(scene, gameManager, *gameManager.gameplayUI, support);
 }
 
 void registerGameScene(engine::Runtime& runtime) {

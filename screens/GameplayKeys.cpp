@@ -4,7 +4,5 @@
 #include "engine/ui/Widgets.h"
 
 void GameplayKeys::onUpdate() {
-    engine::Input& input = runtime().input();
-    if (input.pressed(engine::Key::Space) && shootButton) shootButton->click();
-    if (input.pressed(engine::Key::Escape) && backButton) backButton->click();
+    if (runtime().input().pressed(engine::Key::Space) && shootButton) shootButton->click();
 }

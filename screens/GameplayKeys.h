@@ -8,12 +8,11 @@ namespace engine {
 class Button;
 }
 
-/// Presses the shoot button on the space bar and the back button on Escape, through the buttons
-/// themselves, so a hidden or disabled button stays unpressed.
+/// Presses the shoot button on the space bar, through the button itself, so a hidden or disabled
+/// button stays unpressed (the back key is AndroidBackButtonHandler's).
 class GameplayKeys : public engine::Component {
   public:
     engine::Ref<engine::Button> shootButton;
-    engine::Ref<engine::Button> backButton;
 
   protected:
     void onUpdate() override;

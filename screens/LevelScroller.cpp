@@ -84,7 +84,8 @@ void LevelScroller::buildButton(engine::Object& page, int number, engine::Color 
         label->color = bg;
     }
 
-    const bool open = IsTheLevelSolved(number) || number - 1 == maxLevelSolved;  // not max + 1: a stored maximum may be INT_MAX
+    const bool open = IsTheLevelSolved(number) ||
+                      number - 1 == maxLevelSolved;  // not max + 1: a stored maximum may be INT_MAX
     if (auto* pressable = button.get<engine::Button>()) pressable->interactable = open;
     if (!open)
         if (auto* image = button.get<engine::Image>()) image->color = disableColor;

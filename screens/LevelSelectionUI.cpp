@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -29,6 +28,8 @@ void LevelSelectionUI::onCreate() {
 void LevelSelectionUI::onStart() {
     if (levelScrollView) levelScrollView->setActive(false);
     if (settingUI) settingUI->setActive(false);
+    if (leaderboardUI) leaderboardUI->setActive(false);
+    if (achievementUI) achievementUI->setActive(false);
 }
 
 void LevelSelectionUI::onUpdate() {
@@ -36,14 +37,6 @@ void LevelSelectionUI::onUpdate() {
     if (txtStar)
         if (Brenvik::CoinManager* coins = Brenvik::CoinManager::Instance.get())
             txtStar->text = std::to_string(coins->Coins());
-
-    // Escape closes the topmost open panel, one per press.
-    if (runtime().input().pressed(engine::Key::Escape)) {
-        if (settingUI && settingUI->activeSelf())
-            HandleExitSettingsButton();
-        else if (levelScrollView && levelScrollView->activeSelf())
-            HandleExitLeveScrollView();
-    }
 }
 
 void LevelSelectionUI::UpdateSoundButtons() {
@@ -76,6 +69,18 @@ void LevelSelectionUI::HandleSettingButton() { showPanel(settingUI.get()); }
 
 void LevelSelectionUI::HandleExitSettingsButton() {
     if (settingUI) settingUI->setActive(false);
+}
+
+void LevelSelectionUI::ShowLeaderboardUI() { showPanel(leaderboardUI.get()); }
+
+void LevelSelectionUI::HandleExitLeaderboardButton() {
+    if (leaderboardUI) leaderboardUI->setActive(false);
+}
+
+void LevelSelectionUI::ShowAchievementUI() { showPanel(achievementUI.get()); }
+
+void LevelSelectionUI::HandleExitAchievementButton() {
+    if (achievementUI) achievementUI->setActive(false);
 }
 
 void LevelSelectionUI::HandleSoundButton() {

@@ -14,15 +14,19 @@ class Image;
 class Text;
 }  // namespace engine
 
-/// The controller of "FirstScene": random background colour, mode buttons, the level grid and
-/// settings panels (shown and hidden by activating their objects), and the coin balance as the
-/// player's star count.
+/// The controller of "FirstScene": random background colour, mode buttons, the level grid,
+/// settings, leaderboard and achievements panels (shown and hidden by activating their objects),
+/// and the coin balance as the player's star count.
 class LevelSelectionUI : public engine::Component {
   public:
     /// The level grid panel (carries an image).
     engine::Ref<engine::Object> levelScrollView;
     /// The settings panel (carries an image).
     engine::Ref<engine::Object> settingUI;
+    /// The local leaderboard panel (carries an image).
+    engine::Ref<engine::Object> leaderboardUI;
+    /// The achievements panel (carries an image).
+    engine::Ref<engine::Object> achievementUI;
     engine::Ref<engine::Button> btnLevelMode;
     engine::Ref<engine::Button> btnSurvivalMode;
     /// Shown while sound is on.
@@ -52,8 +56,12 @@ class LevelSelectionUI : public engine::Component {
     void HandleSoundButton();
     /// Toggles the music setting (the layered music of the scene follows it).
     void HandleMusicButton();
-    void ShowLeaderboardUI() {}
-    void ShowAchievementUI() {}
+    /// Tints the leaderboard panel with the background colour and shows it.
+    void ShowLeaderboardUI();
+    void HandleExitLeaderboardButton();
+    /// Tints the achievements panel with the background colour and shows it.
+    void ShowAchievementUI();
+    void HandleExitAchievementButton();
 
   protected:
     void onCreate() override;

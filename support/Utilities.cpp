@@ -1,8 +1,16 @@
 #include "support/Utilities.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/prefs/Prefs.h"
+#include "support/AppInfo.h"
 #include "support/SoundManager.h"
 
 namespace Brenvik {
@@ -20,6 +28,101 @@ void Utilities::onDestroy() {
         if (!instance_ || !other->object().destroyRequested()) instance_ = other;
         if (!other->object().destroyRequested()) break;
     }
+}
+
+void Utilities::GoToScene(const std::string& sceneName) { runtime().loadScene(sceneName); }
+
+void Utilities::open(const std::string& link) {
+    // A placeholder left in a link ("[YOUR_...") means the build did not set it.
+    if (link.find('[') != std::string::npos) return;
+    engine::UrlOpener::open(link);
+}
+
+void Utilities::RateApp() {
+    const AppInfo* info = AppInfo::Instance.get();
+    if (!info) return;
+    switch (engine::Device::platform()) {
+        case engine::Platform::Android:
+            open(info->PLAYSTORE_LINK);
+            break;
+        case engine::Platform::IPhone:
+            open(info->APPSTORE_LINK);
+            break;
+        case engine::Platform::Other:
+            break;
+    }
+}
+
+void Utilities::ShowMoreGames() {
+    const AppInfo* info = AppInfo::Instance.get();
+    if (!info) return;
+    switch (engine::Device::platform()) {
+        case engine::Platform::Android:
+            open(info->PLAYSTORE_HOMEPAGE);
+            break;
+        case engine::Platform::IPhone:
+            open(info->APPSTORE_HOMEPAGE);
+            break;
+        case engine::Platform::Other:
+            break;
+    }
+}
+
+void Utilities::OpenFacebookPage() {
+    if (const AppInfo* info = AppInfo::Instance.get()) open(info->FACEBOOK_LINK);
+}
+
+void Utilities::OpenTwitterPage() {
+    if (const AppInfo* info = AppInfo::Instance.get()) open(info->TWITTER_LINK);
+}
+
+void Utilities::ContactUs() {
+    if (const AppInfo* info = AppInfo::Instance.get())
+        open(SupportMailLink(info->APP_NAME, engine::Device::appVersion(), info->SUPPORT_EMAIL));
+}
+
+std::string Utilities::SupportMailLink(const std::string& appName, const std::string& version,
+                                       const std::string& email) {
+    const std::string subject = EscapeURL(appName + " [" + version + "] Support");
+    const std::string body = EscapeURL("");
+    return "mailto:" + email + "?subject=" + subject + "&body=" + body;
+}
+
+std::string Utilities::EscapeURL(const std::string& url) {
+    static const std::string kEscaped = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+    static const char kHex[] = "0123456789abcdef";
+    std::string plus;
+    for (char ch : url) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte == ' ') {
+            plus += '+';
+        } else if (byte < 0x20 || byte > 0x7E || kEscaped.find(ch) != std::string::npos) {
+            plus += '%';
+            plus += kHex[byte >> 4];
+            plus += kHex[byte & 0xF];
+        } else {
+            plus += ch;
+        }
+    }
+    // Only spaces made a '+': an input '+' is "%2b" by now.
+    std::string out;
+    for (char ch : plus) {
+        if (ch == '+')
+            out += "%20";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::vector<int> Utilities::GenerateShuffleIndices(int length) {
+    std::vector<int> a(static_cast<size_t>(std::max(length, 0)));
+    for (int i = 0; i < length; ++i) a[static_cast<size_t>(i)] = i;
+    for (int i = 0; i < length; ++i) {
+        const int j = random().range(i, length);
+        std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(j)]);
+    }
+    return a;
 }
 
 void Utilities::PlayButtonSound() {

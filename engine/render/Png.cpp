@@ -37,7 +37,8 @@ void setError(std::string* error, const std::string& message) {
 namespace {
 
 // The libpng calls live in functions without C++ locals: an error longjmps out of them.
-bool encodeInto(png_structp png, png_infop info, const Bitmap* image, std::vector<uint8_t>* out) {
+bool encodeInto(png_structp png, png_infop info, const Bitmap* image, std::vector<uint8_t>* out,
+                const std::string* caption) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(
         png, out,
@@ -50,6 +51,14 @@ bool encodeInto(png_structp png, png_infop info, const Bitmap* image, std::vecto
                  static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
+    png_text text{};
+    if (!caption->empty()) {
+        text.compression = PNG_ITXT_COMPRESSION_NONE;
+        text.key = const_cast<png_charp>("Description");
+        text.text = const_cast<png_charp>(caption->c_str());
+        text.itxt_length = caption->size();
+        png_set_text(png, info, &text, 1);
+    }
     png_write_info(png, info);
     for (int y = 0; y < image->height; ++y)
         png_write_row(png, image->rgba.data() + static_cast<size_t>(y) * image->width * 4);
@@ -87,7 +96,8 @@ bool decodeInto(png_structp png, png_infop info, ReadCursor* cursor, Bitmap* res
 
 }  // namespace
 
-std::vector<uint8_t> Png::encode(const Bitmap& image, std::string* error) {
+std::vector<uint8_t> Png::encode(const Bitmap& image, std::string* error,
+                                 const std::string& caption) {
     std::vector<uint8_t> out;
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -104,7 +114,7 @@ std::vector<uint8_t> Png::encode(const Bitmap& image, std::string* error) {
         setError(error, "PNG: out of memory");
         return {};
     }
-    bool ok = encodeInto(png, info, &image, &out);
+    bool ok = encodeInto(png, info, &image, &out, &caption);
     png_destroy_write_struct(&png, &info);
     if (!ok) {
         setError(error, "PNG: " + state.message);
@@ -139,9 +149,10 @@ bool Png::decode(const std::vector<uint8_t>& bytes, Bitmap& out, std::string* er
     return true;
 }
 
-bool Png::write(const std::string& path, const Bitmap& image, std::string* error) {
+bool Png::write(const std::string& path, const Bitmap& image, std::string* error,
+                const std::string& caption) {
     std::string why;
-    std::vector<uint8_t> bytes = encode(image, &why);
+    std::vector<uint8_t> bytes = encode(image, &why, caption);
     if (bytes.empty()) {
         setError(error, path + ": " + why);
         return false;
@@ -153,6 +164,33 @@ bool Png::write(const std::string& path, const Bitmap& image, std::string* error
         return false;
     }
     return true;
+}
+
+std::string Png::caption(const std::vector<uint8_t>& bytes) {
+    // Chunks after the 8-byte signature: length, type, data, CRC.
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const size_t length = size_t{bytes[at]} << 24 | size_t{bytes[at + 1]} << 16 |
+                              size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (at + 12 + length > bytes.size()) break;
+        const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        if (type == "iTXt") {
+            // keyword NUL, compression flag, method, language NUL, translated keyword NUL, text
+            std::string data(bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+            size_t k = data.find('\0');
+            if (k != std::string::npos && data.compare(0, k, "Description") == 0 &&
+                k + 3 <= data.size() && data[k + 1] == 0) {
+                size_t language = data.find('\0', k + 3);
+                size_t translated =
+                    language == std::string::npos ? language : data.find('\0', language + 1);
+                if (translated != std::string::npos) return data.substr(translated + 1);
+            }
+        }
+        at += 12 + length;
+    }
+    return "";
 }
 
 }  // namespace engine

@@ -1,0 +1,115 @@
+#include "scenes/MenuExtras.h"
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Widgets.h"
+#include "scenes/GameArt.h"
+#include "scenes/UiBuild.h"
+#include "screens/AchievementsPanel.h"
+#include "screens/ColorHandler.h"
+#include "screens/LeaderboardPanel.h"
+#include "screens/LevelSelectionUI.h"
+#include "screens/SettingsLinks.h"
+#include "support/AchievementUnlocker.h"
+#include "support/AndroidBackButtonHandler.h"
+#include "support/ScoreReporter.h"
+#include "support/Utilities.h"
+
+namespace {
+
+using engine::Vec2;
+using namespace ui_build;
+
+const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
+// The same place as the other panels: the menu below the star counter.
+const Vec2 kPanelAnchor{0.5f, 0.0f};
+const Vec2 kPanelSize{1080.0f, 1720.0f};
+const Vec2 kPanelPosition{0.0f, 860.0f};
+constexpr float kRowHeight = 110.0f;
+
+engine::Button& addMenuButton(engine::Object& parent, const std::string& name, Vec2 anchor,
+                              Vec2 position, Vec2 size, const std::string& caption, int fontSize,
+                              std::function<void()> onPress) {
+    engine::Button& button = ui_build::addButton(parent, name, anchor, position, size, caption,
+                                                 fontSize, kButtonColor, engine::Color::white());
+    button.addListener(std::move(onPress));
+    button.object().findChild("Text")->add<ColorHandler>();
+    return button;
+}
+
+/// A panel with a title, `count` rows of text and a close button.
+engine::Object& buildPanel(engine::Object& canvas, const std::string& name,
+                           const std::string& title, size_t count,
+                           std::vector<engine::Ref<engine::Text>>& rows) {
+    engine::Object& panel = uiObject(canvas, name, kPanelAnchor, kPanelPosition, kPanelSize);
+    panel.add<engine::Image>().sprite = GameArt::kImagePanel;
+    addLabel(panel, "Txt" + title, kTop, {0.0f, -110.0f}, {900.0f, 130.0f}, title, 88);
+    const float top = 560.0f;
+    for (size_t i = 0; i < count; ++i)
+        rows.emplace_back(&addLabel(panel, "row" + std::to_string(i + 1), kMiddle,
+                                    {0.0f, top - static_cast<float>(i) * kRowHeight},
+                                    {960.0f, kRowHeight}, "", 56));
+    return panel;
+}
+
+/// Runs a Utilities operation of the scene's registered Utilities.
+std::function<void()> onUtilities(void (Brenvik::Utilities::*operation)()) {
+    return [operation] {
+        if (Brenvik::Utilities* u = Brenvik::Utilities::Instance().get()) (u->*operation)();
+    };
+}
+
+}  // namespace
+
+MenuExtras buildMenuExtras(engine::Object& canvas, engine::Object& settings,
+                           const SupportExtras& support, const MenuBinder& bind) {
+    MenuExtras extras;
+
+    // Link buttons in two columns under the music button; SettingsLinks shows the set ones.
+    auto& links = settings.add<SettingsLinks>();
+    const Vec2 size{440.0f, 130.0f};
+    links.btnFacebook =
+        &addMenuButton(settings, "btnFacebook", kMiddle, {-235.0f, -260.0f}, size, "Facebook", 52,
+                       onUtilities(&Brenvik::Utilities::OpenFacebookPage));
+    links.btnTwitter =
+        &addMenuButton(settings, "btnTwitter", kMiddle, {235.0f, -260.0f}, size, "Twitter", 52,
+                       onUtilities(&Brenvik::Utilities::OpenTwitterPage));
+    links.btnContact =
+        &addMenuButton(settings, "btnContact", kMiddle, {-235.0f, -420.0f}, size, "Contact us", 52,
+                       onUtilities(&Brenvik::Utilities::ContactUs));
+    links.btnRate = &addMenuButton(settings, "btnRate", kMiddle, {235.0f, -420.0f}, size,
+                                   "Rate the game", 52, onUtilities(&Brenvik::Utilities::RateApp));
+    links.btnMoreGames =
+        &addMenuButton(settings, "btnMoreGames", kMiddle, {-235.0f, -580.0f}, size, "More games",
+                       52, onUtilities(&Brenvik::Utilities::ShowMoreGames));
+
+    std::vector<engine::Ref<engine::Text>> rows;
+    engine::Object& leaderboard =
+        buildPanel(canvas, "leaderboardUI", "Leaderboard", Brenvik::ScoreReporter::kEntries, rows);
+    auto& leaderboardPanel = leaderboard.add<LeaderboardPanel>();
+    leaderboardPanel.reporter = support.scoreReporter;
+    leaderboardPanel.rows = std::move(rows);
+    extras.leaderboardUI = &leaderboard;
+    extras.btnExitLeaderboard =
+        &addMenuButton(leaderboard, "btnExitLeaderboard", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f},
+                       "Close", 64, bind(&LevelSelectionUI::HandleExitLeaderboardButton));
+
+    rows.clear();
+    const size_t count =
+        support.achievementUnlocker ? support.achievementUnlocker->achievements.size() : 0;
+    engine::Object& achievements = buildPanel(canvas, "achievementUI", "Achievements", count, rows);
+    auto& achievementsPanel = achievements.add<AchievementsPanel>();
+    achievementsPanel.unlocker = support.achievementUnlocker;
+    achievementsPanel.rows = std::move(rows);
+    extras.achievementUI = &achievements;
+    extras.btnExitAchievement = &addMenuButton(
+        achievements, "btnExitAchievement", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f}, "Close", 64,
+        bind(&LevelSelectionUI::HandleExitAchievementButton));
+    return extras;
+}
+
+void addBackKey(engine::Object& object, const std::vector<engine::Button*>& buttons) {
+    auto& back = object.add<AndroidBackButtonHandler>();
+    for (engine::Button* b : buttons) back.backButtons.emplace_back(b);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The menu's leaderboard and achievements panels, the settings panel's link buttons and the
+// back key.
+
+#include <functional>
+#include <vector>
+
+#include "scenes/SupportExtras.h"
+
+class LevelSelectionUI;
+namespace engine {
+class Button;
+class Object;
+}  // namespace engine
+
+/// A button action bound to the menu's controller.
+using MenuBinder = std::function<std::function<void()>(void (LevelSelectionUI::*)())>;
+
+struct MenuExtras {
+    engine::Object* leaderboardUI = nullptr;
+    engine::Object* achievementUI = nullptr;
+    engine::Button* btnExitLeaderboard = nullptr;
+    engine::Button* btnExitAchievement = nullptr;
+};
+
+/// Builds both panels on `canvas` (above what is there) and the link buttons on `settings`.
+MenuExtras buildMenuExtras(engine::Object& canvas, engine::Object& settings,
+                           const SupportExtras& support, const MenuBinder& bind);
+/// The back key presses the first shown of `buttons`: list them topmost first.
+void addBackKey(engine::Object& object, const std::vector<engine::Button*>& buttons);

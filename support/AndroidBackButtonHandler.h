@@ -1,0 +1,22 @@
+#pragma once
+// The back key (Escape on a keyboard): presses the screen's topmost way back.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+}
+
+/// On each press of the back key, presses the first of `backButtons` that can be pressed (shown
+/// and interactable), through the button itself; the scene lists them topmost first (a panel's
+/// close button before the panel below it).
+class AndroidBackButtonHandler : public engine::Component {
+  public:
+    std::vector<engine::Ref<engine::Button>> backButtons;
+
+  protected:
+    void onUpdate() override;
+};

@@ -1,0 +1,95 @@
+#include "support/AppInfo.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Resources.h"
+
+engine::Ref<AppInfo> AppInfo::Instance;
+
+void AppInfo::onCreate() {
+    if (Instance && Instance.get() != this) {
+        scene().destroyImmediate(object());
+        return;
+    }
+    Instance = this;
+    object().keepAcrossLoads();
+}
+
+void AppInfo::onStart() {
+    APPSTORE_LINK += APPSTORE_ID;
+    PLAYSTORE_LINK += BUNDLE_ID;
+    APPSTORE_SHARE_LINK += APPSTORE_ID;
+    PLAYSTORE_SHARE_LINK += BUNDLE_ID;
+    FACEBOOK_LINK += FACEBOOK_ID;
+    TWITTER_LINK += TWITTER_NAME;
+}
+
+void AppInfo::onDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+bool AppInfo::isSet(const std::string& value) { return !value.empty() && value.front() != '['; }
+
+std::string* AppInfo::field(const std::string& name) {
+    struct Entry {
+        const char* name;
+        std::string AppInfo::*member;
+    };
+    static const Entry kFields[] = {
+        {"APP_NAME", &AppInfo::APP_NAME},
+        {"APPSTORE_ID", &AppInfo::APPSTORE_ID},
+        {"BUNDLE_ID", &AppInfo::BUNDLE_ID},
+        {"APPSTORE_LINK", &AppInfo::APPSTORE_LINK},
+        {"PLAYSTORE_LINK", &AppInfo::PLAYSTORE_LINK},
+        {"APPSTORE_SHARE_LINK", &AppInfo::APPSTORE_SHARE_LINK},
+        {"PLAYSTORE_SHARE_LINK", &AppInfo::PLAYSTORE_SHARE_LINK},
+        {"APPSTORE_HOMEPAGE", &AppInfo::APPSTORE_HOMEPAGE},
+        {"PLAYSTORE_HOMEPAGE", &AppInfo::PLAYSTORE_HOMEPAGE},
+        {"FACEBOOK_ID", &AppInfo::FACEBOOK_ID},
+        {"TWITTER_NAME", &AppInfo::TWITTER_NAME},
+        {"SUPPORT_EMAIL", &AppInfo::SUPPORT_EMAIL},
+        {"FACEBOOK_LINK", &AppInfo::FACEBOOK_LINK},
+        {"TWITTER_LINK", &AppInfo::TWITTER_LINK},
+    };
+    for (const Entry& e : kFields)
+        if (name == e.name) return &(this->*e.member);
+    return nullptr;
+}
+
+std::string AppInfo::readValues(const std::string& json, const std::string& where) {
+    nlohmann::json values;
+    try {
+        values = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error& e) {
+        return "APPINFO: " + where + ": byte " + std::to_string(e.byte) +
+               ": not JSON; the built-in values stay\n";
+    }
+    if (!values.is_object())
+        return "APPINFO: " + where + ": not an object of strings; the built-in values stay\n";
+    std::string problems;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        std::string* target = field(it.key());
+        if (!target) {
+            problems += "APPINFO: " + where + ": unknown entry '" + it.key() + "' left out\n";
+        } else if (!it.value().is_string()) {
+            problems += "APPINFO: " + where + ": entry '" + it.key() +
+                        "' is not a string; its built-in value stays\n";
+        } else {
+            *target = it.value().get<std::string>();
+        }
+    }
+    return problems;
+}
+
+std::string AppInfo::readValuesFile(const engine::Resources& resources) {
+    const std::string path = resources.path(VALUES_PATH);
+    if (!std::filesystem::exists(path)) return "";
+    try {
+        return readValues(engine::Resources::readText(path), path);
+    } catch (const engine::FileError& e) {
+        return std::string("APPINFO: ") + e.what() + "; the built-in values stay\n";
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// One score achievement: its name and the score that unlocks it.
+
+#include <string>
+
+namespace Brenvik {
+
+struct ScoreAchievement {
+    std::string achievementName;
+    int scoreToUnlock = 0;
+};
+
+}  // namespace Brenvik

@@ -1,0 +1,78 @@
+#include "support/ScreenshotSharer.h"
+
+#include <filesystem>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserFolders.h"
+#include "engine/render/Screenshot.h"
+#include "support/AppInfo.h"
+
+namespace Brenvik {
+
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string ScreenshotSharer::ShareMessage(bool questMode, int level, int score) const {
+    std::string message = questMode ? questModeShareMessage : endlessModeShareMessage;
+    const AppInfo* info = AppInfo::Instance.get();
+    std::string name = info && AppInfo::isSet(info->APP_NAME) ? info->APP_NAME : "tickshot";
+    std::string tag;
+    for (char c : name)
+        if (c != ' ') tag += c;
+    replaceAll(message, "[level]", std::to_string(level));
+    replaceAll(message, "[score]", std::to_string(score));
+    replaceAll(message, "[#AppName]", "#" + tag);
+    replaceAll(message, "[AppName]", name);
+    return message;
+}
+
+std::string ScreenshotSharer::nextPath(const std::string& folder) const {
+    namespace fs = std::filesystem;
+    // Only a file name: the setting never leads out of the folder.
+    fs::path name = fs::path(screenshotFilename).filename();
+    if (name.empty() || name == "." || name == "..") name = "screenshot.png";
+    fs::path path = fs::path(folder) / name;
+    for (int n = 2; fs::exists(path); ++n)
+        path = fs::path(folder) /
+               (name.stem().string() + "-" + std::to_string(n) + name.extension().string());
+    return path.string();
+}
+
+void ScreenshotSharer::ShareScreenshot(const std::string& message) {
+    startRoutine(saveAtEndOfFrame(message));
+}
+
+engine::Routine ScreenshotSharer::saveAtEndOfFrame(std::string message) {
+    engine::EndOfFrame end;
+    co_await end;
+    const std::string pictures = engine::UserFolders::pictures();
+    if (pictures.empty()) {
+        engine::Log::shared().warning("SHARE: no pictures folder (HOME is not set); nothing saved");
+        co_return;
+    }
+    const std::string folder = pictures + "/tickshot";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        engine::Log::shared().warning("SHARE: " + folder + ": " + ec.message() + "; nothing saved");
+        co_return;
+    }
+    const std::string path = nextPath(folder);
+    std::string error;
+    if (!engine::renderScreenshot(runtime(), kWidth, kHeight, path, &error, message)) {
+        engine::Log::shared().warning("SHARE: " + error + "; nothing saved");
+        co_return;
+    }
+    lastSaved_ = path;
+    if (runtime().telemetry().enabled())
+        runtime().telemetry().emit("screenshot", {{"path", path}, {"caption", message}});
+}
+
+}  // namespace Brenvik

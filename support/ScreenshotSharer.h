@@ -1,0 +1,43 @@
+#pragma once
+// Keeps a picture of the end panel in the player's pictures folder, captioned with the share
+// message.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace Brenvik {
+
+/// In place of a sharing service: `ShareScreenshot` draws the frame once it is complete and
+/// saves it as a PNG in the "tickshot" folder of the player's pictures folder, named after
+/// `screenshotFilename` (a number is added rather than replacing an earlier picture), with the
+/// share message as its "Description" caption. The placeholders [level], [score], [AppName] and
+/// [#AppName] (a hashtag of the app's name) are filled in.
+class ScreenshotSharer : public engine::Component {
+  public:
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+
+    std::string questModeShareMessage =
+        "Awesome! I've just passed level [level] in [AppName]! [#AppName]";
+    std::string endlessModeShareMessage =
+        "Awesome! I've just scored [score] in [AppName]! [#AppName]";
+    std::string screenshotFilename = "screenshot.png";
+
+    /// The message of a quest level passed or of an endless score.
+    std::string ShareMessage(bool questMode, int level, int score) const;
+    /// Saves the picture at the end of this frame, captioned `message`.
+    void ShareScreenshot(const std::string& message);
+    /// The file the next picture goes to, in `folder`.
+    std::string nextPath(const std::string& folder) const;
+    /// The path of the last picture saved, "" before the first.
+    const std::string& lastSaved() const { return lastSaved_; }
+
+  private:
+    engine::Routine saveAtEndOfFrame(std::string message);
+
+    std::string lastSaved_;
+};
+
+}  // namespace Brenvik
