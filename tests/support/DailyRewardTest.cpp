@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "tests/testkit/TimeTestSupport.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "support/DailyRewardController.h"
+#include "tests/testkit/TimeTestSupport.h"
 
 using Brenvik::DailyRewardController;
 using Brenvik::DateTime;

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <optional>
 
-#include "tests/testkit/TimeTestSupport.h"
 #include "support/DateTime.h"
+#include "tests/testkit/TimeTestSupport.h"
 
 using Brenvik::DateTime;
 using Brenvik::DateTimeError;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/testkit/TimeTestSupport.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -8,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "support/SoundManager.h"
 #include "support/Utilities.h"
+#include "tests/testkit/TimeTestSupport.h"
 
 using Brenvik::DateTime;
 using Brenvik::DateTimeError;
