@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "CommandHelp.h"
 #include "GameSession.h"
 #include "LevelChecker.h"
 #include "LevelDesigner.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tickshot levels check FILE [--json] [--seed N] [--max-seconds S]\n"
-    "       tickshot levels design --out FILE [--count N] [--seed N] [--pictures DIR]\n"
-    "       tickshot levels pictures FILE [--out DIR] [--level N] [--width W] [--height H]\n";
-
 /// The words of one subcommand: one positional word at most, options with values, flags.
 struct Words {
     std::string positional;
@@ -31,7 +27,7 @@ struct Words {
 };
 
 int badArguments(std::ostream& err, const std::string& reason) {
-    err << "levels: " << reason << "\n" << kUsage;
+    err << "levels: " << reason << "\n" << usageLines(levelsForms());
     return 2;
 }
 
@@ -277,7 +273,7 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (args[0] == "design") return designCommand(args, out, err);
     if (args[0] == "pictures") return picturesCommand(args, out, err);
     if (args[0] == "--help" || args[0] == "-h") {
-        out << kUsage;
+        out << describeForms(levelsForms());
         return 0;
     }
     return badArguments(err, "unknown subcommand \"" + args[0] + "\"");

@@ -8,17 +8,12 @@
 
 #include "engine/prefs/Prefs.h"
 #include "levels/LevelFile.h"
+#include "tickshot/CommandHelp.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tickshot prefs dump\n"
-    "       tickshot prefs get KEY\n"
-    "       tickshot prefs set [--string] KEY VALUE\n"
-    "       tickshot prefs delete KEY\n";
-
 int badArguments(std::ostream& err, const std::string& reason) {
-    err << "prefs: " << reason << "\n" << kUsage;
+    err << "prefs: " << reason << "\n" << usageLines(prefsForms());
     return 2;
 }
 
@@ -110,6 +105,11 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
                     std::ostream& out, std::ostream& err) {
     if (args.empty()) return badArguments(err, "missing command");
     const std::string& command = args[0];
+    if (command == "--help" || command == "-h") {
+        out << describeForms(prefsForms())
+            << "The store is DIR/prefs.sqlite with --data-dir DIR, else the saved progress.\n";
+        return 0;
+    }
     const bool asString = command == "set" && args.size() == 4 && args[1] == "--string";
     const bool valid = (command == "dump" && args.size() == 1) ||
                        ((command == "get" || command == "delete") && args.size() == 2) ||

@@ -2,12 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "HeadlessRun.h"
 #include "LevelsCommand.h"
 #include "PrefsCommand.h"
+#include "ProgramHelp.h"
 #include "RunOptions.h"
 #include "WindowRun.h"
 #include "engine/prefs/Prefs.h"
@@ -43,38 +45,65 @@ int prefsMain(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "prefs") return prefsMain(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "levels") return levelsMain(argc, argv);
-    CLI::App app{"tickshot: clocks, one shooting clock, one bullet."};
-    app.set_version_flag("--version", std::string("tickshot ") + TICKSHOT_VERSION);
+    CLI::App app{"tickshot: clocks, one shooting clock, one bullet.", "tickshot"};
+    app.formatter(std::make_shared<ProgramHelp>());
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", std::string("tickshot ") + TICKSHOT_VERSION,
+                         "Print the version and exit");
     RunOptions o;
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
-    app.add_option("--scene", o.scene, "Scene to start in (FirstScene, GameScene)");
-    app.add_option("--mode", o.mode, "Game mode of the play scene")
-        ->check(CLI::IsMember({"endless", "quest"}));
-    app.add_option("--level", o.level, "Quest level to play")->check(CLI::Range(1, 1000000));
-    app.add_option("--seed", o.seed, "Seed of the run's random numbers");
-    app.add_option("--dt", o.dt, "Headless time step in seconds")->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--scene", o.scene,
+                   "Scene to start in: FirstScene (the menu) or GameScene (play)")
+        ->option_text("NAME");
+    app.add_option("--mode", o.mode, "Game mode of the play scene: endless or quest")
+        ->check(CLI::IsMember({"endless", "quest"}).description(""))
+        ->option_text("MODE");
+    app.add_option("--level", o.level, "Quest level to play, 1 to 1000000 (1 unless set)")
+        ->check(CLI::Range(1, 1000000).description(""))
+        ->option_text("N");
+    app.add_option("--seed", o.seed, "Seed of the run's random numbers (1 unless set)")
+        ->option_text("N");
+    app.add_option("--dt", o.dt, "Headless: time step in seconds, 0.0001 to 1 (1/60 unless set)")
+        ->check(CLI::Range(0.0001, 1.0).description(""))
+        ->option_text("SECONDS");
     auto* framesOpt = app.add_option("--frames", o.frames, "Headless: frames to run")
-                          ->check(CLI::Range(0LL, 1000000000LL));
-    app.add_option("--seconds", o.seconds, "Headless: seconds of game time to run")
-        ->check(CLI::Range(0.0, 1e7))
-        ->excludes(framesOpt);
+                          ->check(CLI::Range(0LL, 1000000000LL).description(""))
+                          ->option_text("N");
+    app.add_option("--seconds", o.seconds,
+                   "Headless: seconds of game time to run (not with --frames)")
+        ->check(CLI::Range(0.0, 1e7).description(""))
+        ->excludes(framesOpt)
+        ->option_text("SECONDS");
     app.add_option("--bot", o.bot,
-                   "Headless: a bot plays: careful (the default) shoots whenever the shot would "
-                   "hit; human reacts and aims like a person")
+                   "Headless: a bot plays, careful (shoots whenever the shot would hit; the "
+                   "default) or human (reacts and aims like a person)")
         ->expected(0, 1)
         ->default_str("careful")
-        ->check(CLI::IsMember({"careful", "human"}));
-    app.add_option("--input", o.inputFile, "Headless: script of timed actions (JSON lines)")
-        ->check(CLI::ExistingFile);
-    app.add_option("--data-dir", o.dataDir, "Folder of the saved progress");
+        ->check(CLI::IsMember({"careful", "human"}).description(""))
+        ->option_text("[careful|human]");
+    app.add_option("--input", o.inputFile, "Headless: play the script of timed actions in FILE")
+        ->check(CLI::ExistingFile.description(""))
+        ->option_text("FILE");
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder of the saved progress (see TICKSHOT_DATA_DIR and XDG_DATA_HOME)")
+        ->option_text("DIR");
     app.add_option("--events", o.eventsPath,
-                   "Write game events as JSON lines to FILE (- for stdout)");
+                   "Write game events as JSON lines to FILE (- for "
+                   "standard output)")
+        ->option_text("FILE");
     app.add_option("--screenshot", o.screenshot,
-                   "Headless: write what the window would show to FILE.png");
-    app.add_option("--levels", o.levelsFile, "Play this level file in place of the packaged one")
-        ->check(CLI::ExistingFile);
-    app.add_option("--width", o.width, "Window width")->check(CLI::Range(90, 8192));
-    app.add_option("--height", o.height, "Window height")->check(CLI::Range(160, 8192));
+                   "Headless: write what the window would show at the end to FILE.png")
+        ->option_text("FILE");
+    app.add_option("--levels", o.levelsFile,
+                   "Play the level file FILE in place of the packaged one")
+        ->check(CLI::ExistingFile.description(""))
+        ->option_text("FILE");
+    app.add_option("--width", o.width, "Window width in pixels, 90 to 8192 (540 unless set)")
+        ->check(CLI::Range(90, 8192).description(""))
+        ->option_text("W");
+    app.add_option("--height", o.height, "Window height in pixels, 160 to 8192 (960 unless set)")
+        ->check(CLI::Range(160, 8192).description(""))
+        ->option_text("H");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
 
     try {

@@ -1,0 +1,86 @@
+#include "CommandHelp.h"
+
+namespace {
+
+constexpr size_t kFormIndent = 2;
+constexpr size_t kMeaningIndent = 30;
+constexpr size_t kWidth = 100;
+
+}  // namespace
+
+const std::vector<CommandForm>& prefsForms() {
+    static const std::vector<CommandForm> forms = {
+        {"tickshot prefs dump", "every key and value as one JSON object, keys in byte order"},
+        {"tickshot prefs get KEY",
+         "the value as JSON (integer, float or string); exit status 1 when the key is absent"},
+        {"tickshot prefs set KEY VALUE",
+         "stores an integer VALUE as an integer, another number as a float, anything else as a "
+         "string"},
+        {"tickshot prefs set --string KEY VALUE",
+         "stores VALUE as a string, whatever it looks like"},
+        {"tickshot prefs delete KEY", "removes the key (nothing when it is absent)"},
+    };
+    return forms;
+}
+
+const std::vector<CommandForm>& levelsForms() {
+    static const std::vector<CommandForm> forms = {
+        {"tickshot levels check FILE [--json] [--seed N] [--max-seconds S]",
+         "reads every record of the level file, plays every level with the exact bot and prints "
+         "one line per level (or one JSON document); exit status 1 names every level that fails"},
+        {"tickshot levels design --out FILE [--count N] [--seed N] [--pictures DIR]",
+         "makes N levels (100 unless set) of growing difficulty, each played and timed, and "
+         "writes them as a level file; with --pictures also their pictures"},
+        {"tickshot levels pictures FILE [--out DIR] [--level N] [--width W] [--height H]",
+         "draws each level (or level N) at its start into DIR/N.png, 213 x 378 pixels unless "
+         "set; DIR is the project's level picture folder unless set"},
+    };
+    return forms;
+}
+
+std::string usageLines(const std::vector<CommandForm>& forms) {
+    std::string s;
+    for (const CommandForm& form : forms)
+        s += std::string(s.empty() ? "usage: " : "       ") + form.usage + "\n";
+    return s;
+}
+
+std::string wrapText(const std::string& text, size_t indent, size_t firstColumn) {
+    std::string out;
+    size_t column = firstColumn;
+    bool lineStart = true;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const size_t length = end - start;
+        if (!lineStart && column + 1 + length > kWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            out += ' ';
+            ++column;
+        }
+        out.append(text, start, length);
+        column += length;
+        lineStart = false;
+        start = end + 1;
+    }
+    return out + "\n";
+}
+
+std::string describeForms(const std::vector<CommandForm>& forms) {
+    std::string s;
+    for (const CommandForm& form : forms) {
+        std::string line = std::string(kFormIndent, ' ') + form.usage;
+        if (line.size() + 2 <= kMeaningIndent) {
+            s += line + std::string(kMeaningIndent - line.size(), ' ');
+        } else {
+            s += line + "\n" + std::string(kMeaningIndent, ' ');
+        }
+        s += wrapText(form.meaning, kMeaningIndent, kMeaningIndent);
+    }
+    return s;
+}

@@ -1,0 +1,155 @@
+# Installing the game as Debian lays out its games, and packaging it as a .deb (scripts/package).
+#
+#   <prefix>/games/tickshot                         the program
+#   <prefix>/share/games/tickshot/                  its data: Resources/ (level file, sounds,
+#                                                   music loops) and Screenshots/ (level pictures)
+#   <prefix>/share/applications, share/metainfo     menu entry and software-centre description
+#   <prefix>/share/icons/hicolor/*/apps             the icon, drawn at build time
+#   <prefix>/share/man/man6/tickshot.6.gz           the manual, made from `tickshot --help`
+#
+# The program finds its data from its own folder through a relative path, so a build tree, an
+# install under /usr/local, the package and a package unpacked anywhere all work.
+
+include(GNUInstallDirs)
+
+# The names the outside world knows the game by; the component id must never change once
+# published. The defaults stand until the project has a home of its own.
+set(TICKSHOT_APP_ID "org.example.tickshot" CACHE STRING "AppStream id (reverse domain name)")
+set(TICKSHOT_HOMEPAGE "https://tickshot.example.org" CACHE STRING
+    "Home page; the screenshots are its docs/*.png")
+
+set(TICKSHOT_INSTALL_BINDIR "games" CACHE STRING "Folder of the program, under the prefix")
+set(TICKSHOT_INSTALL_DATADIR "share/games/tickshot" CACHE STRING
+    "Folder of the game's data, under the prefix")
+file(RELATIVE_PATH TICKSHOT_DATA_FROM_PROGRAM /prefix/${TICKSHOT_INSTALL_BINDIR}
+     /prefix/${TICKSHOT_INSTALL_DATADIR})
+configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallLayout.h.in
+               ${CMAKE_BINARY_DIR}/generated/tickshot/InstallLayout.h @ONLY)
+
+set(TICKSHOT_ASSETS ${CMAKE_SOURCE_DIR}/Assets/_Zendrival)
+set(TICKSHOT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+set(TICKSHOT_GENERATED ${CMAKE_BINARY_DIR}/packaging)
+
+# The release: version, date and maintainer of the changelog's first entry. The manual, the metainfo and
+# the package carry this date, not the build's, so the same source gives the same files.
+set(TICKSHOT_CHANGELOG_SOURCE ${TICKSHOT_PACKAGING}/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TICKSHOT_CHANGELOG_SOURCE})
+foreach(field Version Timestamp Maintainer)
+  execute_process(COMMAND dpkg-parsechangelog -l ${TICKSHOT_CHANGELOG_SOURCE} -S${field}
+                  OUTPUT_VARIABLE changelog_${field} OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE changelog_result ERROR_VARIABLE changelog_error)
+  if(NOT changelog_result EQUAL 0)
+    message(FATAL_ERROR "packaging/changelog: dpkg-parsechangelog failed: ${changelog_error}")
+  endif()
+endforeach()
+if(NOT changelog_Version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/changelog: its first entry is version ${changelog_Version}, "
+                      "the project is ${PROJECT_VERSION}: add an entry for this release")
+endif()
+set(TICKSHOT_RELEASE_EPOCH ${changelog_Timestamp})
+set(TICKSHOT_MAINTAINER ${changelog_Maintainer})
+set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${TICKSHOT_RELEASE_EPOCH})
+string(TIMESTAMP TICKSHOT_RELEASE_DATE "%Y-%m-%d" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+
+# --- The icon -------------------------------------------------------------------------------
+add_subdirectory(app/icon)
+set(TICKSHOT_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+set(TICKSHOT_ICON_THEME ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(TICKSHOT_ICON_FILES ${TICKSHOT_ICON_THEME}/scalable/apps/tickshot.svg)
+foreach(size ${TICKSHOT_ICON_SIZES})
+  list(APPEND TICKSHOT_ICON_FILES ${TICKSHOT_ICON_THEME}/${size}x${size}/apps/tickshot.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${TICKSHOT_ICON_FILES}
+  COMMAND tickshot_icon ${TICKSHOT_ICON_THEME} tickshot
+  DEPENDS tickshot_icon
+  COMMENT "Drawing the icon"
+  VERBATIM)
+add_custom_target(tickshot_icons ALL DEPENDS ${TICKSHOT_ICON_FILES})
+
+# --- Menu entry and software-centre description ---------------------------------------------
+configure_file(${TICKSHOT_PACKAGING}/tickshot.desktop.in
+               ${TICKSHOT_GENERATED}/${TICKSHOT_APP_ID}.desktop @ONLY)
+configure_file(${TICKSHOT_PACKAGING}/tickshot.metainfo.xml.in
+               ${TICKSHOT_GENERATED}/${TICKSHOT_APP_ID}.metainfo.xml @ONLY)
+
+# --- The manual, from the program's own --help ----------------------------------------------
+find_program(HELP2MAN help2man)
+set(TICKSHOT_MANUAL ${TICKSHOT_GENERATED}/tickshot.6.gz)
+if(HELP2MAN)
+  add_custom_command(
+    OUTPUT ${TICKSHOT_MANUAL}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TICKSHOT_RELEASE_EPOCH}
+            ${HELP2MAN} --no-info --no-discard-stderr --section=6 --source=tickshot
+            "--name=arcade puzzle game: shoot from clock to clock"
+            --output=${TICKSHOT_GENERATED}/tickshot.6 $<TARGET_FILE:tickshot>
+    COMMAND gzip -9nf ${TICKSHOT_GENERATED}/tickshot.6
+    DEPENDS tickshot
+    COMMENT "Writing the manual from tickshot --help"
+    VERBATIM)
+  add_custom_target(tickshot_manual ALL DEPENDS ${TICKSHOT_MANUAL})
+else()
+  message(WARNING "help2man not found: the manual page is left out (scripts/setup installs it)")
+endif()
+
+# --- Debian's changelog -------------------------------------------------------------------
+set(TICKSHOT_CHANGELOG ${TICKSHOT_GENERATED}/changelog.gz)
+add_custom_command(
+  OUTPUT ${TICKSHOT_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TICKSHOT_CHANGELOG_SOURCE} ${TICKSHOT_GENERATED}/changelog
+  COMMAND gzip -9nf ${TICKSHOT_GENERATED}/changelog
+  DEPENDS ${TICKSHOT_CHANGELOG_SOURCE}
+  VERBATIM)
+add_custom_target(tickshot_changelog ALL DEPENDS ${TICKSHOT_CHANGELOG})
+
+# --- Install rules --------------------------------------------------------------------------
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(TARGETS tickshot RUNTIME DESTINATION ${TICKSHOT_INSTALL_BINDIR})
+install(FILES ${TICKSHOT_ASSETS}/Resources/LevelsData.json
+        DESTINATION ${TICKSHOT_INSTALL_DATADIR}/Resources)
+install(DIRECTORY ${TICKSHOT_ASSETS}/Resources/sounds ${TICKSHOT_ASSETS}/Resources/loops
+        DESTINATION ${TICKSHOT_INSTALL_DATADIR}/Resources FILES_MATCHING PATTERN "*.wav")
+install(DIRECTORY ${TICKSHOT_ASSETS}/Screenshots DESTINATION ${TICKSHOT_INSTALL_DATADIR}
+        FILES_MATCHING PATTERN "*.png")
+install(FILES ${TICKSHOT_GENERATED}/${TICKSHOT_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TICKSHOT_GENERATED}/${TICKSHOT_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${TICKSHOT_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+if(HELP2MAN)
+  install(FILES ${TICKSHOT_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+install(FILES ${TICKSHOT_PACKAGING}/copyright ${TICKSHOT_CHANGELOG}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tickshot)
+
+# --- The .deb -------------------------------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tickshot)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${TICKSHOT_MAINTAINER})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade puzzle game: shoot from clock to clock")
+# The long description, in paragraphs; CPack indents it and marks the empty lines.
+file(READ ${TICKSHOT_PACKAGING}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TICKSHOT_HOMEPAGE})
+# Shared libraries (SDL2, SDL2_ttf, SDL2_mixer, SQLite, libpng, the C++ runtime) are Debian's,
+# found by dpkg-shlibdeps; the font is Debian's too, never a copy of our own.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+include(CPack)
+
+# What the package holds, for a build that makes nothing else (scripts/package).
+add_custom_target(tickshot_package_files)
+add_dependencies(tickshot_package_files tickshot tickshot_assets tickshot_icons tickshot_changelog)
+if(HELP2MAN)
+  add_dependencies(tickshot_package_files tickshot_manual)
+endif()

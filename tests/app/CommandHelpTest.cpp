@@ -1,0 +1,89 @@
+// The forms that --help and the manual show are the forms the commands take.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "tests/testkit/TestSupport.h"
+#include "tickshot/CommandHelp.h"
+#include "tickshot/LevelsCommand.h"
+#include "tickshot/PrefsCommand.h"
+
+namespace {
+
+// The words of a form after "tickshot <command>", with its placeholders filled and every
+// optional part given.
+std::vector<std::string> wordsOf(const std::string& usage,
+                                 const std::map<std::string, std::string>& values) {
+    std::istringstream in(usage);
+    std::vector<std::string> words;
+    std::string word;
+    in >> word >> word;  // "tickshot", the command
+    while (in >> word) {
+        if (word.front() == '[') word = word.substr(1);
+        if (word.back() == ']') word.pop_back();
+        auto it = values.find(word);
+        words.push_back(it == values.end() ? word : it->second);
+    }
+    return words;
+}
+
+TEST(CommandHelp, EveryPrefsFormRuns) {
+    test_support::TempDir dir;
+    std::ostringstream seedOut, seedErr;
+    ASSERT_EQ(runPrefsCommand({"set", "HIGHSCORE", "2"}, dir.path(), seedOut, seedErr), 0);
+    for (const CommandForm& form : prefsForms()) {
+        std::ostringstream out, err;
+        const int status = runPrefsCommand(
+            wordsOf(form.usage, {{"KEY", "HIGHSCORE"}, {"VALUE", "3"}}), dir.path(), out, err);
+        EXPECT_EQ(status, 0) << form.usage << ": " << err.str();
+    }
+}
+
+TEST(CommandHelp, EveryLevelsFormRuns) {
+    test_support::TempDir dir;
+    const std::string designed = dir / "designed.json";
+    // Design first: the other forms read what it writes.
+    std::vector<const CommandForm*> forms;
+    for (const CommandForm& form : levelsForms())
+        forms.insert(std::string(form.usage).find(" design ") != std::string::npos ? forms.begin()
+                                                                                   : forms.end(),
+                     &form);
+    for (const CommandForm* form : forms) {
+        const bool design = std::string(form->usage).find(" design ") != std::string::npos;
+        std::ostringstream out, err;
+        const int status = runLevelsCommand(wordsOf(form->usage, {{"FILE", designed},
+                                                                  {"DIR", dir / "pictures"},
+                                                                  {"N", "1"},
+                                                                  {"S", "5"},
+                                                                  {"W", "90"},
+                                                                  {"H", "160"}}),
+                                            out, err);
+        EXPECT_EQ(status, 0) << form->usage << ": " << err.str();
+        if (design) {
+            EXPECT_TRUE(std::filesystem::exists(designed)) << out.str();
+        }
+    }
+}
+
+TEST(CommandHelp, HelpOfACommandShowsItsForms) {
+    test_support::TempDir dir;
+    std::ostringstream prefsOut, levelsOut, err;
+    EXPECT_EQ(runPrefsCommand({"--help"}, dir.path(), prefsOut, err), 0);
+    EXPECT_EQ(runLevelsCommand({"--help"}, levelsOut, err), 0);
+    EXPECT_EQ(prefsOut.str().rfind(describeForms(prefsForms()), 0), 0u) << prefsOut.str();
+    EXPECT_EQ(levelsOut.str(), describeForms(levelsForms()));
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(CommandHelp, WrapsAtTheColumnLimitAndIndentsTheRest) {
+    const std::string text = wrapText(
+        std::string(60, 'a') + " " + std::string(20, 'b') + " " + std::string(30, 'c'), 30, 2);
+    EXPECT_EQ(text, std::string(60, 'a') + " " + std::string(20, 'b') + "\n" +
+                        std::string(30, ' ') + std::string(30, 'c') + "\n");
+    EXPECT_EQ(wrapText("short", 4, 4), "short\n");
+}
+
+}  // namespace
