@@ -157,6 +157,7 @@ void buildFirstScene(engine::Scene& scene) {
         };
     };
 
+    addDriftingDecoration(canvas);
     engine::Text& title =
         addLabel(canvas, "txtTitle", kTop, {0.0f, -430.0f}, {1000.0f, 260.0f}, "tickshot", 180);
     engine::Object& starIcon =

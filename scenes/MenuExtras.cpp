@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Widgets.h"
+#include "music/scroll.h"
 #include "scenes/GameArt.h"
 #include "scenes/UiBuild.h"
 #include "screens/AchievementsPanel.h"
@@ -107,6 +108,19 @@ MenuExtras buildMenuExtras(engine::Object& canvas, engine::Object& settings,
         achievements, "btnExitAchievement", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f}, "Close", 64,
         bind(&LevelSelectionUI::HandleExitAchievementButton));
     return extras;
+}
+
+void addDriftingDecoration(engine::Object& canvas) {
+    // Anchored at the canvas's lower left, so that its world x is its place across the menu.
+    engine::Object& band =
+        uiObject(canvas, "decorationBand", {0.0f, 0.0f}, {540.0f, 1250.0f}, {560.0f, 140.0f});
+    for (int i = 0; i < 3; ++i) {
+        engine::Image& face =
+            addImage(band, "clock" + std::to_string(i + 1), kMiddle, {(i - 1) * 200.0f, 0.0f},
+                     {120.0f, 120.0f}, GameArt::kClockFace, engine::Color::hex(0xFFFFFF, 0.18f));
+        face.raycastTarget = false;
+    }
+    band.add<scroll>();
 }
 
 void addBackKey(engine::Object& object, const std::vector<engine::Button*>& buttons) {

@@ -26,5 +26,8 @@ struct MenuExtras {
 /// Builds both panels on `canvas` (above what is there) and the link buttons on `settings`.
 MenuExtras buildMenuExtras(engine::Object& canvas, engine::Object& settings,
                            const SupportExtras& support, const MenuBinder& bind);
+/// A faint band of clock faces drifting slowly to and fro across the menu (under what is built
+/// after it).
+void addDriftingDecoration(engine::Object& canvas);
 /// The back key presses the first shown of `buttons`: list them topmost first.
 void addBackKey(engine::Object& object, const std::vector<engine::Button*>& buttons);
