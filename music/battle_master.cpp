@@ -121,7 +121,9 @@ void battle_master::crossFade(float& rising, float& fallingA, float& fallingB, f
 
 void battle_master::followSettings() {
     Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
-    const bool silenced = sound && (sound->IsMuted() || sound->IsMusicOff());
+    // One music at a time: a track of the sound manager's own silences the layers.
+    const bool silenced = sound && (sound->IsMuted() || sound->IsMusicOff() ||
+                                    sound->musicPlayingState() == Brenvik::PlayingState::Playing);
     if (silenced == silenced_) return;
     silenced_ = silenced;
     for (int layer = 0; layer < 3; ++layer)

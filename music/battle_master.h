@@ -16,8 +16,9 @@ class AudioSource;
 /// three sources of its own object, always started together so that they stay in step, each
 /// routed to its group of `battle_mixer`. A selection raises its layer at `fadein_speed` dB/s and,
 /// once that layer is above -20 dB, lowers the others at `fadeout_speed` dB/s; a stop lowers them
-/// all and stops each source below -70 dB. The player's sound and music settings mute the
-/// sources (they keep playing silently, so the layers stay in step with the game).
+/// all and stops each source below -70 dB. The player's sound and music settings, and a track of
+/// the sound manager's own, mute the sources (they keep playing silently, so the layers stay in
+/// step with the game).
 class battle_master : public engine::Component {
   public:
     static constexpr float FULL = 0.0f;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/testkit/MenuRun.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -22,6 +21,7 @@
 #include "screens/LevelSelectionUI.h"
 #include "support/CoinManager.h"
 #include "support/SoundManager.h"
+#include "tests/testkit/MenuRun.h"
 
 namespace {
 
@@ -239,6 +239,24 @@ TEST(MenuScreen, MusicSwitchedOffBeforeTheRunStartsTheLayersMuted) {
             EXPECT_TRUE(p.muted) << p.clip;
         }
     EXPECT_EQ(mains, 3u);
+}
+
+// One music at a time: a track the sound manager plays mutes the layers until it stops.
+TEST(MenuScreen, ATrackOfTheSoundManagerSilencesTheLayers) {
+    MenuRun run(3);
+    run.start();
+    battle_master* music = run.rt.scene().find<battle_master>();
+    ASSERT_NE(music, nullptr);
+    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
+    Brenvik::Sound track;
+    track.clip = music->layerSource(0)->clip;
+    sound->PlayMusic(track, true);
+    run.step();
+    for (int layer = 0; layer < 3; ++layer) EXPECT_TRUE(music->layerSource(layer)->mute());
+    sound->StopMusic();
+    run.step();
+    for (int layer = 0; layer < 3; ++layer) EXPECT_FALSE(music->layerSource(layer)->mute());
+    EXPECT_TRUE(music->layerSource(0)->isPlaying());
 }
 
 TEST(MenuScreen, EscapeClosesTheTopmostOpenPanel) {
