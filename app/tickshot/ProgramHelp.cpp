@@ -78,10 +78,15 @@ std::string ProgramHelp::make_footer(const CLI::App*) const {
     s += "\nFiles:\n";
     s += describeForms({
         {"DATA/Resources/LevelsData.json", "the quest levels, one JSON record per level"},
+        {"DATA/Resources/AppInfo.json",
+         "the game's name, store ids, social pages and support address (placeholders in brackets "
+         "are links not set)"},
         {"DATA/Resources/sounds/", "the sounds; DATA/Resources/loops/ holds the music loops"},
         {"DATA/Screenshots/N.png", "the picture of level N"},
         {"~/.local/share/tickshot/prefs.sqlite",
-         "the saved progress: solved and starred levels, best score, coins, sound settings"},
+         "the saved progress: solved and starred levels, best score, coins, sound settings, the "
+         "leaderboard and achievements"},
+        {"~/Pictures/tickshot/", "the pictures saved by the share button (XDG_PICTURES_DIR)"},
     });
     s += "\n";
     s += wrapText("DATA is " + data +
