@@ -41,7 +41,7 @@ engine::Button& addMenuButton(engine::Object& parent, const std::string& name, V
 
 /// A panel with a title, `count` rows of text and a close button.
 engine::Object& buildPanel(engine::Object& canvas, const std::string& name,
-                           const std::string& title, size_t count,
+                           const std::string& title, size_t count, int fontSize,
                            std::vector<engine::Ref<engine::Text>>& rows) {
     engine::Object& panel = uiObject(canvas, name, kPanelAnchor, kPanelPosition, kPanelSize);
     panel.add<engine::Image>().sprite = GameArt::kImagePanel;
@@ -50,7 +50,7 @@ engine::Object& buildPanel(engine::Object& canvas, const std::string& name,
     for (size_t i = 0; i < count; ++i)
         rows.emplace_back(&addLabel(panel, "row" + std::to_string(i + 1), kMiddle,
                                     {0.0f, top - static_cast<float>(i) * kRowHeight},
-                                    {960.0f, kRowHeight}, "", 56));
+                                    {1000.0f, kRowHeight}, "", fontSize));
     return panel;
 }
 
@@ -86,8 +86,8 @@ MenuExtras buildMenuExtras(engine::Object& canvas, engine::Object& settings,
                        52, onUtilities(&Brenvik::Utilities::ShowMoreGames));
 
     std::vector<engine::Ref<engine::Text>> rows;
-    engine::Object& leaderboard =
-        buildPanel(canvas, "leaderboardUI", "Leaderboard", Brenvik::ScoreReporter::kEntries, rows);
+    engine::Object& leaderboard = buildPanel(canvas, "leaderboardUI", "Leaderboard",
+                                             Brenvik::ScoreReporter::kEntries, 56, rows);
     auto& leaderboardPanel = leaderboard.add<LeaderboardPanel>();
     leaderboardPanel.reporter = support.scoreReporter;
     leaderboardPanel.rows = std::move(rows);
@@ -99,7 +99,8 @@ MenuExtras buildMenuExtras(engine::Object& canvas, engine::Object& settings,
     rows.clear();
     const size_t count =
         support.achievementUnlocker ? support.achievementUnlocker->achievements.size() : 0;
-    engine::Object& achievements = buildPanel(canvas, "achievementUI", "Achievements", count, rows);
+    engine::Object& achievements =
+        buildPanel(canvas, "achievementUI", "Achievements", count, 44, rows);
     auto& achievementsPanel = achievements.add<AchievementsPanel>();
     achievementsPanel.unlocker = support.achievementUnlocker;
     achievementsPanel.rows = std::move(rows);

@@ -18,8 +18,8 @@ void AchievementsPanel::Refresh() {
         const Brenvik::ScoreAchievement& a = source->achievements[i];
         const bool unlocked =
             Brenvik::AchievementUnlocker::IsUnlocked(runtime().prefs(), a.achievementName);
-        row->text = a.achievementName + " (score " + std::to_string(a.scoreToUnlock) +
-                    "): " + (unlocked ? "unlocked" : "locked");
+        row->text = a.achievementName + " (" + std::to_string(a.scoreToUnlock) +
+                    " points): " + (unlocked ? "unlocked" : "locked");
         row->color = unlocked ? unlockedColor : lockedColor;
     }
 }

@@ -14,8 +14,8 @@ namespace Brenvik {
 class AchievementUnlocker;
 }
 
-/// Fills a row per achievement of the unlocker each time it is shown: its name, the score that
-/// unlocks it and "unlocked" or "locked", unlocked rows in `unlockedColor`, locked ones in
+/// Fills a row per achievement of the unlocker each time it is shown: "Warming Up (10 points):
+/// unlocked" or "...: locked", unlocked rows in `unlockedColor`, locked ones in
 /// `lockedColor`.
 class AchievementsPanel : public engine::Component {
   public:

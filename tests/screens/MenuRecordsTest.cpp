@@ -54,9 +54,9 @@ TEST(MenuRecords, AchievementsButtonShowsEachLockedOrUnlocked) {
     run.start();
     ASSERT_TRUE(run.press(run.button("btnAchievement")));
     EXPECT_TRUE(shown(run, "achievementUI"));
-    EXPECT_EQ(rowText(run, "achievementUI", 1), "Warming Up (score 10): locked");
-    EXPECT_EQ(rowText(run, "achievementUI", 2), "On a Roll (score 25): unlocked");
-    EXPECT_EQ(rowText(run, "achievementUI", 4), "Clockmaster (score 100): locked");
+    EXPECT_EQ(rowText(run, "achievementUI", 1), "Warming Up (10 points): locked");
+    EXPECT_EQ(rowText(run, "achievementUI", 2), "On a Roll (25 points): unlocked");
+    EXPECT_EQ(rowText(run, "achievementUI", 4), "Clockmaster (100 points): locked");
     run.pressKey(engine::Key::Escape);
     EXPECT_FALSE(shown(run, "achievementUI"));
 }
