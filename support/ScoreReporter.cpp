@@ -29,7 +29,8 @@ bool isDate(const std::string& text) {
 }  // namespace
 
 std::vector<ScoreReporter::Entry> ScoreReporter::read(const engine::Prefs& prefs,
-                                                      const std::string& name) {
+                                                      const std::string& name,
+                                                      std::string* damaged) {
     const std::string key = PPK_PREFIX + name;
     const std::string text = prefs.getString(key, "");
     std::vector<Entry> entries;
@@ -46,6 +47,7 @@ std::vector<ScoreReporter::Entry> ScoreReporter::read(const engine::Prefs& prefs
             !number(piece.substr(b + 1), e.game)) {
             engine::Log::shared().warning("LEADERBOARD: '" + key + "': entry '" + piece +
                                           "' is not score,date,game; left out");
+            if (damaged) *damaged += piece + ";";
             continue;
         }
         entries.push_back(e);
@@ -66,7 +68,8 @@ std::vector<ScoreReporter::Entry> ScoreReporter::Leaderboard() const {
 
 void ScoreReporter::ReportScore(int score, int64_t game) {
     if (disable) return;
-    std::vector<Entry> entries = Leaderboard();
+    std::string damaged;
+    std::vector<Entry> entries = read(runtime().prefs(), leaderboardName, &damaged);
     auto same = std::find_if(entries.begin(), entries.end(),
                              [game](const Entry& e) { return e.game == game; });
     if (same != entries.end()) {
@@ -79,7 +82,7 @@ void ScoreReporter::ReportScore(int score, int64_t game) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.score > b.score; });
     if (entries.size() > kEntries) entries.resize(kEntries);
-    runtime().prefs().setString(PPK_PREFIX + leaderboardName, format(entries));
+    runtime().prefs().setString(PPK_PREFIX + leaderboardName, format(entries) + damaged);
 }
 
 }  // namespace Brenvik

@@ -37,8 +37,10 @@ class ScoreReporter : public engine::Component {
     /// a line on the log naming the key and the piece.
     std::vector<Entry> Leaderboard() const;
 
-    /// The stored entries of a leaderboard.
-    static std::vector<Entry> read(const engine::Prefs& prefs, const std::string& name);
+    /// The stored entries of a leaderboard; `damaged`, when given, receives the pieces that are
+    /// no entries (each with its ';'), which a report keeps after the entries rather than lose.
+    static std::vector<Entry> read(const engine::Prefs& prefs, const std::string& name,
+                                   std::string* damaged = nullptr);
     /// The stored text of the entries: "score,date,game;" each.
     static std::string format(const std::vector<Entry>& entries);
 };

@@ -90,6 +90,11 @@ TEST(LocalRecords, DamagedLeaderboardEntriesAreLeftOutWithALogLine) {
     EXPECT_EQ(log.count("LEADERBOARD: 'BRENVIK_LEADERBOARD_Score': entry 'twelve,2026-01-02,8'"),
               1u);
     EXPECT_EQ(log.count("entry '9,yesterday,9' is not score,date,game"), 1u);
+    // A report keeps the damaged pieces (nothing of the player's is lost) after the entries.
+    run.reporter->ReportScore(7, 11);
+    EXPECT_EQ(run.rt.prefs().getString("BRENVIK_LEADERBOARD_Score"),
+              "12,2026-01-02,7;7," + run.reporter->Leaderboard()[1].date +
+                  ",11;5,2026-01-03,10;twelve,2026-01-02,8;9,yesterday,9;");
 }
 
 TEST(LocalRecords, AchievementsUnlockWithTheScoreAndStayUnlocked) {
