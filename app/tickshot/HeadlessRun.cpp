@@ -120,8 +120,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                 }
             }
             ui.step(r.scene());
-            if (options.bot == "careful") careful.step(r);
-            if (options.bot == "human") human.step(r);
+            if (options.bot == RunOptions::Bot::Careful) careful.step(r);
+            if (options.bot == RunOptions::Bot::Human) human.step(r);
         });
 
         session.start();

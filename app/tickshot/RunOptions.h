@@ -12,7 +12,9 @@ struct RunOptions {
     float dt = 1.0f / 60.0f;
     int64_t frames = -1;    ///< -1: not set
     double seconds = -1.0;  ///< -1: not set
-    std::string bot;        ///< "" none, "careful" or "human"
+    /// The bot that plays a headless run, if any.
+    enum class Bot { None, Careful, Human };
+    Bot bot = Bot::None;
     std::string inputFile;
     std::string dataDir;     ///< "" = the user's data directory
     std::string eventsPath;  ///< "" none, "-" stdout

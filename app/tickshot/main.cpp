@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1e7).description(""))
         ->excludes(framesOpt)
         ->option_text("SECONDS");
-    app.add_option("--bot", o.bot,
+    std::string bot;
+    app.add_option("--bot", bot,
                    "Headless: a bot plays, careful (shoots whenever the shot would hit; the "
                    "default) or human (reacts and aims like a person)")
         ->expected(0, 1)
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
+    if (bot == "careful") o.bot = RunOptions::Bot::Careful;
+    if (bot == "human") o.bot = RunOptions::Bot::Human;
     if (o.headless) return runHeadless(o, std::cout, std::cerr);
     if (!o.screenshot.empty()) {
         std::cerr << "tickshot: --screenshot goes with --headless\n";

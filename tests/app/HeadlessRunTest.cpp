@@ -46,7 +46,7 @@ struct HeadlessRuns : ::testing::Test {
         o.mode = "endless";
         o.seed = seed;
         o.seconds = seconds;
-        o.bot = "careful";
+        o.bot = RunOptions::Bot::Careful;
         return o;
     }
     std::string write(const std::string& name, const std::string& text) {
@@ -100,7 +100,7 @@ TEST_F(HeadlessRuns, BestScorePersistsInTheDataDirectory) {
     ASSERT_EQ(first.status, 0) << first.err;
     int best = first.summary()["highScore"];
     ASSERT_GT(best, 0);
-    o.bot.clear();
+    o.bot = RunOptions::Bot::None;
     o.seconds = 1;
     Output second = run(o);
     EXPECT_EQ(second.summary()["highScore"], best);
@@ -109,7 +109,7 @@ TEST_F(HeadlessRuns, BestScorePersistsInTheDataDirectory) {
 
 TEST_F(HeadlessRuns, ScriptedShotsAndButtonPresses) {
     RunOptions o = endless(3, 2);
-    o.bot.clear();
+    o.bot = RunOptions::Bot::None;
     o.inputFile =
         write("script.jsonl",
               "# fire twice: the first comes too early (shooting opens after the grow-in)\n"

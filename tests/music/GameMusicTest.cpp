@@ -24,7 +24,7 @@ namespace {
 std::vector<nlohmann::json> botRun(RunOptions o) {
     test_support::TempDir scratch;
     o.headless = true;
-    o.bot = "careful";
+    o.bot = RunOptions::Bot::Careful;
     o.scene = "GameScene";
     o.dataDir = scratch / "data";
     o.eventsPath = scratch / "events.jsonl";
