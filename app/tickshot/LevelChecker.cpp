@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -93,6 +94,28 @@ std::vector<std::string> LevelChecker::layoutProblems(const LevelData& level) {
     return problems;
 }
 
+double LevelChecker::boardDistance(const LevelData& a, const LevelData& b) {
+    const auto& ca = a.listClockData;
+    const auto& cb = b.listClockData;
+    if (ca.empty() || cb.empty()) return ca.empty() && cb.empty() ? 0.0 : 1e9;
+    auto nearestSum = [](const std::vector<ClockData>& from, const std::vector<ClockData>& to) {
+        double sum = 0.0;
+        for (const ClockData& c : from) {
+            float best = std::numeric_limits<float>::infinity();
+            for (const ClockData& o : to) best = std::min(best, (c.position - o.position).length());
+            sum += best;
+        }
+        return sum;
+    };
+    return (nearestSum(ca, cb) + nearestSum(cb, ca)) / static_cast<double>(ca.size() + cb.size());
+}
+
+bool LevelChecker::nearCopies(const LevelData& a, const LevelData& b) {
+    const long gap =
+        static_cast<long>(a.listClockData.size()) - static_cast<long>(b.listClockData.size());
+    return std::labs(gap) <= kNearCopyCountGap && boardDistance(a, b) < kNearCopyDistance;
+}
+
 std::vector<std::string> LevelChecker::playProblems(const LevelData& level,
                                                     const LevelRun::Result& run) {
     std::vector<std::string> problems;
@@ -179,6 +202,18 @@ LevelChecker::Report LevelChecker::check(const std::string& text, const Options&
             report.fileProblems.push_back("level " + std::to_string(number) +
                                           " is missing: no record has this number");
             report.faultyNumbers.push_back(number);
+        }
+    for (size_t i = 0; i < report.levels.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            const LevelData& a = report.levels[j].level;
+            const LevelData& b = report.levels[i].level;
+            if (!nearCopies(a, b)) continue;
+            report.fileProblems.push_back("levels " + std::to_string(a.levelNumber) + " and " +
+                                          std::to_string(b.levelNumber) +
+                                          " are near copies: their clocks lie " +
+                                          shortNumber(boardDistance(a, b)) + " apart on average (" +
+                                          shortNumber(kNearCopyDistance) + " at least)");
+            report.faultyNumbers.push_back(b.levelNumber);
         }
     std::sort(report.faultyNumbers.begin(), report.faultyNumbers.end());
     report.faultyNumbers.erase(

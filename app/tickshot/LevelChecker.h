@@ -67,6 +67,14 @@ class LevelChecker {
     /// exactly one shooting clock, a positive star time, every clock inside the field and none
     /// overlapping another. Returns the faults found.
     static std::vector<std::string> layoutProblems(const LevelData& level);
+    /// How far apart two boards are: the distance from each clock to the nearest clock of the
+    /// other level, averaged over the clocks of both (kinds, speeds and sizes aside).
+    static double boardDistance(const LevelData& a, const LevelData& b);
+    /// Two levels whose clock counts differ by this much or less are near copies when their
+    /// boards lie less than kNearCopyDistance apart (half a clock across).
+    static constexpr int kNearCopyCountGap = 2;
+    static constexpr double kNearCopyDistance = 0.25;
+    static bool nearCopies(const LevelData& a, const LevelData& b);
     /// The play part of a level's report: its outcome and whether its star can be earned.
     static std::vector<std::string> playProblems(const LevelData& level,
                                                  const LevelRun::Result& run);

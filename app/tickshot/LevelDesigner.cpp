@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
+#include "LevelChecker.h"
 #include "engine/core/Random.h"
 #include "levels/LevelFile.h"
+#include "levels/RouteSolver.h"
 #include "scenes/GameArt.h"
 
 namespace {
@@ -15,9 +18,6 @@ using engine::Vec2;
 
 constexpr float kPi = 3.14159265f;
 constexpr double kMaxPlaySeconds = 180.0;
-// The most the slowest careful play may take against the exact route (plus 3 s) before a
-// level counts as one of luck.
-constexpr double kFairSpread = 1.4;
 constexpr ClockType kBasicSpecials[] = {ClockType::BIG_BULLET, ClockType::SPEED_DOWN,
                                         ClockType::SPEED_UP, ClockType::WALL};
 
@@ -128,6 +128,10 @@ struct Plan {
     float ccwChance = 0.0f;
     std::vector<ClockType> specials;
     double targetHardness = 0.0;
+    /// Share of the human model's plays that should solve it.
+    double targetSolveRate = 0.9;
+    /// A bounce puzzle: the star needs a shot off the walls.
+    bool bounce = false;
 };
 
 // ---- Hand-laid levels: one idea each. --------------------------------------------------------
@@ -169,10 +173,10 @@ std::vector<Plan> teachingPlans() {
     add(
         "timing: quicker hands",
         [](Random& r) {
-            return jittered({clockAt(0.0f, -2.6f, 0.65f, 110.0f, false, ClockType::NORMAL, true),
-                             clockAt(-1.6f, 0.2f, 0.65f, 120.0f, true),
-                             clockAt(1.6f, 0.6f, 0.65f, 120.0f, false),
-                             clockAt(0.0f, 2.8f, 0.65f, 110.0f, true)},
+            return jittered({clockAt(0.0f, -2.6f, 0.65f, 90.0f, false, ClockType::NORMAL, true),
+                             clockAt(-1.6f, 0.2f, 0.65f, 100.0f, true),
+                             clockAt(1.6f, 0.6f, 0.65f, 100.0f, false),
+                             clockAt(0.0f, 2.8f, 0.65f, 90.0f, true)},
                             r, 0.25f);
         },
         any, 9.0);
@@ -220,49 +224,48 @@ std::vector<Plan> teachingPlans() {
         "both ways: clockwise and counter-clockwise",
         [](Random& r) {
             std::vector<ClockData> c{
-                clockAt(0.0f, -0.3f, 0.65f, 120.0f, true, ClockType::NORMAL, true)};
+                clockAt(0.0f, -0.3f, 0.65f, 90.0f, true, ClockType::NORMAL, true)};
             const float phase = r.range(0.0f, 0.6f);
             for (int i = 0; i < 5; ++i) {
                 const float a = phase + static_cast<float>(i) * 2.0f * kPi / 5.0f;
                 c.push_back(clockAt(2.0f * std::sin(a), -0.3f + 2.2f * std::cos(a), 0.6f,
-                                    110.0f + 10.0f * static_cast<float>(i % 3), i % 2 == 0));
+                                    80.0f + 10.0f * static_cast<float>(i % 3), i % 2 == 0));
             }
             return c;
         },
         any, 16.0);
-    // 8: a big-bullet clock where the arrow soon points; then five small clocks.
+    // A big-bullet clock where the arrow soon points; then five small clocks.
     add(
         "BIG_BULLET: five big bullets make small clocks easy",
         [](Random& r) {
-            const ClockData s = clockAt(0.0f, -2.8f, 0.6f, 100.0f, false, ClockType::NORMAL, true);
+            const ClockData s = clockAt(0.0f, -2.8f, 0.6f, 90.0f, false, ClockType::NORMAL, true);
             return jittered(
                 {s,
-                 placedAt(clockAt(0.0f, 0.0f, 0.7f, 100.0f, true, ClockType::BIG_BULLET),
+                 placedAt(clockAt(0.0f, 0.0f, 0.7f, 90.0f, true, ClockType::BIG_BULLET),
                           aheadOf(s, 1.6f, r.range(0.6f, 0.9f))),
-                 clockAt(-2.0f, 0.9f, 0.4f, 130.0f, false), clockAt(1.9f, 1.2f, 0.4f, 135.0f, true),
-                 clockAt(-1.2f, 3.3f, 0.4f, 130.0f, true), clockAt(1.1f, 3.2f, 0.4f, 140.0f, false),
-                 clockAt(-0.3f, 1.6f, 0.4f, 130.0f, false)},
+                 clockAt(-2.0f, 0.9f, 0.4f, 90.0f, false), clockAt(1.9f, 1.2f, 0.4f, 95.0f, true),
+                 clockAt(-1.2f, 3.3f, 0.4f, 90.0f, true), clockAt(1.1f, 3.2f, 0.4f, 100.0f, false),
+                 clockAt(-0.3f, 1.6f, 0.4f, 90.0f, false)},
                 r, 0.2f, {true, true});
         },
         [](const LevelRun::Result& route) { return indexOfHit(route, ClockType::BIG_BULLET) == 0; },
         24.0);
-    // 9: fast hands everywhere and a slow-down clock where the arrow soon points.
+    // Quick hands everywhere and a slow-down clock where the arrow soon points.
     add(
         "SPEED_DOWN: every hand slows to the least speed",
         [](Random& r) {
-            const ClockData s = clockAt(-1.6f, -2.6f, 0.6f, 240.0f, false, ClockType::NORMAL, true);
+            const ClockData s = clockAt(-1.6f, -2.6f, 0.6f, 120.0f, false, ClockType::NORMAL, true);
             return jittered(
                 {s,
-                 placedAt(clockAt(0.0f, 0.0f, 0.65f, 250.0f, true, ClockType::SPEED_DOWN),
+                 placedAt(clockAt(0.0f, 0.0f, 0.65f, 130.0f, true, ClockType::SPEED_DOWN),
                           aheadOf(s, 1.7f, r.range(0.35f, 0.5f))),
-                 clockAt(1.6f, 0.2f, 0.55f, 270.0f, true),
-                 clockAt(-0.2f, 1.6f, 0.55f, 260.0f, false),
-                 clockAt(-1.5f, 3.0f, 0.55f, 280.0f, true)},
+                 clockAt(1.6f, 0.2f, 0.6f, 140.0f, true), clockAt(-0.2f, 1.6f, 0.6f, 135.0f, false),
+                 clockAt(-1.5f, 3.0f, 0.6f, 150.0f, true)},
                 r, 0.2f, {true, true});
         },
         [](const LevelRun::Result& route) { return indexOfHit(route, ClockType::SPEED_DOWN) == 0; },
         26.0);
-    // 10: slow hands; one clock speeds every hand to the most.
+    // Slow hands; one clock speeds every hand to the most.
     add(
         "SPEED_UP: every hand turns at the most speed (leave it for last?)",
         [](Random& r) {
@@ -270,23 +273,22 @@ std::vector<Plan> teachingPlans() {
                 {clockAt(0.0f, -2.7f, 0.65f, 70.0f, false, ClockType::NORMAL, true),
                  clockAt(-1.7f, -0.9f, 0.6f, 65.0f, true), clockAt(1.8f, -0.4f, 0.6f, 70.0f, false),
                  clockAt(0.0f, 0.9f, 0.65f, 60.0f, true, ClockType::SPEED_UP),
-                 clockAt(-1.5f, 2.6f, 0.6f, 70.0f, false), clockAt(1.5f, 3.0f, 0.6f, 65.0f, true)},
+                 clockAt(-1.5f, 2.6f, 0.6f, 70.0f, false)},
                 r, 0.3f);
         },
         [](const LevelRun::Result& route) { return effectSeen(route, ClockType::SPEED_UP); }, 26.0);
-    // 11: walls for ten seconds; clocks along the sides, where a wide shot bounces back.
+    // Walls for ten seconds; clocks along the sides, where a wide shot bounces back.
     add(
         "WALL: walls bounce the bullet for ten seconds",
         [](Random& r) {
-            const ClockData s = clockAt(0.0f, -2.8f, 0.6f, 110.0f, true, ClockType::NORMAL, true);
+            const ClockData s = clockAt(0.0f, -2.8f, 0.6f, 75.0f, true, ClockType::NORMAL, true);
             // The side clocks the arrow meets before the wall clock are behind it at the start.
             return jittered(
                 {s,
-                 placedAt(clockAt(0.0f, 0.0f, 0.65f, 110.0f, false, ClockType::WALL),
+                 placedAt(clockAt(0.0f, 0.0f, 0.65f, 70.0f, false, ClockType::WALL),
                           aheadOf(s, 1.6f, r.range(0.4f, 0.5f))),
-                 clockAt(-2.2f, 1.2f, 0.5f, 140.0f, false), clockAt(2.2f, 0.4f, 0.5f, 140.0f, true),
-                 clockAt(-2.2f, 3.2f, 0.5f, 150.0f, true),
-                 clockAt(2.2f, 2.6f, 0.5f, 140.0f, false)},
+                 clockAt(-2.2f, 1.2f, 0.6f, 70.0f, false), clockAt(2.2f, 0.4f, 0.6f, 75.0f, true),
+                 clockAt(-2.2f, 3.2f, 0.6f, 75.0f, true), clockAt(2.2f, 2.6f, 0.6f, 70.0f, false)},
                 r, 0.1f, {true, true});
         },
         [](const LevelRun::Result& route) { return indexOfHit(route, ClockType::WALL) == 0; },
@@ -500,21 +502,19 @@ std::vector<ClockData> generatedLayout(const Plan& plan, Shape shape, Random& r)
     return clocks;
 }
 
-Plan generatedPlan(int number, int firstGenerated, int count, bool fillGrid, Random& r) {
-    const float p = count > firstGenerated ? static_cast<float>(number - firstGenerated) /
-                                                 static_cast<float>(count - firstGenerated)
-                                           : 1.0f;
+Plan generatedPlan(int number, float p, const std::vector<ClockType>& introduced, bool fillGrid,
+                   Random& r) {
     Plan plan;
     // A longer level every tenth, a lighter one after it.
     const bool peak = number % 10 == 0;
     const bool rest = number % 10 == 1;
-    int clocks = static_cast<int>(std::lround(5.0f + 12.0f * p)) + r.range(-1, 2);
+    int clocks = static_cast<int>(std::lround(5.0f + 9.0f * p)) + r.range(-1, 2);
     if (peak) clocks += 2;
     if (rest) clocks -= 2;
     plan.clocks = std::clamp(clocks, 4, 19);
 
-    plan.speedHi = 120.0f + 180.0f * p;
-    plan.speedLo = std::max(50.0f, 60.0f + 60.0f * p - (rest ? 30.0f : 0.0f));
+    plan.speedHi = 110.0f + 110.0f * p;
+    plan.speedLo = std::max(50.0f, 55.0f + 35.0f * p - (rest ? 30.0f : 0.0f));
     plan.scaleHi = 0.7f - 0.1f * p;
     plan.scaleLo = 0.7f - 0.3f * std::min(1.0f, 1.3f * p);
     plan.ccwChance = 0.25f + 0.25f * std::min(1.0f, 2.0f * p);
@@ -527,8 +527,11 @@ Plan generatedPlan(int number, int firstGenerated, int count, bool fillGrid, Ran
         specials = draw < 0.25f ? 0 : draw < 0.75f ? 1 : 2;
     else
         specials = draw < 0.15f ? 0 : draw < 0.55f ? 1 : draw < 0.85f ? 2 : 3;
-    std::vector<ClockType> pool(std::begin(kBasicSpecials), std::end(kBasicSpecials));
-    for (int i = 0; i < specials; ++i) {
+    std::vector<ClockType> pool;
+    for (ClockType t : kBasicSpecials)
+        if (std::find(introduced.begin(), introduced.end(), t) != introduced.end())
+            pool.push_back(t);
+    for (int i = 0; i < specials && !pool.empty(); ++i) {
         const size_t k = static_cast<size_t>(r.range(0, static_cast<int>(pool.size())));
         plan.specials.push_back(pool[k]);
         pool.erase(pool.begin() + static_cast<long>(k));
@@ -546,53 +549,155 @@ Plan generatedPlan(int number, int firstGenerated, int count, bool fillGrid, Ran
                          : "");
     plan.idea = buf;
     plan.targetHardness = 2.6 + 2.6 * std::pow(p, 0.9) + (peak ? 0.3 : 0.0) - (rest ? 0.4 : 0.0);
+    plan.targetSolveRate = 0.95 - 0.55 * p;
+    return plan;
+}
+
+// A bounce puzzle: a wall clock where the shooting arrow soon points, its own arrow turning
+// slowly from upright, and clocks that it reaches off a wall long before it turns to them.
+Plan bouncePlan(float p) {
+    Plan plan;
+    plan.idea = "bounce: off the wall is the quick way";
+    plan.handLaid = true;
+    plan.bounce = true;
+    plan.targetSolveRate = 0.9 - 0.5 * p;
+    plan.targetHardness = 2.6 + 2.6 * p;
+    const int extra = 1 + (p > 0.3f ? 1 : 0) + (p > 0.65f ? 1 : 0);
+    plan.layout = [p, extra](Random& r) {
+        // The wall clock stands to one side; its arrow, turning from upright towards that
+        // side's wall, meets the image of the first target in that wall early in its turn,
+        // while the target itself stands on the far side, late in the turn.
+        const bool ccw = r.value() < 0.5f;
+        const float side = ccw ? -1.0f : 1.0f;  // clockwise arrows sweep right first
+        const float turn = ccw ? 1.0f : -1.0f;
+        const Vec2 w{side * r.range(0.6f, 1.6f), r.range(-1.6f, 1.2f)};
+        const float wallX = GameArt::kViewRight - GameArt::kWallInset - GameArt::kBulletSize * 0.5f;
+        const float imageAngle = turn * r.range(45.0f, 110.0f);
+        const Vec2 image = w + RouteSolver::direction(imageAngle) * r.range(3.6f, 5.2f);
+        const Vec2 target{2.0f * side * wallX - image.x, image.y};
+        const float targetScale = scaleStep(r.range(0.65f - 0.1f * p, 0.7f));
+        std::vector<ClockData> clocks;
+        // The shooting clock, below the wall clock, its arrow soon pointing at it.
+        const float shooterSpeed = speedStep(r.range(60.0f, 90.0f + 60.0f * p));
+        const bool shooterCcw = r.value() < 0.5f;
+        const float soon = (shooterCcw ? 1.0f : -1.0f) * shooterSpeed * r.range(0.4f, 0.8f);
+        const Vec2 s = w - RouteSolver::direction(soon) * r.range(1.6f, 2.4f);
+        if (!roomAt(s, 0.6f, clocks)) return clocks;
+        clocks.push_back(
+            clockAt(s.x, s.y, 0.6f, shooterSpeed, shooterCcw, ClockType::NORMAL, true));
+        if (!roomAt(w, 0.65f, clocks)) return std::vector<ClockData>{};
+        clocks.push_back(
+            clockAt(w.x, w.y, 0.65f, speedStep(r.range(50.0f, 60.0f)), ccw, ClockType::WALL));
+        if (!roomAt(target, targetScale, clocks)) return std::vector<ClockData>{};
+        clocks.push_back(clockAt(target.x, target.y, targetScale,
+                                 speedStep(r.range(50.0f, 70.0f + 60.0f * p)), r.value() < 0.5f));
+        const int n = extra - 1 + r.range(0, 2);
+        for (int i = 0; i < n; ++i) {
+            const float scale = scaleStep(r.range(0.6f - 0.15f * p, 0.7f));
+            bool placed = false;
+            for (int tries = 0; tries < 60 && !placed; ++tries) {
+                const Vec2 at = anywhere(r);
+                if (!roomAt(at, scale, clocks)) continue;
+                clocks.push_back(clockAt(at.x, at.y, scale,
+                                         speedStep(r.range(50.0f, 70.0f + 80.0f * p)),
+                                         r.value() < 0.5f));
+                placed = true;
+            }
+            if (!placed) return std::vector<ClockData>{};
+        }
+        return clocks;
+    };
+    plan.accept = [](const LevelRun::Result& route) {
+        if (indexOfHit(route, ClockType::WALL) != 0) return false;
+        for (const LevelRun::Shot& s : route.shots)
+            if (s.bounces > 0) return true;
+        return false;
+    };
+    plan.routeCap = 12.0;
     return plan;
 }
 
 // ---- Playing and timing. ---------------------------------------------------------------------
 
-LevelRun::Result playLevel(const LevelData& level, uint64_t seed) {
-    const std::vector<std::string> pieces = LevelFile::split(LevelFile::writeRecord(level) + ";\n");
-    LevelRun run(pieces, level.levelNumber, seed);
-    return run.play(kMaxPlaySeconds);
+std::vector<std::string> piecesOf(const LevelData& level) {
+    return LevelFile::split(LevelFile::writeRecord(level) + ";\n");
 }
 
-bool hasType(const LevelData& level, ClockType type) {
-    for (const ClockData& c : level.listClockData)
-        if (c.clockType == type) return true;
-    return false;
+LevelRun::Result playLevel(const LevelData& level, LevelRun::Player player, uint64_t seed) {
+    LevelRun run(piecesOf(level), level.levelNumber, seed);
+    return run.play(kMaxPlaySeconds, player, seed);
 }
 
-// The longest route among the plays a player may meet: the other refills of a fill-grid
-// level, and the level with its special clocks left alone (taken as normal ones). Negative
-// when one of them is not solved.
-double timedRoute(const LevelData& level, const LevelRun::Result& checked) {
-    double longest = checked.time;
-    if (hasType(level, ClockType::FILL_GRID))
-        for (uint64_t seed = 2; seed <= 5; ++seed) {
-            LevelRun::Result other = playLevel(level, seed);
-            if (other.outcome != LevelRun::Outcome::Solved) return -1.0;
-            longest = std::max(longest, other.time);
+// Cheap first look at a bounce candidate, on the solver's model alone: the route with bounces
+// must come well before the quickest straight one the solver finds.
+bool bounceLooksQuicker(const LevelData& level) {
+    const RouteSolver::Board board = RouteSolver::Board::fromLevel(level);
+    RouteSolver::Options options;
+    options.deadline = 60.0;
+    const RouteSolver::Route bounced = RouteSolver::solve(board, options);
+    if (!bounced.found || !bounced.usesBounce()) return false;
+    options.bounces = false;
+    options.deadline = bounced.time + 2.5;
+    return !RouteSolver::solve(board, options).found;
+}
+
+// The clock kinds of a level, with a bounce puzzle counted as one more.
+struct Needs {
+    std::vector<ClockType> kinds;
+    bool bounce = false;
+};
+
+Needs needsOf(const LevelDesigner::Design& d) {
+    Needs n;
+    for (const ClockData& c : d.level.listClockData)
+        if (c.clockType != ClockType::NORMAL &&
+            std::find(n.kinds.begin(), n.kinds.end(), c.clockType) == n.kinds.end())
+            n.kinds.push_back(c.clockType);
+    n.bounce = d.needsBounce;
+    return n;
+}
+
+// ---- Ordering. -------------------------------------------------------------------------------
+
+// How far the band means fall short of a curve that never falls: hardness may not drop and the
+// human model's solve rate may not rise from one band of ten to the next.
+double curveFault(const std::vector<LevelDesigner::Design>& levels) {
+    std::vector<double> hard, rate;
+    for (size_t from = 0; from < levels.size(); from += 10) {
+        const size_t to = std::min(levels.size(), from + 10);
+        double h = 0.0, s = 0.0;
+        for (size_t i = from; i < to; ++i) {
+            h += levels[i].hardness;
+            s += levels[i].humanSolveRate();
         }
-    bool special = false;
-    LevelData plain = level;
-    for (ClockData& c : plain.listClockData)
-        if (c.clockType != ClockType::NORMAL) {
-            c.clockType = ClockType::NORMAL;
-            special = true;
-        }
-    if (special) {
-        LevelRun::Result other = playLevel(plain, 1);
-        if (other.outcome != LevelRun::Outcome::Solved) return -1.0;
-        longest = std::max(longest, other.time);
+        hard.push_back(h / static_cast<double>(to - from));
+        rate.push_back(s / static_cast<double>(to - from));
     }
-    return longest;
+    double fault = 0.0;
+    for (size_t b = 0; b + 1 < hard.size(); ++b)
+        fault += std::max(0.0, hard[b] - hard[b + 1]) + 4.0 * std::max(0.0, rate[b + 1] - rate[b]);
+    return fault;
 }
 
 }  // namespace
 
-float LevelDesigner::starTimeFor(double routeSeconds) {
-    return static_cast<float>(std::ceil(routeSeconds * 1.5 + 3.0 - 1e-9));
+double LevelDesigner::Design::humanSolveRate() const {
+    return humanPlays > 0 ? static_cast<double>(humanSolved) / humanPlays : 0.0;
+}
+
+double LevelDesigner::Design::humanStarRate() const {
+    return humanSolved > 0 ? static_cast<double>(humanStars) / humanSolved : 0.0;
+}
+
+float LevelDesigner::starTimeFor(std::vector<double> humanTimes, double routeSeconds) {
+    double t = routeSeconds + 0.5;
+    if (!humanTimes.empty()) {
+        std::sort(humanTimes.begin(), humanTimes.end());
+        // The time within which three solved plays in five finished.
+        const size_t q = (3 * humanTimes.size() + 4) / 5 - 1;
+        t = std::max(t, humanTimes[std::min(q, humanTimes.size() - 1)]);
+    }
+    return static_cast<float>(std::ceil(t - 1e-9));
 }
 
 double LevelDesigner::hardness(const LevelRun::Result& route) {
@@ -635,108 +740,225 @@ std::vector<std::string> LevelDesigner::layoutFaults(const LevelData& level) {
 
 std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options) {
     const std::vector<Plan> teaching = teachingPlans();
-    const int teachingCount = std::min(options.count, static_cast<int>(teaching.size()));
-    const int firstGenerated = teachingCount + 1;
-    // The fill-grid twist comes at half way, and again every fifteen levels.
-    const int fillIntro = std::max(firstGenerated + 1, options.count / 2);
+    const int count = options.count;
+    // Where each new idea comes first, a few levels apart: the plain teaching levels, then one
+    // special clock at a time, the first bounce puzzle, and the fill-grid twist.
+    std::map<int, Plan> pinned;
+    for (int i = 0; i < 7; ++i) pinned[i + 1] = teaching[static_cast<size_t>(i)];
+    const std::vector<std::pair<int, ClockType>> introductions{{8, ClockType::BIG_BULLET},
+                                                               {11, ClockType::SPEED_DOWN},
+                                                               {14, ClockType::SPEED_UP},
+                                                               {17, ClockType::WALL}};
+    for (size_t i = 0; i < introductions.size(); ++i)
+        pinned[introductions[i].first] = teaching[7 + i];
+    const int firstBounce = 20;
+    const int fillIntro = std::max(firstBounce + 5, std::min(45, count / 3));
+    pinned[firstBounce] = bouncePlan(0.0f);
+    pinned[fillIntro] = fillGridPlan();
+    auto introOf = [&](ClockType t) {
+        if (t == ClockType::FILL_GRID) return fillIntro;
+        for (const auto& [at, kind] : introductions)
+            if (kind == t) return at;
+        return 0;
+    };
 
     std::vector<Design> designs;
-    for (int number = 1; number <= options.count; ++number) {
+    for (int number = 1; number <= count; ++number) {
         Random r(options.seed * 1000003ULL + static_cast<uint64_t>(number));
+        const float p =
+            count > 9 ? std::clamp(static_cast<float>(number - 9) / static_cast<float>(count - 9),
+                                   0.0f, 1.0f)
+                      : 1.0f;
+        const bool isPinned = pinned.count(number) > 0;
         Plan plan;
-        if (number <= teachingCount)
-            plan = teaching[static_cast<size_t>(number - 1)];
-        else if (number == fillIntro)
-            plan = fillGridPlan();
-        else
-            plan = generatedPlan(number, firstGenerated, options.count,
-                                 number > fillIntro && (number - fillIntro) % 15 == 0, r);
+        if (isPinned) {
+            plan = pinned[number];
+        } else if (number > firstBounce && (number - firstBounce) % 11 == 0) {
+            plan = bouncePlan(p);
+        } else {
+            std::vector<ClockType> introduced;
+            for (const auto& [at, kind] : introductions)
+                if (at < number) introduced.push_back(kind);
+            const bool fills = number > fillIntro && (number - fillIntro) % 15 == 0;
+            plan = generatedPlan(number, p, introduced, fills, r);
+        }
+        if (plan.targetSolveRate > 0.9 && isPinned && !plan.bounce)
+            plan.targetSolveRate = 0.97 - 0.004 * number;
 
-        // Candidates the exact bot solves in good time, with the plan's condition met.
         std::vector<Design> candidates;
+        struct {
+            int layout = 0, copy = 0, bounce = 0, route = 0, human = 0;
+        } turnedDown;
+        Design tooHard;  // the best of the layouts the human model solved too rarely
         const int wanted = plan.handLaid ? 3 : std::max(1, options.candidates);
-        for (int attempt = 0; attempt < 80 && static_cast<int>(candidates.size()) < wanted;
+        const int attempts = plan.bounce ? 600 : 80;
+        for (int attempt = 0; attempt < attempts && static_cast<int>(candidates.size()) < wanted;
              ++attempt) {
             const Shape shape = static_cast<Shape>(r.range(0, static_cast<int>(Shape::kCount)));
             Design d;
             d.level.levelNumber = number;
             d.level.listClockData =
                 plan.handLaid ? plan.layout(r) : generatedLayout(plan, shape, r);
-            if (d.level.listClockData.empty() || !layoutFaults(d.level).empty()) continue;
+            if (d.level.listClockData.empty() || !layoutFaults(d.level).empty()) {
+                ++turnedDown.layout;
+                continue;
+            }
+            bool copy = false;
+            for (const Design& e : designs)
+                copy = copy || LevelChecker::nearCopies(e.level, d.level);
+            if (copy) {
+                ++turnedDown.copy;
+                continue;
+            }
+            if (plan.bounce && !bounceLooksQuicker(d.level)) {
+                ++turnedDown.bounce;
+                continue;
+            }
             d.level.getStarTime = 1000.0f;  // timed below
-            d.route = playLevel(d.level, 1);
-            if (d.route.outcome != LevelRun::Outcome::Solved) continue;
+            d.route = playLevel(d.level, LevelRun::Player::Solver, 1);
+            if (d.route.outcome != LevelRun::Outcome::Solved) {
+                ++turnedDown.route;
+                continue;
+            }
             const double cap = plan.routeCap > 0.0
                                    ? plan.routeCap
                                    : 4.0 + 2.0 * static_cast<double>(d.route.shots.size());
-            if (d.route.time > cap) continue;
-            if (plan.accept && !plan.accept(d.route)) continue;
-            d.timedRoute = timedRoute(d.level, d.route);
-            if (d.timedRoute < 0.0) continue;
+            if (d.route.time > cap || (plan.accept && !plan.accept(d.route))) {
+                ++turnedDown.route;
+                continue;
+            }
+            // The human model's plays, each with its own refills and reactions.
+            std::vector<double> times;
+            for (int k = 1; k <= options.humanPlays; ++k) {
+                const LevelRun::Result h =
+                    playLevel(d.level, LevelRun::Player::Human, static_cast<uint64_t>(k));
+                ++d.humanPlays;
+                if (h.outcome == LevelRun::Outcome::Solved) times.push_back(h.time);
+            }
+            d.humanSolved = static_cast<int>(times.size());
+            if (3 * d.humanSolved < d.humanPlays) {
+                ++turnedDown.human;
+                // Kept in case no layout suits the human model better.
+                if (d.humanSolved > tooHard.humanSolved) {
+                    tooHard = d;
+                    tooHard.level.getStarTime = starTimeFor(times, d.route.time);
+                    for (double t : times) tooHard.humanStars += t < tooHard.level.getStarTime;
+                    tooHard.hardness = hardness(d.route);
+                    tooHard.needsBounce = RouteSolver::prove(tooHard.level).needsBounce;
+                    tooHard.idea =
+                        plan.handLaid ? plan.idea : plan.idea + ", " + shapeName(shape) + " layout";
+                }
+                continue;
+            }
+            d.level.getStarTime = starTimeFor(times, d.route.time);
+            for (double t : times) d.humanStars += t < d.level.getStarTime ? 1 : 0;
+            d.needsBounce = RouteSolver::prove(d.level).needsBounce;
+            if (plan.bounce && !d.needsBounce) {
+                ++turnedDown.bounce;
+                continue;
+            }
             d.hardness = hardness(d.route);
             d.idea = plan.handLaid ? plan.idea : plan.idea + ", " + shapeName(shape) + " layout";
             candidates.push_back(std::move(d));
         }
-        // Nearest the curve first; the first that careful players solve without much luck
-        // either way is kept, else the one whose time depends least on luck.
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [&plan](const Design& a, const Design& b) {
-                             return std::fabs(a.hardness - plan.targetHardness) <
-                                    std::fabs(b.hardness - plan.targetHardness);
-                         });
-        const bool fills =
-            plan.specials.end() !=
-                std::find(plan.specials.begin(), plan.specials.end(), ClockType::FILL_GRID) ||
-            number == fillIntro;
+        // Nearest the curve: the human model's solve rate first, the hardness of the route next.
+        auto distance = [&plan](const Design& d) {
+            return std::fabs(d.humanSolveRate() - plan.targetSolveRate) +
+                   0.1 * std::fabs(d.hardness - plan.targetHardness);
+        };
+        std::stable_sort(
+            candidates.begin(), candidates.end(),
+            [&](const Design& a, const Design& b) { return distance(a) < distance(b); });
         Design best;
-        double bestSpread = 1e9;
-        bool found = false;
-        for (Design& d : candidates) {
-            double slowest = 0.0;
-            for (uint64_t seed = 1; seed <= static_cast<uint64_t>(options.carefulPlays); ++seed) {
-                const std::vector<std::string> pieces =
-                    LevelFile::split(LevelFile::writeRecord(d.level) + ";\n");
-                LevelRun run(pieces, number, seed);
-                LevelRun::Result careful = run.play(kMaxPlaySeconds, LevelRun::Player::Careful, seed);
-                ++d.carefulPlays;
-                if (careful.outcome != LevelRun::Outcome::Solved) continue;
-                ++d.carefulSolved;
-                slowest = std::max(slowest, careful.time);
-                if (d.carefulTime < 0.0 || careful.time < d.carefulTime)
-                    d.carefulTime = careful.time;
+        if (!candidates.empty()) {
+            best = candidates.front();
+        } else if (tooHard.humanSolved > 0 && (!plan.bounce || tooHard.needsBounce)) {
+            best = tooHard;
+        } else {
+            // Nothing fit: a plain level in its place keeps the numbering whole.
+            Plan plain = generatedPlan(number, p, {}, false, r);
+            for (int attempt = 0; attempt < 200; ++attempt) {
+                best.level.levelNumber = number;
+                best.level.listClockData = generatedLayout(plain, Shape::Scatter, r);
+                if (best.level.listClockData.empty() || !layoutFaults(best.level).empty()) continue;
+                best.level.getStarTime = 1000.0f;
+                best.route = playLevel(best.level, LevelRun::Player::Solver, 1);
+                if (best.route.outcome == LevelRun::Outcome::Solved) break;
             }
-            d.slowestCareful = slowest;
-            // A fill-grid level may or may not fill, by design: its spread is not held against it.
-            const double spread = fills ? 0.0 : slowest / (d.route.time + 3.0);
-            const bool fair = 2 * d.carefulSolved > d.carefulPlays;
-            if (fair && (!found || spread < bestSpread)) {
-                found = true;
-                bestSpread = spread;
-                best = d;
-            }
-            if (found && bestSpread <= kFairSpread) break;
+            best.level.getStarTime = starTimeFor({}, best.route.time * 1.5 + 3.0);
+            best.hardness = hardness(best.route);
+            char why[240];
+            std::snprintf(why, sizeof why,
+                          "plain level: no layout of the plan fit (%d did not fit the field, %d "
+                          "near copies, %d no bounce puzzle, %d routes too slow or off the "
+                          "plan, %d too hard for the human model)",
+                          turnedDown.layout, turnedDown.copy, turnedDown.bounce, turnedDown.route,
+                          turnedDown.human);
+            best.idea = why;
         }
-        if (!found && !candidates.empty()) best = candidates.front();
-        if (candidates.empty()) {
-            // Nothing fit: the level before, renumbered, keeps the numbering whole.
-            best = designs.empty() ? Design{} : designs.back();
-            best.idea = "repeat of level " + std::to_string(number - 1) + " (no layout fit)";
-        }
-        best.level.levelNumber = number;
-        best.timedRoute = std::max(best.timedRoute, best.slowestCareful);
-        best.level.getStarTime = starTimeFor(best.timedRoute);
-        if (options.progress) {
-            char buf[320];
-            std::snprintf(buf, sizeof buf,
-                          "level %d: %zu clocks, route %.2f s (%zu shots), star %g from %.2f s, "
-                          "hardness %.2f, careful player %d/%d solved in %.2f..%.2f s: %s",
-                          number, best.level.listClockData.size(), best.route.time,
-                          best.route.shots.size(), best.level.getStarTime, best.timedRoute,
-                          best.hardness, best.carefulSolved, best.carefulPlays, best.carefulTime,
-                          best.slowestCareful, best.idea.c_str());
-            options.progress(buf);
-        }
+        best.pinned = isPinned;
+        if (options.progress) options.progress(describe(best));
         designs.push_back(std::move(best));
     }
-    return designs;
+
+    // Order the levels that are free to move so the curve never falls; a level stays after the
+    // first level of each of its kinds (and the bounce levels after the first bounce puzzle).
+    auto allowedAt = [&](const Design& d, int number) {
+        if (d.pinned) return d.level.levelNumber == number;
+        const Needs n = needsOf(d);
+        for (ClockType t : n.kinds)
+            if (introOf(t) >= number) return false;
+        return !n.bounce || firstBounce < number;
+    };
+    std::vector<Design> free;
+    for (const Design& d : designs)
+        if (!d.pinned) free.push_back(d);
+    std::vector<Design> ordered;
+    for (int number = 1; number <= count; ++number) {
+        const Design& original = designs[static_cast<size_t>(number - 1)];
+        if (original.pinned) {
+            ordered.push_back(original);
+            continue;
+        }
+        // The easiest free level allowed here.
+        size_t pick = free.size();
+        for (size_t i = 0; i < free.size(); ++i)
+            if (allowedAt(free[i], number) &&
+                (pick == free.size() || free[i].humanSolveRate() > free[pick].humanSolveRate() ||
+                 (free[i].humanSolveRate() == free[pick].humanSolveRate() &&
+                  free[i].hardness < free[pick].hardness)))
+                pick = i;
+        ordered.push_back(free[pick]);
+        free.erase(free.begin() + static_cast<long>(pick));
+    }
+    Random shuffle(options.seed ^ 0xC0FFEEULL);
+    double fault = curveFault(ordered);
+    for (int step = 0; step < 40000 && fault > 0.0; ++step) {
+        const int a = shuffle.range(0, count), b = shuffle.range(0, count);
+        Design& da = ordered[static_cast<size_t>(a)];
+        Design& db = ordered[static_cast<size_t>(b)];
+        if (a == b || da.pinned || db.pinned) continue;
+        if (!allowedAt(da, b + 1) || !allowedAt(db, a + 1)) continue;
+        std::swap(da, db);
+        const double f = curveFault(ordered);
+        if (f <= fault)
+            fault = f;
+        else
+            std::swap(da, db);
+    }
+    for (int number = 1; number <= count; ++number)
+        ordered[static_cast<size_t>(number - 1)].level.levelNumber = number;
+    return ordered;
+}
+
+std::string LevelDesigner::describe(const Design& d) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "level %d: %zu clocks, route %.2f s (%zu shots)%s, star %g, hardness %.2f, "
+                  "human model solved %d/%d, %d of them with the star: %s",
+                  d.level.levelNumber, d.level.listClockData.size(), d.route.time,
+                  d.route.shots.size(), d.needsBounce ? ", needs a bounce" : "",
+                  d.level.getStarTime, d.hardness, d.humanSolved, d.humanPlays, d.humanStars,
+                  d.idea.c_str());
+    return buf;
 }

@@ -10,17 +10,20 @@
 #include "gameplay/LevelData.h"
 
 /// The way the shipped levels were made. The first levels teach one idea each (aiming, the
-/// hand-over, timing, distance, small targets, a clock in the way, both turning directions,
-/// then each special clock alone); the rest are drawn from a difficulty curve (more clocks,
-/// faster and mixed hands, smaller clocks, more specials) in one of several layouts, with the
-/// fill-grid clock as a rare late twist. Every candidate is played by the exact bot in a fresh
-/// run; one it does not solve in good time is drawn again. Of the candidates for a level the
-/// one whose hardness is nearest the curve is kept, unless careful-player plays of it take
-/// much longer than the exact route (luck would decide the star); then the next one.
+/// hand-over, timing, distance, small targets, a clock in the way, both turning directions),
+/// then each special clock comes alone, a few levels apart, then the first bounce puzzle and,
+/// later, the fill-grid twist. The other levels are drawn from a difficulty curve (more clocks,
+/// faster and mixed hands, smaller clocks, more of the specials met so far) in one of several
+/// layouts, with a bounce puzzle every eleventh level. A candidate must be solved by the route
+/// solver's bot in good time, be no near copy of a level made before, and be solved by the
+/// human model (HumanBot) in a third of its plays at least; of the candidates for a level the
+/// one nearest the curve is kept. Last, the levels free to move are ordered so that neither the
+/// hardness nor the human model's solve rate falls from one band of ten levels to the next.
 ///
-/// Star time: the longest of the exact route, the routes of other refills of a fill-grid
-/// level, the route with the special clocks taken as normal ones (as a player who leaves them
-/// alone would play) and the careful plays, times 1.5 plus 3 s, rounded up to a whole second.
+/// Star time: the time within which the human model finished three of every five plays it
+/// solved (the 0.6 quantile of its times), and at least the solver's route plus half a second,
+/// rounded up to a whole second. So the human model earns the star in most of its solved plays,
+/// and a play that lets the arrow pass once more than its usual plays do loses it.
 class LevelDesigner {
   public:
     // Where clocks may stand (centres; edges clear of the shoot button and the top band), and
@@ -33,35 +36,40 @@ class LevelDesigner {
     static constexpr float kGap = 0.15f;
 
     struct Options {
-        int count = 100;
+        int count = 150;
         uint64_t seed = 1;
         /// Layouts tried for each generated level.
-        int candidates = 6;
-        /// Careful-player plays of a candidate (one bot seed each).
-        int carefulPlays = 5;
+        int candidates = 3;
+        /// Plays of the human model per candidate (one game and bot seed each).
+        int humanPlays = 10;
         /// Told one line per level made (may be empty).
         std::function<void(const std::string&)> progress;
     };
 
     struct Design {
         LevelData level;
-        std::string idea;         ///< what the level teaches or asks
-        LevelRun::Result route;   ///< the bot's play, as the level checker sees it
-        double timedRoute = 0.0;  ///< the route time the star time was made from
+        std::string idea;        ///< what the level teaches or asks
+        LevelRun::Result route;  ///< the bot's play, as the level checker sees it
         double hardness = 0.0;
-        /// Plays by the careful-player bot (AimBot::kCarefulPlayer, one seed each): how many
-        /// solved the level, and the fastest and slowest of those (-1 and 0: none).
-        int carefulPlays = 0;
-        int carefulSolved = 0;
-        double carefulTime = -1.0;
-        double slowestCareful = 0.0;
+        /// The human model's plays: how many, how many solved it, and how many of those
+        /// within the star time.
+        int humanPlays = 0;
+        int humanSolved = 0;
+        int humanStars = 0;
+        bool needsBounce = false;
+        /// Placed where its idea is taught; the other levels are ordered by the curve.
+        bool pinned = false;
+        double humanSolveRate() const;
+        double humanStarRate() const;
     };
 
     /// Levels 1..count. Throws SessionError when no run can be built (no project root).
     static std::vector<Design> design(const Options& options);
 
-    /// ceil(route * 1.5 + 3).
-    static float starTimeFor(double routeSeconds);
+    /// The star time of a level from the human model's solved times and the solver's route.
+    static float starTimeFor(std::vector<double> humanTimes, double routeSeconds);
+    /// One line about a made level.
+    static std::string describe(const Design& design);
     /// How hard the bot's route is for a player: the mean over its shots of log2 of one over
     /// the time window in which the arrow points at the clock it hit, plus half of log2 of the
     /// number of shots. About 1 for a slow arrow at a near clock, 5 and more for fast arrows

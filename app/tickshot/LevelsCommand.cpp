@@ -1,6 +1,8 @@
 #include "LevelsCommand.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -235,7 +237,9 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return badArguments(err, *why);
     if (auto why = numberOption<uint64_t>(words, "--seed", 0, UINT64_MAX, options.seed))
         return badArguments(err, *why);
-    options.progress = [&out](const std::string& line) { out << line << "\n" << std::flush; };
+    options.progress = [&out](const std::string& line) {
+        out << "made " << line << "\n" << std::flush;
+    };
 
     std::vector<LevelDesigner::Design> designs;
     try {
@@ -256,6 +260,28 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     } catch (const engine::FileError& e) {
         err << "levels: " << e.what() << "\n";
         return 1;
+    }
+    // The levels in their final order, and the curve band by band.
+    for (const LevelDesigner::Design& d : designs) out << LevelDesigner::describe(d) << "\n";
+    for (size_t from = 0; from < designs.size(); from += 10) {
+        const size_t to = std::min(designs.size(), from + 10);
+        double hardness = 0.0, solved = 0.0;
+        int wins = 0, stars = 0, bounces = 0;
+        for (size_t i = from; i < to; ++i) {
+            hardness += designs[i].hardness;
+            solved += designs[i].humanSolveRate();
+            wins += designs[i].humanSolved;
+            stars += designs[i].humanStars;
+            bounces += designs[i].needsBounce ? 1 : 0;
+        }
+        const double n = static_cast<double>(to - from);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "levels %zu-%zu: hardness %.2f, human model solves %.0f%%, stars in %.0f%% "
+                      "of its solved plays, %d needing a bounce\n",
+                      from + 1, to, hardness / n, 100.0 * solved / n,
+                      wins > 0 ? 100.0 * stars / wins : 0.0, bounces);
+        out << line;
     }
     out << designs.size() << " levels written to " << path << "\n";
     if (!words.values.count("--pictures")) return 0;

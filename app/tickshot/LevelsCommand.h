@@ -7,11 +7,14 @@
 
 /// Runs `tickshot levels <args>`; `args` are the words after "levels":
 ///   check FILE [--json] [--seed N] [--max-seconds S]
-///       reads every record, plays every level with the exact bot and prints one line per
-///       level (or one JSON document); exit 1 naming every level that fails
+///       reads every record, plays every level with the route solver's bot and prints one
+///       line per level (or one JSON document, with each level's needsBounce); near copies
+///       are faults of the file; exit 1 naming every level that fails
 ///   design --out FILE [--count N] [--seed N] [--pictures DIR]
-///       makes N levels (default 100) of growing difficulty, each played and timed, and
-///       writes them in the level file's form; with --pictures also their pictures
+///       makes N levels (default 150) of growing difficulty, each proven, played by the
+///       human model and timed from its plays, and writes them in the level file's form,
+///       then one line per level and the curve band by band; with --pictures also their
+///       pictures
 ///   pictures FILE [--out DIR] [--width W] [--height H] [--level N]
 ///       the picture of each level at its start, DIR/<n>.png (default: the project's
 ///       Assets/_Zendrival/Screenshots), 213 x 378 unless set

@@ -16,6 +16,10 @@ bool SolverBot::step(engine::Runtime& runtime) {
         pressIn_ = -1;
         return FieldReader::pressShoot(runtime);
     }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return false;
+    }
     std::optional<RouteSolver::Board> board = reader_.board(runtime);
     if (!board) return false;
     GameManager* gm = runtime.scene().find<GameManager>();
@@ -28,7 +32,12 @@ bool SolverBot::step(engine::Runtime& runtime) {
         options.deadline = std::max(0.0, maxSeconds_ - now);
         route = RouteSolver::solve(*board, options);
     }
-    if (!route.found) return false;
+    if (!route.found) {
+        // Nothing sure from here yet: look again a little later, when the arrows have turned.
+        pressIn_ = -1;
+        waitFrames_ = 10;
+        return false;
+    }
     pressIn_ = route.shots.front().frame;
     if (pressIn_ > 0) return false;
     pressIn_ = -1;

@@ -21,5 +21,6 @@ class SolverBot {
   private:
     FieldReader reader_;
     double maxSeconds_;
-    int pressIn_ = -1;  ///< frames until the planned press; -1: nothing planned
+    int pressIn_ = -1;    ///< frames until the planned press; -1: nothing planned
+    int waitFrames_ = 0;  ///< frames before planning again after finding nothing
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -58,11 +59,35 @@ std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
 }  // namespace
 
 AudioClipPtr AudioLibrary::readWav(const std::string& path, const std::string& name) {
+    // Every session of a process (the level tools build hundreds) loads the same files: each is
+    // decoded once while its size and time stamp stay the same.
+    struct Cached {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type stamp;
+        AudioClipPtr clip;
+    };
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, Cached> cache;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::filesystem::file_time_type stamp =
+        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    const bool known = !ec;
+    if (known) {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = cache.find({path, name});
+        if (it != cache.end() && it->second.size == size && it->second.stamp == stamp)
+            return it->second.clip;
+    }
     WavFile wav = WavFile::read(path);
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->samples = toDeviceFormat(wav);
     clip->length = static_cast<float>(static_cast<double>(clip->samples.size() / 2) / kRate);
+    if (known) {
+        std::lock_guard<std::mutex> lock(mutex);
+        cache[{path, name}] = {size, stamp, clip};
+    }
     return clip;
 }
 

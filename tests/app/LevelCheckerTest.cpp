@@ -250,3 +250,54 @@ TEST(LevelChecker, RecordsTheRouteShotByShot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelChecker, FailsNearCopiesWhateverTheirClockKinds) {
+    const std::vector<std::string> records = shippedRecords(6);
+    const LevelData base = LevelFile::readRecord(records[5]);
+    ASSERT_GE(base.listClockData.size(), 4u);
+    auto moved = [&](float dx) {
+        LevelData l = base;
+        for (ClockData& c : l.listClockData) c.position.x += dx;
+        return l;
+    };
+    LevelData kinds = base;
+    for (ClockData& c : kinds.listClockData)
+        if (!c.isShootingClock) c.clockType = ClockType::SPEED_DOWN;
+    LevelData more = base;  // three more clocks: too different in number to compare
+    for (int i = 0; i < 3; ++i) more.listClockData.push_back(base.listClockData[1]);
+    LevelData fewer = base;  // one clock less: compared
+    fewer.listClockData.pop_back();
+    struct Case {
+        const char* name;
+        LevelData other;
+        bool copy;
+    };
+    const std::vector<Case> cases{{"other kinds", kinds, true},
+                                  {"0.1 aside", moved(0.1f), true},
+                                  {"0.3 aside", moved(0.3f), false},
+                                  {"3 clocks more", more, false},
+                                  {"1 clock less", fewer, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LevelChecker::nearCopies(base, c.other), c.copy)
+            << LevelChecker::boardDistance(base, c.other);
+        EXPECT_EQ(LevelChecker::nearCopies(c.other, base), c.copy);
+    }
+    EXPECT_NEAR(LevelChecker::boardDistance(base, moved(0.3f)), 0.3, 1e-5);
+
+    // In a file, the later of the two fails, and the fault names both.
+    LevelData copy = kinds;
+    copy.levelNumber = 7;
+    std::vector<std::string> file = records;
+    file.push_back(LevelFile::writeRecord(copy));
+    LevelChecker::Options options;
+    options.play = false;
+    const LevelChecker::Report report = LevelChecker::check(fileOf(file), options);
+    EXPECT_TRUE(mentions(report.fileProblems, "levels 6 and 7 are near copies"))
+        << joined(report.fileProblems);
+    EXPECT_EQ(report.failingLevels(), std::vector<int>{7});
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "levels/LevelFile.h"
@@ -26,11 +27,11 @@ std::string fileOf(const std::vector<LevelDesigner::Design>& designs) {
 
 TEST(LevelDesigner, MakesLevelsTheCheckerPasses) {
     LevelDesigner::Options options;
-    options.count = 13;  // the teaching levels, one generated level and the fill-grid twist
-    options.candidates = 2;
-    options.carefulPlays = 2;
+    options.count = 20;  // the teaching levels, each special clock alone, the first bounce
+    options.candidates = 1;
+    options.humanPlays = 3;
     const std::vector<LevelDesigner::Design> designs = LevelDesigner::design(options);
-    ASSERT_EQ(designs.size(), 13u);
+    ASSERT_EQ(designs.size(), 20u);
 
     const LevelChecker::Report report = LevelChecker::check(fileOf(designs), {});
     for (const std::string& p : report.fileProblems) ADD_FAILURE() << p;
@@ -41,19 +42,19 @@ TEST(LevelDesigner, MakesLevelsTheCheckerPasses) {
         EXPECT_EQ(d.level.levelNumber, static_cast<int>(i) + 1);
         EXPECT_TRUE(report.levels[i].ok());
         EXPECT_TRUE(LevelDesigner::layoutFaults(d.level).empty());
-        // The checker plays the route the designer timed.
-        EXPECT_DOUBLE_EQ(report.levels[i].run.time, d.route.time);
-        EXPECT_GE(d.timedRoute, d.route.time);
-        EXPECT_EQ(d.level.getStarTime, LevelDesigner::starTimeFor(d.timedRoute));
-        EXPECT_GT(2 * d.carefulSolved, d.carefulPlays);
+        EXPECT_EQ(report.levels[i].needsBounce, d.needsBounce);
+        // A whole second at least half a second above the solver's route.
+        EXPECT_EQ(d.level.getStarTime, std::ceil(d.level.getStarTime));
+        EXPECT_GE(d.level.getStarTime, d.route.time + 0.5);
+        EXPECT_GT(d.humanSolved, 0);
     }
     EXPECT_EQ(designs[0].level.listClockData.size(), 2u);
-    // Each special clock is introduced alone, in its own level, and seen to work there.
+    // Each special clock is introduced alone, in its own level, a few levels apart, and seen
+    // to work there; the first bounce puzzle comes after them.
     const std::vector<std::pair<int, ClockType>> introductions{{8, ClockType::BIG_BULLET},
-                                                               {9, ClockType::SPEED_DOWN},
-                                                               {10, ClockType::SPEED_UP},
-                                                               {11, ClockType::WALL},
-                                                               {13, ClockType::FILL_GRID}};
+                                                               {11, ClockType::SPEED_DOWN},
+                                                               {14, ClockType::SPEED_UP},
+                                                               {17, ClockType::WALL}};
     for (const auto& [number, kind] : introductions) {
         SCOPED_TRACE(number);
         const LevelDesigner::Design& d = designs[static_cast<size_t>(number - 1)];
@@ -62,28 +63,44 @@ TEST(LevelDesigner, MakesLevelsTheCheckerPasses) {
         for (size_t s = 0; s + 1 < d.route.shots.size(); ++s)
             seen = seen || d.route.shots[s].type == kind;
         EXPECT_TRUE(seen) << toString(kind) << " is hit before the last shot";
+        for (const LevelDesigner::Design& before : designs) {
+            if (before.level.levelNumber < number) {
+                EXPECT_EQ(specialsOf(before.level).count(kind), 0u);
+            }
+        }
     }
     for (int number = 1; number <= 7; ++number)
         EXPECT_TRUE(specialsOf(designs[static_cast<size_t>(number - 1)].level).empty());
-    // The fill-grid clock refills the field: many more shots than clocks.
-    EXPECT_GT(designs[12].route.shots.size(), 20u);
+    EXPECT_TRUE(designs[19].needsBounce);
+    for (int number = 1; number < 20; ++number)
+        EXPECT_FALSE(designs[static_cast<size_t>(number - 1)].needsBounce);
 }
 
 TEST(LevelDesigner, MakesTheSameLevelsFromTheSameSeed) {
     LevelDesigner::Options options;
     options.count = 2;
-    options.carefulPlays = 1;
+    options.humanPlays = 2;
     const std::string once = fileOf(LevelDesigner::design(options));
     EXPECT_EQ(fileOf(LevelDesigner::design(options)), once);
     options.seed = 2;
     EXPECT_NE(fileOf(LevelDesigner::design(options)), once);
 }
 
-TEST(LevelDesigner, RoundsTheStarTimeUpFromHalfAgainTheRoutePlusThreeSeconds) {
-    const std::vector<std::pair<double, float>> cases{{0.0, 3.0f}, {0.9, 5.0f},   {2.0, 6.0f},
-                                                      {4.0, 9.0f}, {4.01, 10.0f}, {20.0, 33.0f}};
-    for (const auto& [route, star] : cases)
-        EXPECT_EQ(LevelDesigner::starTimeFor(route), star) << route;
+TEST(LevelDesigner, TimesTheStarSoTheHumanModelEarnsItInThreeSolvedPlaysOfFive) {
+    struct Case {
+        std::vector<double> human;
+        double route;
+        float star;
+    };
+    const std::vector<Case> cases{
+        {{}, 4.2, 5.0f},               // no human times: the route and half a second
+        {{6.0, 6.5, 7.2}, 3.0, 7.0f},  // the second of three
+        {{9.0, 5.0, 6.1, 20.0, 5.5, 7.7}, 4.0, 8.0f},  // the fourth of six, whatever the order
+        {{3.0, 3.1, 3.2}, 4.0, 5.0f},                  // never below the route and half a second
+        {{8.0, 8.0, 8.0}, 1.0, 8.0f},                  // a whole second stays as it is
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelDesigner::starTimeFor(c.human, c.route), c.star) << c.route;
 }
 
 TEST(LevelDesigner, RatesFastArrowsAtSmallFarClocksHarder) {

@@ -1,6 +1,7 @@
 // The shipped level file: every level played to the end with an earnable star, numbered
-// 1..N, laid out by the design rules, growing harder, each special clock met alone first, and
-// a picture for each level.
+// 1..N, laid out by the design rules, no two boards alike, growing harder band by band, each
+// special clock met alone first and apart from the others, bounce puzzles, and a picture for
+// each level.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ TEST(ShippedLevels, EveryLevelIsSolvedWithAStarThatCanBeEarned) {
     // Every level played to its end: the one test here that plays them all.
     const LevelChecker::Report report = LevelChecker::check(shippedText(), {});
     for (const std::string& p : report.fileProblems) ADD_FAILURE() << p;
+    int bounceLevels = 0;
     for (const LevelChecker::LevelReport& level : report.levels) {
         SCOPED_TRACE(level.describe());
         EXPECT_TRUE(level.ok());
@@ -66,26 +68,32 @@ TEST(ShippedLevels, EveryLevelIsSolvedWithAStarThatCanBeEarned) {
         EXPECT_EQ(level.run.outcome, LevelRun::Outcome::Solved);
         EXPECT_GE(level.level.getStarTime, level.run.time);
         EXPECT_TRUE(level.run.star);
-        // The exact bot only fires shots that hit: one shot per clock but the one shooting
-        // last, more when a fill-grid clock refilled the field.
+        // The solver's bot only fires shots it is sure of: one shot per clock but the one
+        // shooting last, more when a fill-grid clock refilled the field.
         for (const LevelRun::Shot& shot : level.run.shots) EXPECT_TRUE(shot.hit);
         EXPECT_GE(level.run.shots.size() + 1, level.level.listClockData.size());
+        if (level.needsBounce) ++bounceLevels;
     }
+    // Near copies are faults of the file: none.
     EXPECT_TRUE(report.ok());
-    // The routes grow harder: the last fifth well above the first.
+    EXPECT_GE(bounceLevels, 10);
+    // The routes grow harder band by band of ten levels, never easier, the last band hardest.
     ASSERT_GE(report.levels.size(), 40u);
-    const size_t n = report.levels.size();
-    double first = 0.0, last = 0.0;
-    for (size_t i = 0; i < 20; ++i) {
-        first += LevelDesigner::hardness(report.levels[i].run);
-        last += LevelDesigner::hardness(report.levels[n - 20 + i].run);
+    std::vector<double> bands;
+    for (size_t from = 0; from + 10 <= report.levels.size(); from += 10) {
+        double sum = 0.0;
+        for (size_t i = from; i < from + 10; ++i)
+            sum += LevelDesigner::hardness(report.levels[i].run);
+        bands.push_back(sum / 10.0);
     }
-    EXPECT_LT(first / 20.0 + 0.8, last / 20.0);
+    for (size_t b = 0; b + 1 < bands.size(); ++b)
+        EXPECT_LE(bands[b], bands[b + 1] + 1e-9) << "levels " << 10 * b + 1 << ".." << 10 * b + 20;
+    EXPECT_LT(bands.front() + 0.8, bands.back());
 }
 
 TEST(ShippedLevels, AreNumberedOneToNOnceEachInTheWritersForm) {
     const LevelChecker::Report& report = shippedRecords();
-    ASSERT_GE(report.records, 100u);
+    ASSERT_GE(report.records, 150u);
     ASSERT_EQ(report.levels.size(), report.records);
     std::string rewritten;
     for (size_t i = 0; i < report.levels.size(); ++i) {
@@ -110,8 +118,7 @@ TEST(ShippedLevels, GrowHarder) {
     auto clocks = [](const LevelData& l) { return static_cast<double>(l.listClockData.size()); };
     const size_t n = levels.size();
     EXPECT_EQ(levels[0].level.listClockData.size(), 2u);
-    EXPECT_LE(meanOver(levels, 0, 10, clocks), meanOver(levels, 10, 20, clocks));
-    EXPECT_LT(meanOver(levels, 0, 20, clocks) + 5.0, meanOver(levels, n - 20, n, clocks));
+    EXPECT_LT(meanOver(levels, 0, 20, clocks) + 4.0, meanOver(levels, n - 20, n, clocks));
     EXPECT_LT(meanOver(levels, 0, 20, fastestHand) + 60.0,
               meanOver(levels, n - 20, n, fastestHand));
     EXPECT_GT(meanOver(levels, 0, 20, smallestClock), meanOver(levels, n - 20, n, smallestClock));
@@ -128,13 +135,17 @@ TEST(ShippedLevels, MeetEachSpecialClockAloneFirstAndFillTheGridRarely) {
         if (kinds.count(ClockType::FILL_GRID)) ++fillGridLevels;
         for (ClockType kind : kinds) {
             if (firstLevel.count(kind)) continue;
+            // Never two new kinds in consecutive levels.
+            for (const auto& [other, at] : firstLevel)
+                EXPECT_LT(at + 1, report.level.levelNumber)
+                    << toString(kind) << " comes right after " << toString(other);
             firstLevel[kind] = report.level.levelNumber;
             EXPECT_EQ(kinds.size(), 1u) << toString(kind) << " is first met in level "
                                         << report.level.levelNumber << " among other specials";
         }
     }
     EXPECT_EQ(firstLevel.size(), 5u) << "every special clock appears";
-    EXPECT_GT(firstLevel[ClockType::FILL_GRID], static_cast<int>(levels.size()) / 3);
+    EXPECT_GT(firstLevel[ClockType::FILL_GRID], static_cast<int>(levels.size()) / 4);
     EXPECT_LE(fillGridLevels * 10, static_cast<int>(levels.size()));
 }
 
