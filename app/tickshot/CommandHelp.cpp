@@ -26,11 +26,14 @@ const std::vector<CommandForm>& prefsForms() {
 const std::vector<CommandForm>& levelsForms() {
     static const std::vector<CommandForm> forms = {
         {"tickshot levels check FILE [--json] [--seed N] [--max-seconds S]",
-         "reads every record of the level file, plays every level with the exact bot and prints "
-         "one line per level (or one JSON document); exit status 1 names every level that fails"},
+         "reads every record of the level file, proves every level with the route solver "
+         "(bounces off standing walls included), fails near copies, and prints one line per level "
+         "(or one JSON document, with each level's needsBounce); exit status 1 names every level "
+         "that fails"},
         {"tickshot levels design --out FILE [--count N] [--seed N] [--pictures DIR]",
-         "makes N levels (100 unless set) of growing difficulty, each played and timed, and "
-         "writes them as a level file; with --pictures also their pictures"},
+         "makes N levels (150 unless set) of growing difficulty, each proven, played by the "
+         "human model and timed from its plays, and writes them as a level file; with "
+         "--pictures also their pictures"},
         {"tickshot levels pictures FILE [--out DIR] [--level N] [--width W] [--height H]",
          "draws each level (or level N) at its start into DIR/N.png, 213 x 378 pixels unless "
          "set; DIR is the project's level picture folder unless set"},

@@ -18,7 +18,7 @@ std::string ProgramHelp::make_usage(const CLI::App*, std::string) const {
         "it shows a ring and a turning arrow. Shoot, and the bullet flies from the arrow's tip; "
         "the clock it touches becomes the new shooting clock. Miss, and the game is over. Special "
         "clocks fire big bullets, refill the field, speed up or slow down every hand, or raise "
-        "walls that bounce the bullet for a while. Quest mode has 100 levels, each with a star to "
+        "walls that bounce the bullet for a while. Quest mode has 150 levels, each with a star to "
         "earn before its countdown runs out; endless mode refills the field after every shot and "
         "keeps the best score.",
         0, 0);
