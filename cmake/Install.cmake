@@ -1,8 +1,9 @@
 # Installing the game as Debian lays out its games, and packaging it as a .deb (scripts/package).
 #
 #   <prefix>/games/tickshot                         the program
-#   <prefix>/share/games/tickshot/                  its data: Resources/ (level file, sounds,
-#                                                   music loops) and Screenshots/ (level pictures)
+#   <prefix>/share/games/tickshot/Assets/_Zendrival its data: Resources/ (level file, app values,
+#                                                   sounds, music loops) and Screenshots/ (level
+#                                                   pictures), laid out as in the project tree
 #   <prefix>/share/applications, share/metainfo     menu entry and software-centre description
 #   <prefix>/share/icons/hicolor/*/apps             the icon, drawn at build time
 #   <prefix>/share/man/man6/tickshot.6.gz           the manual, made from `tickshot --help`
@@ -23,6 +24,9 @@ set(TICKSHOT_INSTALL_DATADIR "share/games/tickshot" CACHE STRING
     "Folder of the game's data, under the prefix")
 file(RELATIVE_PATH TICKSHOT_DATA_FROM_PROGRAM /prefix/${TICKSHOT_INSTALL_BINDIR}
      /prefix/${TICKSHOT_INSTALL_DATADIR})
+# The data folder holds the asset folder as a project tree does, so the engine reads an
+# installed copy as it reads a clone.
+set(TICKSHOT_DATA_ASSET_FOLDER "Assets/_Zendrival")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallLayout.h.in
                ${CMAKE_BINARY_DIR}/generated/tickshot/InstallLayout.h @ONLY)
 
@@ -108,12 +112,11 @@ add_custom_target(tickshot_changelog ALL DEPENDS ${TICKSHOT_CHANGELOG})
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS tickshot RUNTIME DESTINATION ${TICKSHOT_INSTALL_BINDIR})
-install(FILES ${TICKSHOT_ASSETS}/Resources/LevelsData.json ${TICKSHOT_ASSETS}/Resources/AppInfo.json
-        DESTINATION ${TICKSHOT_INSTALL_DATADIR}/Resources)
-install(DIRECTORY ${TICKSHOT_ASSETS}/Resources/sounds ${TICKSHOT_ASSETS}/Resources/loops
-        DESTINATION ${TICKSHOT_INSTALL_DATADIR}/Resources FILES_MATCHING PATTERN "*.wav")
-install(DIRECTORY ${TICKSHOT_ASSETS}/Screenshots DESTINATION ${TICKSHOT_INSTALL_DATADIR}
-        FILES_MATCHING PATTERN "*.png")
+# Every resource the game reads (level file, app values, sounds, music loops) and the level
+# pictures, in the asset folder's own layout; hidden files (half-written temporaries) stay out.
+install(DIRECTORY ${TICKSHOT_ASSETS}/Resources ${TICKSHOT_ASSETS}/Screenshots
+        DESTINATION ${TICKSHOT_INSTALL_DATADIR}/${TICKSHOT_DATA_ASSET_FOLDER}
+        PATTERN ".*" EXCLUDE)
 install(FILES ${TICKSHOT_GENERATED}/${TICKSHOT_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TICKSHOT_GENERATED}/${TICKSHOT_APP_ID}.metainfo.xml

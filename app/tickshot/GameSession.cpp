@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "DataLocation.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Screenshot.h"
@@ -29,7 +30,7 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
     }
 
     try {
-        rt.setResources(std::make_unique<engine::Resources>(engine::Resources::findProjectRoot()));
+        rt.setResources(std::make_unique<engine::Resources>(DataLocation::find().root));
     } catch (const engine::FileError& e) {
         throw SessionError(e.what());
     }

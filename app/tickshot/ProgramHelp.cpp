@@ -89,9 +89,10 @@ std::string ProgramHelp::make_footer(const CLI::App*) const {
         {"~/Pictures/tickshot/", "the pictures saved by the share button (XDG_PICTURES_DIR)"},
     });
     s += "\n";
-    s += wrapText("DATA is " + data +
-                      " from the program's folder: /usr/share/games/tickshot for "
-                      "/usr/games/tickshot. In a build tree the data is the project's "
+    s += wrapText("DATA is " + data + "/" + TICKSHOT_DATA_ASSET_FOLDER +
+                      " from the program's folder: /usr/share/games/tickshot/" +
+                      TICKSHOT_DATA_ASSET_FOLDER +
+                      " for /usr/games/tickshot. A program in a build tree reads the project's "
                       "Assets/_Zendrival.",
                   0, 0);
     s += "\nExamples:\n";
@@ -99,6 +100,7 @@ std::string ProgramHelp::make_footer(const CLI::App*) const {
     s += "  $ tickshot --headless --mode endless --seed 7 --bot --seconds 60\n";
     s += "  $ tickshot --headless --mode quest --level 12 --frames 90 --screenshot level12.png\n";
     s += "  $ tickshot prefs get HIGHSCORE\n";
-    s += "  $ tickshot levels check /usr/share/games/tickshot/Resources/LevelsData.json\n";
+    s += std::string("  $ tickshot levels check /usr/share/games/tickshot/") +
+         TICKSHOT_DATA_ASSET_FOLDER + "/Resources/LevelsData.json\n";
     return s;
 }
