@@ -34,8 +34,8 @@ set(TICKSHOT_ASSETS ${CMAKE_SOURCE_DIR}/Assets/_Zendrival)
 set(TICKSHOT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(TICKSHOT_GENERATED ${CMAKE_BINARY_DIR}/packaging)
 
-# The release: version, date and maintainer of the changelog's first entry. The manual, the metainfo and
-# the package carry this date, not the build's, so the same source gives the same files.
+# The release: version, date and maintainer of the changelog's first entry. The manual, the
+# metainfo and the package carry this date, not the build's, so one source gives the same files.
 set(TICKSHOT_CHANGELOG_SOURCE ${TICKSHOT_PACKAGING}/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TICKSHOT_CHANGELOG_SOURCE})
 foreach(field Version Timestamp Maintainer)
@@ -59,6 +59,7 @@ set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
 
 # --- The icon -------------------------------------------------------------------------------
 add_subdirectory(app/icon)
+# The sizes desktops look for in the hicolor theme.
 set(TICKSHOT_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 set(TICKSHOT_ICON_THEME ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(TICKSHOT_ICON_FILES ${TICKSHOT_ICON_THEME}/scalable/apps/tickshot.svg)
@@ -67,7 +68,7 @@ foreach(size ${TICKSHOT_ICON_SIZES})
 endforeach()
 add_custom_command(
   OUTPUT ${TICKSHOT_ICON_FILES}
-  COMMAND tickshot_icon ${TICKSHOT_ICON_THEME} tickshot
+  COMMAND tickshot_icon ${TICKSHOT_ICON_THEME} tickshot ${TICKSHOT_ICON_SIZES}
   DEPENDS tickshot_icon
   COMMENT "Drawing the icon"
   VERBATIM)

@@ -1,33 +1,31 @@
 // Writes the game's icon into a hicolor theme folder: PNGs at the usual sizes and the SVG.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "TickshotIcon.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Png.h"
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// The sizes desktops look for in the hicolor theme.
-constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s THEME_FOLDER ICON_NAME\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s THEME_FOLDER ICON_NAME SIZE...\n", argv[0]);
         return 2;
     }
     try {
         const fs::path theme(argv[1]);
         const std::string name(argv[2]);
         const icon::VectorIcon picture = icon::tickshotIcon();
-        for (int size : kSizes) {
+        for (int i = 3; i < argc; ++i) {
+            const int size = std::atoi(argv[i]);
+            if (size < 1 || size > 4096)
+                throw std::invalid_argument(std::string("bad size ") + argv[i]);
             fs::path folder = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
             fs::create_directories(folder);
             std::string error;
