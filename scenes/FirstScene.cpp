@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
+#include "scenes/SceneFramework.h"
 #include "scenes/LayeredMusic.h"
 #include "scenes/MenuExtras.h"
 #include "scenes/Services.h"
@@ -229,6 +230,7 @@ void buildFirstScene(engine::Scene& scene) {
     ui.txtStar = &stars;
     ui.txtTitle = &title;
     ui.colors = GameField::palette();
+    addMenuFramework(scene, canvas, levelPanel);
 }
 
 void registerFirstScene(engine::Runtime& runtime) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "framework/MUV_Destroy.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
@@ -102,6 +103,8 @@ engine::TemplatePtr particleTemplate(std::string name, const char* shape, float 
                              particles.startLifetime = lifetime;
                              particles.startColor = color;
                              particles.count = count;
+                             // A spent effect removes itself wherever it was made.
+                             root.add<Corvander::MUV_Destroy>().m_TimeToDie = lifetime;
                          }});
 }
 

@@ -11,6 +11,7 @@
 #include "scenes/LayeredMusic.h"
 #include "scenes/MenuExtras.h"
 #include "scenes/PlayExtras.h"
+#include "scenes/SceneFramework.h"
 #include "scenes/Services.h"
 #include "scenes/SupportExtras.h"
 #include "scenes/UiBuild.h"
@@ -138,6 +139,7 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
 void buildGameScene(engine::Scene& scene) {
     buildServices(scene);
     const SupportExtras support = buildSupportExtras(scene);
+    addFrameworkServices(scene, true);
     GameField::buildCamera(scene);
 
     GameField field = GameField::make();
@@ -147,6 +149,7 @@ void buildGameScene(engine::Scene& scene) {
     GameField::addGridPoints(managerObject);
     gameManager.walls = &GameField::buildWalls(scene);
     gameManager.gameplayUI = &buildScreen(scene, gameManager);
+    addPlayMachines(scene, *gameManager.gameplayUI);
     buildLayeredMusic(scene, &gameManager);
     buildPlayExtras(scene, gameManager, *gameManager.gameplayUI, support);
 }

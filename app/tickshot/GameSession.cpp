@@ -7,6 +7,7 @@
 #include "engine/io/Resources.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Screenshot.h"
+#include "framework/FrameworkSettings.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
@@ -62,6 +63,14 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
     LevelManager::pictureWriter = [](engine::Runtime& r, int w, int h, const std::string& path) {
         return engine::renderScreenshot(r, w, h, path, nullptr);
     };
+
+    Corvander::ENUM_Verbose floor;
+    if (!options.verbose.empty()) {
+        if (!Corvander::parseVerbose(options.verbose.c_str(), floor))
+            throw SessionError("unknown --verbose level \"" + options.verbose +
+                               "\" (NONE, ERROR, STATUS, DEBUG or ALL)");
+        rt.service<Corvander::FrameworkSettings>().verboseFloor = floor;
+    }
 
     registerScenes(rt);
     // No scene named: the menu; but a mode named without a scene asks to play that mode.

@@ -23,5 +23,8 @@ struct RunOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    bool fsmView = false;  ///< window: start with the live view of the state machines
+    std::string logFile;   ///< "" none: the log also goes to this file
+    std::string verbose;   ///< "" or a framework level (NONE ... ALL) for every component
     bool headless = false;
 };

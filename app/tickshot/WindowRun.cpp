@@ -21,6 +21,7 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
         w.width = options.width;
         w.height = options.height;
         w.fullscreen = options.fullscreen;
+        w.showMachines = options.fsmView;
         w.onPause = [&rt](bool paused) {
             if (rt.telemetry().enabled()) rt.telemetry().emit("pause", {{"paused", paused}});
         };

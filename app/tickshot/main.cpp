@@ -12,6 +12,8 @@
 #include "ProgramHelp.h"
 #include "RunOptions.h"
 #include "WindowRun.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "tickshot/Version.h"
 
@@ -106,6 +108,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(160, 8192).description(""))
         ->option_text("H");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+    app.add_flag("--fsm-view", o.fsmView, "Show the running state machines (F1 toggles)");
+    app.add_option("--log", o.logFile, "Also write the log to FILE (appended)");
+    app.add_option("--verbose", o.verbose,
+                   "Raise every framework component's log threshold to LEVEL")
+        ->check(CLI::IsMember({"NONE", "ERROR", "STATUS", "DEBUG", "ALL"}));
 
     try {
         app.parse(argc, argv);
@@ -116,6 +123,14 @@ int main(int argc, char** argv) {
 
     if (bot == "careful") o.bot = RunOptions::Bot::Careful;
     if (bot == "human") o.bot = RunOptions::Bot::Human;
+    if (!o.logFile.empty()) {
+        try {
+            engine::Log::shared().openFile(o.logFile);
+        } catch (const engine::FileError& e) {
+            std::cerr << "tickshot: " << e.what() << "\n";
+            return 2;
+        }
+    }
     if (o.headless) return runHeadless(o, std::cout, std::cerr);
     if (!o.screenshot.empty()) {
         std::cerr << "tickshot: --screenshot goes with --headless\n";

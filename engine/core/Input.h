@@ -5,7 +5,7 @@
 
 namespace engine {
 
-enum class Key { Left, Right, Up, Down, Space, Escape, Return, F11, Count };
+enum class Key { Left, Right, Up, Down, Space, Escape, Return, F1, F11, Count };
 
 /// Keys held and keys pressed during the current frame. The runner feeds it in step 2.
 class Input {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/fsm/MachineView.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WindowControl.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Gui.h"
@@ -39,6 +41,9 @@ bool mapKey(SDL_Keycode k, Key& out) {
             return true;
         case SDLK_DOWN:
             out = Key::Down;
+            return true;
+        case SDLK_F1:
+            out = Key::F1;
             return true;
         case SDLK_F11:
             out = Key::F11;
@@ -85,8 +90,10 @@ struct WindowRunner::Impl {
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool redrawNeeded = false;
+    bool showMachines = false;
 
-    Impl(Runtime& r, WindowOptions o) : runtime(r), options(std::move(o)) {}
+    Impl(Runtime& r, WindowOptions o)
+        : runtime(r), options(std::move(o)), showMachines(options.showMachines) {}
 
     double seconds(Uint64 from, Uint64 to) const {
         return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -173,6 +180,7 @@ void WindowRunner::Impl::handle(const SDL_Event& e) {
             Key k;
             if (e.key.repeat || !mapKey(e.key.keysym.sym, k)) break;
             bool down = e.type == SDL_KEYDOWN;
+            if (down && k == Key::F1) showMachines = !showMachines;
             if (down && k == Key::F11) {
                 isFullscreen = !isFullscreen;
                 SDL_SetWindowFullscreen(window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -257,6 +265,7 @@ void WindowRunner::Impl::draw(Runtime& rt) {
                     [this, origin](const GuiLabel& l) { imgui.label(l, origin); });
     rt.scene().runGui();
     Gui::endFrame();
+    if (showMachines) fsm::MachineView::draw(rt.scene());
     imgui.render();
 }
 
@@ -338,6 +347,10 @@ bool WindowRunner::frame() {
     double dt = m.frames == 0 ? kFirstDt : std::clamp(m.seconds(m.last, now), 0.0, kMaxDt);
     m.last = now;
     m.runtime.step(static_cast<float>(dt), m.seconds(m.start, now));
+    if (auto& control = m.runtime.service<WindowControl>(); control.toggleFullscreenRequested) {
+        control.toggleFullscreenRequested = false;
+        setFullscreen(!fullscreen());
+    }
     SDL_RenderPresent(m.sdl);
     m.renderer->endFrame();
     ++m.frames;

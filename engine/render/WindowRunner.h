@@ -23,6 +23,8 @@ struct WindowOptions {
     /// Frames faster than this are held back (vsync does not block everywhere, e.g. under
     /// Xvfb); 0 never waits.
     int maxFps = 120;
+    /// Starts with the live view of the state machines shown (F1 toggles it).
+    bool showMachines = false;
     /// Frames to run before runWindow returns (0: until the window is closed).
     long maxFrames = 0;
     /// Told when the game stops (true: minimised, or focus lost after having had it) and
@@ -37,7 +39,8 @@ struct WindowOptions {
 /// unless paused, `Runtime::step` with the measured frame time (at most 0.1 s) whose input
 /// step feeds keys (space, Escape, arrows, F11, Return) and the pointer (mouse or touch, one
 /// pointer) to the UI, and whose drawing step draws the scene and the immediate-mode pass;
-/// then the frame is shown. While paused no game time passes. F11 toggles fullscreen.
+/// then the frame is shown. While paused no game time passes. F11 toggles fullscreen (so does a
+/// scene's WindowControl request); F1 shows or hides the live view of the state machines.
 class WindowRunner {
   public:
     WindowRunner(Runtime& runtime, WindowOptions options);

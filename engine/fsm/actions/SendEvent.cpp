@@ -17,13 +17,13 @@ void SendEvent::settings(Settings& s) {
 }
 
 void SendEvent::onEnter() {
-    elapsed_ = 0.0f;
+    elapsed_ = 0.0;
     if (delay <= 0.0f) send();
 }
 
 void SendEvent::onUpdate() {
     elapsed_ += fsm().time().deltaTime();
-    if (elapsed_ >= delay) send();
+    if (elapsed_ + 1e-6 >= static_cast<double>(delay)) send();
 }
 
 void SendEvent::send() {

@@ -21,7 +21,7 @@ class SendEvent : public Action {
 
   private:
     void send();
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
 };
 
 }  // namespace engine::fsm

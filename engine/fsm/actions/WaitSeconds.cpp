@@ -17,13 +17,14 @@ void WaitSeconds::settings(Settings& s) {
 }
 
 void WaitSeconds::onEnter() {
-    elapsed_ = 0.0f;
+    elapsed_ = 0.0;
     if (time <= 0.0f) done();
 }
 
 void WaitSeconds::onUpdate() {
     elapsed_ += fsm().time().deltaTime();
-    if (elapsed_ >= time) done();
+    // Summed in double with a margin, so that 60 frames of 1/60 s make one second.
+    if (elapsed_ + 1e-6 >= static_cast<double>(time)) done();
 }
 
 void WaitSeconds::done() {

@@ -21,11 +21,11 @@ class WaitSeconds : public Action {
     void settings(Settings& s) override;
 
     /// Seconds waited in this entry.
-    float elapsed() const { return elapsed_; }
+    double elapsed() const { return elapsed_; }
 
   private:
     void done();
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
 };
 
 }  // namespace engine::fsm

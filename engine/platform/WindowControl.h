@@ -1,0 +1,12 @@
+#pragma once
+// What a scene may ask of the window it runs in (Runtime::service<WindowControl>()).
+
+namespace engine {
+
+/// Requests that the window runner carries out after the frame; without a window they are
+/// simply never taken.
+struct WindowControl {
+    bool toggleFullscreenRequested = false;
+};
+
+}  // namespace engine

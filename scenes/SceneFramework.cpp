@@ -1,0 +1,116 @@
+#include "scenes/SceneFramework.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/fsm/ActionRegistry.h"
+#include "engine/fsm/MachineFile.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/WindowControl.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+#include "framework/MUV_DelayToogle.h"
+#include "framework/MUV_FSM_Set.h"
+#include "framework/MUV_FullScreenButton.h"
+#include "framework/MUV_Rotate.h"
+#include "framework/MUV_Server.h"
+#include "framework/MUV_Session.h"
+#include "framework/MUV_System.h"
+#include "gameplay/GameManager.h"
+#include "scenes/GameArt.h"
+#include "scenes/GamesPlayed.h"
+#include "scenes/IdleHintReset.h"
+#include "scenes/UiBuild.h"
+#include "screens/GameplayUI.h"
+#include "stateactions/StateActions.h"
+
+namespace {
+
+using engine::Vec2;
+using namespace ui_build;
+
+// Seconds without a drag before the level panel shows its hint.
+constexpr float kHintDelay = 4.0f;
+
+}  // namespace
+
+void addFrameworkServices(engine::Scene& scene, bool countGames) {
+    scene.create("System").add<Corvander::MUV_System>();
+    engine::Object& session = scene.create("Session");
+    if (countGames) session.add<GamesPlayed>();
+    session.add<Corvander::MUV_Session>();
+    scene.create("Server").add<Corvander::MUV_Server>();
+}
+
+void addMenuFramework(engine::Scene& scene, engine::Object& canvas, engine::Object& levelPanel) {
+    addFrameworkServices(scene, false);
+
+    // A clock face above the title whose hand turns about the view's axis only.
+    engine::Object& clock = scene.create("TitleClock");
+    clock.setLocalPosition({0.0f, 3.95f, 0.0f});
+    auto& face = clock.add<engine::SpriteRenderer>();
+    face.sprite = GameArt::kClockFace;
+    face.size = {0.9f, 0.9f};
+    engine::Object& hand = scene.create("hand", &clock);
+    auto& handSprite = hand.add<engine::SpriteRenderer>();
+    handSprite.sprite = GameArt::kHand;
+    handSprite.size = {GameArt::kHandSpriteSize * 0.75f, GameArt::kHandSpriteSize * 0.75f};
+    handSprite.sortingOrder = 1;
+    auto& rotate = hand.add<Corvander::MUV_Rotate>();
+    rotate.m_XSpeed = 0.0f;
+    rotate.m_YSpeed = 0.0f;
+    rotate.m_ZSpeed = 90.0f;
+    rotate.m_ZRandom = true;
+
+    // The hint: hidden at once whenever the panel opens, shown after the idle delay.
+    engine::Text& hint = addLabel(levelPanel, "txtHint", kBottom, {0.0f, 250.0f}, {900.0f, 90.0f},
+                                  "Tap a level to play", 52);
+    hint.object().setActive(false);
+    engine::Object& timer = scene.create("HintTimer", &levelPanel);
+    auto& hide = timer.add<Corvander::MUV_DelayToogle>();
+    hide.m_Deactivate = {engine::Ref<engine::Object>(hint.object())};
+    auto& show = timer.add<Corvander::MUV_DelayToogle>();
+    show.m_Delay = kHintDelay;
+    show.m_Activate = {engine::Ref<engine::Object>(hint.object())};
+    if (engine::Object* view = levelPanel.findChild("ScrollView"))
+        view->add<IdleHintReset>().hintTimer = &timer;
+
+    // Full screen on desktops; phones always are.
+    engine::Runtime& rt = scene.runtime();
+    engine::Button& full =
+        addButton(canvas, "btnFullScreen", kTopLeft, {150.0f, -110.0f}, {240.0f, 110.0f},
+                  "Full screen", 36, engine::Color::hex(0xF5F5F5), engine::Color::hex(0x1B1B1B));
+    full.addListener(
+        [&rt] { rt.service<engine::WindowControl>().toggleFullscreenRequested = true; });
+    full.object().setActive(false);
+    engine::Object& holder = scene.create("FullScreen");
+    holder.setActive(false);
+    auto& shower = holder.add<MUV_FullScreenButton>();
+    shower.MyFullButton = &full.object();
+    holder.setActive(engine::Device::platform() == engine::Platform::Other);
+}
+
+void addPlayMachines(engine::Scene& scene, GameplayUI& screen) {
+    if (GameManager::gameMode != GameMode::Endless) return;
+    registerStateActions(scene.runtime().service<engine::fsm::ActionRegistry>());
+    engine::Object& canvas = screen.object();
+
+    addLabel(canvas, "txtElapsed", kTop, {0.0f, -GameArt::kTopBandHeight - 40.0f}, {400.0f, 80.0f},
+             "00:00", 52)
+        .object()
+        .add<engine::Outline>();
+    // The game-over texts of endless mode fade in together through one canvas group.
+    engine::Object& panel = stretched(canvas, "gameOverPanel");
+    auto& group = panel.add<engine::CanvasGroup>();
+    group.alpha = 0.0f;
+    group.blocksRaycasts = false;
+    for (engine::Text* t : {screen.txtFinalScoreLabel.get(), screen.txtFinalScoreValue.get()})
+        if (t) t->object().setParent(&panel, false);
+
+    engine::Object& timer = scene.create("ElapsedTime");
+    engine::fsm::StateMachine& machine = engine::fsm::MachineFile::place(timer, "fsm/ElapsedTime");
+    auto& start = scene.create("Start", &timer).add<Corvander::MUV_FSM_Set>();
+    start.m_StateMachine = &machine;
+    start.m_Ints = {{"seconds", 0}};
+    start.m_Strings = {{"clockText", "00:00"}};
+    start.m_Floats = {{"panelAlpha", 0.0f}};
+}

@@ -1,0 +1,108 @@
+// The framework and the state machines at work in the real scenes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/fsm/StateMachine.h"
+#include "engine/ui/Widgets.h"
+#include "framework/MUV_Rotate.h"
+#include "framework/MUV_Server.h"
+#include "framework/MUV_Session.h"
+#include "framework/MUV_System.h"
+#include "scenes/GamesPlayed.h"
+#include "tests/testkit/GameRun.h"
+#include "tests/testkit/MenuRun.h"
+
+namespace {
+
+engine::Text& label(engine::Runtime& rt, const std::string& name) {
+    engine::Object* o = rt.scene().findObject(name, true);
+    EXPECT_TRUE(o) << name;
+    return *o->get<engine::Text>();
+}
+
+std::vector<std::string> timerStates(const GameRun& run) {
+    std::vector<std::string> out;
+    for (const auto& e : run.eventsOf("fsm")) {
+        EXPECT_EQ(e["object"], "ElapsedTime");
+        EXPECT_EQ(e["machine"], "ElapsedTime");
+        out.push_back(e["state"].get<std::string>());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(GameSceneMachines, EndlessTimerCountsStopsAtGameOverAndFadesThePanelIn) {
+    GameRun run;
+    GameManager::gameMode = GameMode::Endless;
+    run.load();
+    run.stepSeconds(4.9f);
+    EXPECT_EQ(label(run.rt, "txtElapsed").text, "00:04");
+    run.stepSeconds(0.1f);
+    EXPECT_EQ(label(run.rt, "txtElapsed").text, "00:05") << "at five seconds";
+    std::vector<std::string> states = timerStates(run);
+    ASSERT_EQ(states.size(), 11u);
+    EXPECT_EQ(states.front(), "Counting");
+    EXPECT_EQ(states[1], "Tick");
+
+    ASSERT_TRUE(run.shootWhenAimed(true));
+    run.resolveShot();
+    run.stepSeconds(1.0f);
+    states = timerStates(run);
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], "Stopped");
+    EXPECT_EQ(states.back(), "Shown");
+    engine::Object* panel = run.rt.scene().findObject("gameOverPanel", true);
+    ASSERT_TRUE(panel);
+    EXPECT_FLOAT_EQ(panel->get<engine::CanvasGroup>()->alpha, 1.0f);
+    auto* machine = run.rt.scene().find<engine::fsm::StateMachine>();
+    ASSERT_TRUE(machine);
+    EXPECT_TRUE(machine->variable<engine::fsm::BoolVar>("gameOver")->value);
+    EXPECT_FLOAT_EQ(machine->variable<engine::fsm::FloatVar>("panelAlpha")->value, 1.0f);
+    const std::string frozen = label(run.rt, "txtElapsed").text;
+    run.stepSeconds(2.0f);
+    EXPECT_EQ(label(run.rt, "txtElapsed").text, frozen) << "the timer stopped";
+}
+
+TEST(GameSceneMachines, EveryGameCountsInTheSession) {
+    GameRun run;
+    GameManager::gameMode = GameMode::Endless;
+    run.load();
+    run.step(2);
+    ASSERT_TRUE(Corvander::MUV_Session::Instance);
+    EXPECT_EQ(Corvander::MUV_Session::Int(GamesPlayed::kObject, GamesPlayed::kData), 1);
+    EXPECT_EQ(Corvander::MUV_Server::sessionId().size(), 14u);
+    run.rt.reloadScene();  // leaving the game saves; the next one counts on
+    run.step(2);
+    EXPECT_EQ(Corvander::MUV_Session::Int(GamesPlayed::kObject, GamesPlayed::kData), 2);
+    EXPECT_EQ(run.rt.scene().findAll<Corvander::MUV_System>(true).size(), 1u);
+}
+
+TEST(FirstSceneFramework, TitleClockTurnsHintWaitsForIdleAndFullScreenShowsOnDesktop) {
+    MenuRun menu(12);
+    menu.start();
+    auto* rotate = menu.rt.scene().find<Corvander::MUV_Rotate>();
+    ASSERT_TRUE(rotate);
+    float before = rotate->object().eulerAngles().z;
+    menu.step(30);
+    EXPECT_NE(rotate->object().eulerAngles().z, before);
+    EXPECT_TRUE(menu.button("btnFullScreen").object().activeInHierarchy());
+    EXPECT_EQ(Corvander::MUV_System::appStore(), Corvander::ENUM_AppStore::ANDROID);
+
+    engine::Object* hint = menu.rt.scene().findObject("txtHint", true);
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(menu.press(menu.button("btnLevelMode")));
+    menu.step(60);
+    EXPECT_FALSE(hint->activeInHierarchy());
+    menu.step(static_cast<int>(4.0f / MenuRun::kDt));
+    EXPECT_TRUE(hint->activeInHierarchy()) << "the hint after four idle seconds";
+    ASSERT_TRUE(menu.press(menu.button("btnExitLevelChooser")));
+    menu.step(2);
+    ASSERT_TRUE(menu.press(menu.button("btnLevelMode")));
+    menu.step(2);
+    EXPECT_FALSE(hint->activeInHierarchy()) << "hidden again when the panel opens again";
+}
