@@ -13,6 +13,16 @@
 #include "framework/MUV_Base.h"
 #include "tests/testkit/TestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TICKSHOT_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define TICKSHOT_LSAN 1
+#endif
+#endif
+
 namespace {
 
 using Corvander::ENUM_Verbose;
@@ -128,6 +138,13 @@ TEST(MUV_Base, TimeFollowsTheEnvironmentsDecimalSeparator) {
     const std::string build =
         "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8") + " 2>/dev/null";
     if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
+#ifdef TICKSHOT_LSAN
+    // glibc keeps the folder list of LOCPATH that newlocale() reads for the rest of the process.
+    struct NoLeakCheck {
+        NoLeakCheck() { __lsan_disable(); }
+        ~NoLeakCheck() { __lsan_enable(); }
+    } noLeakCheck;
+#endif
     test_support::EnvGuard path("LOCPATH", dir.path());
     test_support::EnvGuard all("LC_ALL", "de_DE.UTF-8");
     Fixture f;
