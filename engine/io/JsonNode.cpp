@@ -64,7 +64,7 @@ class Reader {
                 skipSpace();
                 if (peek() != ':') fail("expected ':' after \"" + key + "\"");
                 ++pos_;
-                node.members.emplace_back(std::move(key), value(depth + 1));
+                node.members.push_back({std::move(key), value(depth + 1)});
                 skipSpace();
                 if (peek() == ',') {
                     ++pos_;

@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -36,7 +35,9 @@ class JsonNode {
     bool integral = false;
     std::string text;
     std::vector<JsonNode> items;
-    std::vector<std::pair<std::string, JsonNode>> members;
+    struct Member;
+    /// Objects: name and value of each member, in file order.
+    std::vector<Member> members;
 
     bool isObject() const { return kind == Kind::Object; }
     bool isArray() const { return kind == Kind::Array; }
@@ -47,6 +48,11 @@ class JsonNode {
     const JsonNode* member(const std::string& name) const;
     /// "object", "array", "string", ... for messages.
     static const char* kindName(Kind kind);
+};
+
+struct JsonNode::Member {
+    std::string first;
+    JsonNode second;
 };
 
 }  // namespace engine
