@@ -1,6 +1,7 @@
 #include "engine/io/Resources.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,9 +53,29 @@ void syncFolder(const std::string& path, const fs::path& folder) {
     if (rc != 0 && error != EINVAL) throwErrno(path, "replaced, but cannot sync its folder", error);
 }
 
+/// Temporaries of this target left by a writer that was killed before its rename: their name
+/// carries the writer's pid, so one whose process is gone is removed. A live writer's, and one
+/// of this process, is left alone.
+void removeStaleTemporaries(const fs::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        char* rest = nullptr;
+        long pid = std::strtol(name.c_str() + prefix.size(), &rest, 10);
+        if (pid <= 0 || rest == nullptr || *rest != '-' || pid == getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeEc;
+        fs::remove(it->path(), removeEc);
+    }
+}
+
 void writeFileAtomic(const std::string& path, const void* data, size_t size) {
     fs::path target(path);
     if (target.filename().empty()) throw FileError(path + ": cannot write: not a file name");
+    removeStaleTemporaries(target);
 
     std::string temp;
     int fd = -1;
@@ -190,7 +211,8 @@ std::string Resources::readText(const std::string& path) {
     // keep reading past that size in case the file grew meanwhile.
     std::string text;
     struct stat st {};
-    if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
+    if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0)
+        text.resize(static_cast<size_t>(st.st_size));
     size_t used = 0;
     for (;;) {
         if (used == text.size()) text.resize(used + 65536);
@@ -207,15 +229,36 @@ std::string Resources::readText(const std::string& path) {
 }
 
 void Resources::appendText(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) throwErrno(path, "cannot append", errno);
-    bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    int error = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) throwErrno(path, "cannot append", errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        int error = errno;
+        ::close(fd);
+        throwErrno(path, "cannot append", error);
     }
-    if (!written) throwErrno(path, "cannot append", error);
+    // A failed append leaves the file as it was: what part of the text got written is cut off
+    // again, and a file this call created is removed.
+    auto undo = [&](const char* what, int error) {
+        if (existed) {
+            (void)::ftruncate(fd, opened.st_size);
+            (void)::fsync(fd);
+        }
+        ::close(fd);
+        if (!existed) ::unlink(path.c_str());
+        throwErrno(path, what, error);
+    };
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) undo("cannot append", n < 0 ? errno : ENOSPC);
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) undo("cannot sync", errno);
+    if (::close(fd) != 0) throwErrno(path, "cannot close after append", errno);
 }
 
 void Resources::writeAtomic(const std::string& path, const std::string& bytes) {

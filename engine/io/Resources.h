@@ -38,11 +38,13 @@ class Resources {
 
     /// Whole-file text; a UTF-8 byte-order mark is dropped. Throws FileError.
     static std::string readText(const std::string& path);
-    /// Appends text (creating the file). Throws FileError.
+    /// Appends text (creating the file) and syncs it. On failure the file is as it was before
+    /// (a created file is removed) and FileError names the path and the cause.
     static void appendText(const std::string& path, const std::string& text);
     /// Replaces the file atomically: temporary file in the same folder, flush, fsync, rename,
     /// fsync of the folder. A crash leaves the old file or the new one, never a part, and a
-    /// failure leaves no temporary file. Keeps the permissions of the file replaced.
+    /// failure leaves no temporary file; the temporaries of writers killed before their rename
+    /// are removed by the next rewrite. Keeps the permissions of the file replaced.
     /// Throws FileError naming the path and the reason.
     static void writeAtomic(const std::string& path, const std::string& bytes);
     /// Writes bytes, replacing the file (atomically). Throws FileError.

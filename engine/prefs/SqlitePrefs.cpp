@@ -67,10 +67,17 @@ std::string Prefs::defaultDataDir() {
 }
 
 SqlitePrefs::SqlitePrefs(const std::string& path) : path_(path == kMemory ? "" : path) {
+    std::error_code ec;
+    const bool existed = path_.empty() || std::filesystem::exists(path_, ec) || ec;
     try {
         openChecked();
     } catch (...) {
         release();
+        // A store that could not be created (a full disk) leaves no empty file to trip on.
+        if (!existed) {
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+                std::filesystem::remove(path_ + suffix, ec);
+        }
         throw;
     }
 }
@@ -80,8 +87,10 @@ SqlitePrefs::~SqlitePrefs() { release(); }
 void SqlitePrefs::release() {
     for (sqlite3_stmt* statement : {get_, set_, delete_, deleteAll_, checkpoint_, keys_})
         sqlite3_finalize(statement);
+    get_ = set_ = delete_ = deleteAll_ = checkpoint_ = keys_ = nullptr;
     // The last connection checkpoints the WAL into the main file and removes it.
     sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 std::string SqlitePrefs::name() const { return path_.empty() ? "prefs (in memory)" : path_; }
@@ -121,9 +130,15 @@ void SqlitePrefs::openChecked() {
         throw PrefsError(name() + ": cannot open preference store: the file is read-only");
     }
 
-    // Nothing is written before the file has passed these checks.
+    // Nothing is written before the file has passed these checks: the connection cannot write
+    // while they run.
+    if (sqlite3_exec(db_, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("cannot open preference store");
     checkIntegrity();
-    prepareSchema();
+    const int version = checkSchema();
+    if (sqlite3_exec(db_, "PRAGMA query_only=0", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("cannot open preference store");
+    prepareSchema(version);
 
     get_ = prepare("SELECT kind, value FROM prefs WHERE key = ?1");
     set_ = prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
@@ -157,28 +172,55 @@ void SqlitePrefs::checkIntegrity() {
     }
 }
 
-void SqlitePrefs::prepareSchema() {
-    auto queryInt = [this](const char* sql) {
-        sqlite3_stmt* statement = prepare(sql);
-        int rc = sqlite3_step(statement);
-        int value = rc == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
-        sqlite3_finalize(statement);
-        if (rc != SQLITE_ROW) fail(std::string("cannot read ") + sql);
-        return value;
-    };
+int SqlitePrefs::queryInt(const char* sql) {
+    sqlite3_stmt* statement = prepare(sql);
+    int rc = sqlite3_step(statement);
+    int value = rc == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW) fail(std::string("cannot read ") + sql);
+    return value;
+}
 
-    int version = queryInt("PRAGMA user_version");
+int SqlitePrefs::checkSchema() {
+    const int version = queryInt("PRAGMA user_version");
     if (version > kSchemaVersion) {
         throw PrefsError(name() + ": preference store of a newer version (schema " +
                          std::to_string(version) + ", this build knows up to " +
                          std::to_string(kSchemaVersion) + ")");
     }
-    if (version == 0 && queryInt("SELECT count(*) FROM sqlite_schema") > 0) {
-        throw PrefsError(name() +
-                         ": not a preference store: a database of another program (it has "
-                         "tables but no schema version)");
+    if (version < 0) {
+        throw PrefsError(name() + ": not a preference store: schema version " +
+                         std::to_string(version) + " is no version of ours");
+    }
+    if (version == 0) {
+        if (queryInt("SELECT count(*) FROM sqlite_schema") > 0) {
+            throw PrefsError(name() +
+                             ": not a preference store: a database of another program (it has "
+                             "tables but no schema version)");
+        }
+        return version;
     }
 
+    // Version 1 is the one table of ours and nothing else: its columns, STRICT and WITHOUT ROWID.
+    auto foreign = [this](const std::string& what) {
+        throw PrefsError(name() + ": not a preference store: " + what);
+    };
+    if (queryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") !=
+            1 ||
+        queryInt("SELECT count(*) FROM sqlite_schema WHERE tbl_name != 'prefs' OR type NOT IN "
+                 "('table', 'index')") > 0)
+        foreign("it holds tables that are not ours");
+    if (queryInt("SELECT count(*) FROM pragma_table_list WHERE name = 'prefs' AND schema = 'main' "
+                 "AND ncol = 3 AND wr = 1 AND strict = 1") != 1 ||
+        queryInt("SELECT count(*) FROM pragma_table_info('prefs') WHERE "
+                 "(cid = 0 AND name = 'key' AND type = 'TEXT' AND \"notnull\" = 1 AND pk = 1) OR "
+                 "(cid = 1 AND name = 'kind' AND type = 'TEXT' AND \"notnull\" = 1 AND pk = 0) OR "
+                 "(cid = 2 AND name = 'value' AND type = 'ANY' AND pk = 0)") != 3)
+        foreign("its prefs table is not ours (key, kind, value; STRICT, WITHOUT ROWID)");
+    return version;
+}
+
+void SqlitePrefs::prepareSchema(int version) {
     // WAL keeps each commit to one append; NORMAL syncs at checkpoints, which still keeps every
     // commit through a crash of the process. The mode is reported back; a file system without
     // shared memory keeps the rollback journal, which is as safe, only slower.

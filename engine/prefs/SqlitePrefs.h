@@ -49,7 +49,11 @@ class SqlitePrefs final : public Prefs {
     /// Finalizes the statements and closes the connection (destructor, failed open).
     void release();
     void checkIntegrity();
-    void prepareSchema();
+    /// The schema version of a file that is ours (0: empty); throws PrefsError otherwise.
+    int checkSchema();
+    /// WAL mode, and the table when the file is new.
+    void prepareSchema(int version);
+    int queryInt(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
     /// Steps a write statement to its end (one committed transaction); resets it.
     void runWrite(sqlite3_stmt* statement, const std::string& what);

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "tests/testkit/LevelsTestSupport.h"
 #include "levels/LevelFile.h"
+#include "tests/testkit/LevelsTestSupport.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ std::vector<fs::path> corpus() {
     std::vector<fs::path> files;
     fs::path folder = fs::path(TICKSHOT_TESTDATA_DIR) / "json-test-suite" / "test_parsing";
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return files;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -27,7 +26,8 @@ std::vector<fs::path> corpus() {
 // JSON is always a LevelFileError, valid JSON a record or a LevelFileError, never anything else.
 TEST(LevelFileCorpus, EveryJsonTestCaseIsARecordOrAClearError) {
     const std::vector<fs::path> files = corpus();
-    if (files.empty()) GTEST_SKIP() << "no JSON test suite beside the repository";
+    ASSERT_GT(files.size(), 300u)
+        << "the JSON test suite is missing from tests/data/json-test-suite";
     for (const fs::path& file : files) {
         const std::string name = file.filename().string();
         const std::string text = levels_test::readFile(file.string());

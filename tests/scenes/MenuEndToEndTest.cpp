@@ -57,8 +57,8 @@ TEST(MenuEndToEnd, QuestLevelOneFromTheMenuIsSavedAsSolvedWithItsStar) {
     fs::create_directories(dir);
     const fs::path data = dir / "data";
 
-    if (runProgram("prefs dump --data-dir " + quoted(data)).status != 0)
-        GTEST_SKIP() << "the program has no working 'prefs dump' command yet";
+    ASSERT_EQ(runProgram("prefs dump --data-dir " + quoted(data)).status, 0)
+        << "'prefs dump' fails on an empty data folder";
 
     // The shipped level file when there is one; otherwise one easy level of two clocks.
     std::string levels;

@@ -2,11 +2,15 @@
 // Helpers shared by the test programs: a scratch folder, environment and working-folder guards,
 // the shared log's lines, whole-file bytes.
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -98,6 +102,50 @@ inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// What a child process reported: its exit status (-1 when it did not exit) and its text.
+struct ChildResult {
+    int status = -1;
+    std::string text;
+};
+
+/// Runs `body` in a forked child whose files cannot grow past `fileSizeLimit` bytes, as on a
+/// full disk: a write past it fails with EFBIG (SIGXFSZ is ignored). The text `body` returns is
+/// handed back; an exception's message comes back with status 1.
+inline ChildResult runWithFileSizeLimit(rlim_t fileSizeLimit,
+                                        const std::function<std::string()>& body) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(pipeFds[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{fileSizeLimit, fileSizeLimit};
+        int status = setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 0 : 2;
+        std::string text;
+        if (status == 0) {
+            try {
+                text = body();
+            } catch (const std::exception& e) {
+                text = e.what();
+                status = 1;
+            }
+        }
+        (void)!write(pipeFds[1], text.data(), text.size());
+        _exit(status);
+    }
+    close(pipeFds[1]);
+    ChildResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.text.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
 }
 
 }  // namespace test_support

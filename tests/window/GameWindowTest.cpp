@@ -12,8 +12,8 @@
 #include <map>
 #include <sstream>
 
-#include "tests/testkit/X11Session.h"
 #include "engine/render/Png.h"
+#include "tests/testkit/X11Session.h"
 
 namespace {
 
@@ -153,8 +153,7 @@ class GameWindow : public ::testing::Test {
 };
 
 TEST_F(GameWindow, ShowsTheFieldAndAnswersTheShootButtonAndTheSpaceKey) {
-    if (help().find("--width") == std::string::npos)
-        GTEST_SKIP() << "tickshot has no window mode yet (--help does not offer --width)";
+    ASSERT_NE(help().find("--width"), std::string::npos) << "--help does not offer --width";
 
     // What the game's colours are: the same scene and seed, drawn headless.
     fs::path reference = out_ / "reference.png";
@@ -214,9 +213,6 @@ TEST_F(GameWindow, ShowsTheFieldAndAnswersTheShootButtonAndTheSpaceKey) {
                                 {"ASAN_OPTIONS", "detect_leaks=0"}},
                                log.string()));
         std::string window = x.waitForWindow("tickshot", 30, &game);
-        if (window.empty() && !game.running() &&
-            readText(log).find("not available") != std::string::npos)
-            GTEST_SKIP() << "tickshot has no window mode yet: " << readText(log);
         ASSERT_FALSE(window.empty())
             << "no window titled tickshot; the game said: " << readText(log);
         const std::string n = std::to_string(attempt);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <functional>
 
-#include "tests/testkit/ServicesTestSupport.h"
 #include "engine/io/Resources.h"
+#include "tests/testkit/ServicesTestSupport.h"
+#include "tests/testkit/TestSupport.h"
 
 namespace {
 
@@ -79,6 +81,53 @@ TEST(Resources, AppendCreatesThenAppends) {
     Resources::appendText(path, "");
     Resources::appendText(path, "two\n");
     EXPECT_EQ(fileBytes(path), "one\ntwo\n");
+}
+
+// On a full disk an append writes part of the text and then fails: the part must go again, or
+// every later append sits behind half a record.
+TEST(Resources, AFailedAppendLeavesTheFileAsItWas) {
+    TempDir dir;
+    const std::string path = dir / "LevelsData.json";
+    const std::string before = std::string(3000, 'a') + ";\n";
+    putFile(path, before);
+    const test_support::ChildResult full = test_support::runWithFileSizeLimit(4096, [&] {
+        Resources::appendText(path, std::string(20000, 'b'));
+        return std::string("appended");
+    });
+    EXPECT_EQ(full.status, 1) << full.text;
+    EXPECT_NE(full.text.find(path + ": cannot append: File too large"), std::string::npos)
+        << full.text;
+    EXPECT_EQ(fileBytes(path), before);
+
+    // A file the failed append would have created is not left behind empty.
+    const std::string fresh = dir / "fresh.json";
+    const test_support::ChildResult none = test_support::runWithFileSizeLimit(0, [&] {
+        Resources::appendText(fresh, "x;");
+        return std::string("appended");
+    });
+    EXPECT_EQ(none.status, 1) << none.text;
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"LevelsData.json"});
+}
+
+// A writer killed between creating its temporary and the rename leaves the temporary; the next
+// rewrite of that file removes it, but not a live writer's nor another file's.
+TEST(Resources, ARewriteRemovesTheTemporariesOfWritersThatAreGone) {
+    TempDir dir;
+    const std::string path = dir / "LevelsData.json";
+    putFile(path, "old");
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = ".LevelsData.json.tmp-" + std::to_string(gone) + "-0-1";
+    const std::string live = ".LevelsData.json.tmp-" + std::to_string(getppid()) + "-0-2";
+    const std::string other = ".Other.json.tmp-" + std::to_string(gone) + "-0-3";
+    for (const std::string& name : {stale, live, other}) putFile(dir / name, "part");
+
+    Resources::writeAtomic(path, "new");
+    EXPECT_EQ(fileBytes(path), "new");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"LevelsData.json", live, other}));
 }
 
 TEST(Resources, ErrorsNameThePathAndLeaveNoTemporaryFile) {

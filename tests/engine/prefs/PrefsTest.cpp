@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdint>
@@ -6,9 +7,10 @@
 #include <limits>
 #include <random>
 
-#include "tests/testkit/ServicesTestSupport.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/testkit/ServicesTestSupport.h"
+#include "tests/testkit/TestSupport.h"
 
 namespace {
 
@@ -196,12 +198,28 @@ std::string makeStoreBytes(const TempDir& dir) {
     return fileBytes(path);
 }
 
+/// The bytes of a database made by `sql` in the rollback-journal mode, as another program would.
+std::string databaseBytes(const TempDir& dir, const std::string& sql) {
+    const std::string path = dir / "made.sqlite";
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    return fileBytes(path);
+}
+
 std::string withUserVersion(std::string bytes, uint32_t version) {
     // The header keeps user_version big-endian at byte 60.
     for (int i = 0; i < 4; ++i) bytes[60 + i] = static_cast<char>((version >> (24 - 8 * i)) & 0xff);
     return bytes;
 }
 
+constexpr const char* kOurTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
+    "('int', 'float', 'string')), value ANY) STRICT, WITHOUT ROWID;";
+
+// A refused file keeps every byte: header bytes 18-19 (the journal mode) included.
 TEST(Prefs, BadFilesAreReportedAndLeftUntouched) {
     TempDir source;
     const std::string store = makeStoreBytes(source);
@@ -225,6 +243,19 @@ TEST(Prefs, BadFilesAreReportedAndLeftUntouched) {
         {"damaged pages", damaged, "damaged"},
         {"another program's database", withUserVersion(store, 0), "another program"},
         {"newer schema", withUserVersion(store, 2), "newer version"},
+        {"schema -1", withUserVersion(store, 0xffffffffu), "schema version -1"},
+        {"our version, other columns",
+         databaseBytes(source,
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT);"
+                       "PRAGMA user_version = 1;"),
+         "prefs table is not ours"},
+        {"our version, our table and one more",
+         databaseBytes(source, std::string(kOurTable) + "CREATE TABLE scores (n INTEGER);"
+                                                        "PRAGMA user_version = 1;"),
+         "tables that are not ours"},
+        {"our version, only a table of another program",
+         databaseBytes(source, "CREATE TABLE scores (n INTEGER); PRAGMA user_version = 1;"),
+         "tables that are not ours"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,6 +274,31 @@ TEST(Prefs, BadFilesAreReportedAndLeftUntouched) {
         EXPECT_EQ(fileBytes(path), c.bytes);
         EXPECT_EQ(namesIn(dir.path()), before);
     }
+}
+
+// A store made by another program in our own schema is ours: it opens and keeps what it held.
+TEST(Prefs, AFileInOurSchemaOpens) {
+    TempDir dir;
+    const std::string path = dir / "prefs.sqlite";
+    putFile(path, databaseBytes(dir, std::string(kOurTable) +
+                                         "INSERT INTO prefs VALUES ('coins', 'int', 7);"
+                                         "PRAGMA user_version = 1;"));
+    EXPECT_EQ(Prefs::open(path)->getInt("coins"), 7);
+}
+
+// On a full disk the store cannot be made: the error says so and no empty file stays behind,
+// which a later start would take for a foreign file.
+TEST(Prefs, AStoreThatCannotBeCreatedLeavesNoFile) {
+    TempDir dir;
+    const std::string path = dir / "prefs.sqlite";
+    const test_support::ChildResult result = test_support::runWithFileSizeLimit(0, [&] {
+        Prefs::open(path);
+        return std::string("opened");
+    });
+    EXPECT_EQ(result.status, 1) << result.text;
+    EXPECT_NE(result.text.find(path + ": cannot create preference store"), std::string::npos)
+        << result.text;
+    EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
 TEST(Prefs, UnusablePathsThrowNamingThePath) {
