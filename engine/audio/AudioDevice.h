@@ -48,7 +48,8 @@ struct AudioPlay {
     std::string group;  ///< mixer group of a "oneshot" or "main" play
 };
 
-/// Plays nothing, remembers everything (tests, machines without a sound device).
+/// Plays nothing and remembers the recent calls (tests, machines without a sound device). A long
+/// run keeps its memory flat: past 2 * kKept calls the oldest are dropped down to kKept.
 class SilentAudio : public AudioDevice {
   public:
     void playOneShot(int source, const AudioClipPtr& clip, float volumeScale, bool muted,
@@ -63,11 +64,22 @@ class SilentAudio : public AudioDevice {
     void setGroupDecibels(const std::string& group, float decibels) override;
     float groupDecibels(const std::string& group) const override;
 
+    static constexpr size_t kKept = 1024;
+
+    /// The recent calls, oldest first: at least the last kKept (all of them in a short run).
     const std::vector<AudioPlay>& plays() const { return plays_; }
-    void clear() { plays_.clear(); }
+    /// Every call since the start or the last clear, dropped ones included.
+    size_t recorded() const { return recorded_; }
+    void clear() {
+        plays_.clear();
+        recorded_ = 0;
+    }
 
   private:
+    void record(AudioPlay play);
+
     std::vector<AudioPlay> plays_;
+    size_t recorded_ = 0;
     std::vector<std::pair<std::string, float>> groups_;
 };
 

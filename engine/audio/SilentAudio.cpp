@@ -1,26 +1,28 @@
+#include <utility>
+
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
 
+void SilentAudio::record(AudioPlay play) {
+    if (plays_.size() >= 2 * kKept) plays_.erase(plays_.begin(), plays_.end() - kKept);
+    plays_.push_back(std::move(play));
+    ++recorded_;
+}
+
 void SilentAudio::playOneShot(int source, const AudioClipPtr& clip, float volumeScale, bool muted,
                               const std::string& group) {
-    plays_.push_back({"oneshot", source, clip ? clip->name : "", volumeScale, muted, false, group});
+    record({"oneshot", source, clip ? clip->name : "", volumeScale, muted, false, group});
 }
 void SilentAudio::playMain(int source, const AudioClipPtr& clip, bool loop, float volume,
                            bool muted, const std::string& group) {
-    plays_.push_back({"main", source, clip ? clip->name : "", volume, muted, loop, group});
+    record({"main", source, clip ? clip->name : "", volume, muted, loop, group});
 }
-void SilentAudio::pauseMain(int source) {
-    plays_.push_back({"pause", source, "", 0, false, false, ""});
-}
-void SilentAudio::resumeMain(int source) {
-    plays_.push_back({"resume", source, "", 0, false, false, ""});
-}
-void SilentAudio::stopMain(int source) {
-    plays_.push_back({"stop", source, "", 0, false, false, ""});
-}
+void SilentAudio::pauseMain(int source) { record({"pause", source, "", 0, false, false, ""}); }
+void SilentAudio::resumeMain(int source) { record({"resume", source, "", 0, false, false, ""}); }
+void SilentAudio::stopMain(int source) { record({"stop", source, "", 0, false, false, ""}); }
 void SilentAudio::setMuted(int source, bool muted) {
-    plays_.push_back({"mute", source, "", 0, muted, false, ""});
+    record({"mute", source, "", 0, muted, false, ""});
 }
 void SilentAudio::setMainVolume(int, float) {}
 void SilentAudio::setGroupDecibels(const std::string& group, float decibels) {

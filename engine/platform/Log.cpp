@@ -213,6 +213,29 @@ std::string Log::render(std::string_view message, Mode mode) {
     return out;
 }
 
+std::string Log::escapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            static const char* const hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
 std::string Log::format(LogLevel level, const std::string& message, Mode mode) const {
     const char* word = prefix(level);
     if (mode == Mode::Plain || *word == '\0') return word + render(message, mode);
@@ -222,9 +245,12 @@ std::string Log::format(LogLevel level, const std::string& message, Mode mode) c
     return escape(colour) + word + kReset + render(message, mode);
 }
 
-void Log::write(LogLevel level, const std::string& message) {
+void Log::write(LogLevel level, const std::string& raw) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (level < minimum_) return;
+    // A message may carry outside text (a link, a file's bytes): one message stays one line and
+    // sends no escape sequence of its own to the terminal.
+    const std::string message = escapeControls(raw);
     if (sink_) {
         sink_(level, format(level, message, sinkMode_));
     } else {

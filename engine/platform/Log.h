@@ -35,7 +35,8 @@ class Log {
     void info(const std::string& message) { write(LogLevel::Info, message); }
     void warning(const std::string& message) { write(LogLevel::Warning, message); }
     void error(const std::string& message) { write(LogLevel::Error, message); }
-    /// One line at `level`; lines below the minimum level are dropped.
+    /// One line at `level`; lines below the minimum level are dropped. Control characters of
+    /// the message are written as escapes (\n, \x1b), so outside text cannot break the line.
     void write(LogLevel level, const std::string& message);
 
     /// Lines below `minimum` are dropped (default Info).
@@ -51,6 +52,8 @@ class Log {
 
     /// The line as shown in `mode`: tags to ANSI escapes, or kept literally.
     static std::string render(std::string_view message, Mode mode);
+    /// The text with its control characters as escapes: \n, \r, \t, else \xNN.
+    static std::string escapeControls(std::string_view text);
     /// The level word that starts a line ("warning: ..."); Info lines have none.
     static const char* prefix(LogLevel level);
 

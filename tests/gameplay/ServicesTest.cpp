@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/testkit/GameRun.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -18,6 +18,7 @@
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
+#include "tests/testkit/GameRun.h"
 
 using Brenvik::CoinManager;
 using Brenvik::PlayingState;
@@ -258,6 +259,21 @@ TEST(CoinManagerTest, KeepsTheBalanceInTheStore) {
     coins.Reset();
     EXPECT_EQ(coins.Coins(), 12);
     EXPECT_EQ(notified.size(), 2u);
+
+    // The balance saturates at the ends of int instead of wrapping around.
+    const int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    rt.prefs().setInt(CoinManager::PPK_COINS, top - 1);
+    coins.Reset();
+    coins.AddCoins(5);
+    EXPECT_EQ(coins.Coins(), top);
+    EXPECT_EQ(rt.prefs().getInt(CoinManager::PPK_COINS), top);
+    rt.prefs().setInt(CoinManager::PPK_COINS, bottom + 1);
+    coins.Reset();
+    coins.RemoveCoins(top);
+    EXPECT_EQ(coins.Coins(), bottom);
+    coins.RemoveCoins(bottom);
+    EXPECT_EQ(coins.Coins(), 0);
+    notified.clear();
 
     engine::Object& copy = rt.scene().create("Coins2");
     copy.add<CoinManager>();

@@ -118,4 +118,21 @@ TEST(AudioSource, RemovingAPlayingSourceStopsItsMainClip) {
     EXPECT_EQ(silent.plays().back().source, id);
 }
 
+// A window without a sound device plays on the silent device for hours: what it remembers stays
+// bounded, and the recent calls are still there for a test to read.
+TEST(SilentAudio, KeepsTheRecentCallsInBoundedMemory) {
+    SilentAudio silent;
+    auto clip = named("shot");
+    const size_t calls = 50 * SilentAudio::kKept + 7;
+    for (size_t i = 0; i < calls; ++i) silent.playOneShot(static_cast<int>(i), clip, 1, false, "");
+    EXPECT_EQ(silent.recorded(), calls);
+    ASSERT_GE(silent.plays().size(), SilentAudio::kKept);
+    EXPECT_LE(silent.plays().size(), 2 * SilentAudio::kKept);
+    EXPECT_LE(silent.plays().capacity(), 2 * SilentAudio::kKept);
+    for (size_t i = 0; i < silent.plays().size(); ++i) {
+        const size_t call = calls - silent.plays().size() + i;
+        ASSERT_EQ(silent.plays()[i].source, static_cast<int>(call));
+    }
+}
+
 }  // namespace

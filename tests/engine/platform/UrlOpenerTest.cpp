@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/testkit/ServicesTestSupport.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
+#include "tests/testkit/ServicesTestSupport.h"
 
 namespace {
 
@@ -55,6 +55,21 @@ TEST_F(UrlOpenerTest, RefusesEverythingButWebAndMailLinks) {
         EXPECT_FALSE(UrlOpener::open(url)) << url;
     }
     EXPECT_TRUE(launches.empty());
+}
+
+// A refused link is outside text: its line in the log is one line with no escape sequence.
+TEST_F(UrlOpenerTest, TheRefusalLogShowsControlCharactersAsEscapes) {
+    std::vector<std::string> lines;
+    engine::Log::shared().setSink(
+        [&](engine::LogLevel, const std::string& line) { lines.push_back(line); },
+        engine::Log::Mode::Terminal);
+    EXPECT_FALSE(UrlOpener::open("https://example.org/\nwarning: \x1b[2Jgone\r\x7f"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("'https://example.org/\\nwarning: \\x1b[2Jgone\\r\\x7f'"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos);
+    EXPECT_EQ(lines[0].find("\x1b[2J"), std::string::npos);
 }
 
 TEST_F(UrlOpenerTest, LinkIsPassedAsExactlyOneArgument) {
