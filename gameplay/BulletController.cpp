@@ -23,15 +23,21 @@ void BulletController::onUpdate() {
     if (object().destroyRequested()) return;
     GameManager* gm = gameController.get();
     if (!gm) return;
+    // The miss test looks at where the last move left the bullet, after this frame's physics
+    // step has bounced it off any standing wall it reached: at a long step the move alone can
+    // carry it past a wall and the miss line at once.
+    if (engine::Camera* camera = engine::Camera::main(scene())) {
+        engine::Vec3 vp = camera->worldToViewport(engine::Vec3(bulletPos, 0.0f));
+        // The bottom tenth of the view already counts as outside.
+        if (vp.y > 1.1f || vp.y < 0.1f || vp.x < -0.1f || vp.x > 1.1f) {
+            handleMiss();
+            return;
+        }
+    }
     const float dt = time().deltaTime();
     bulletPos.x += gm->bulletSpeed * movingDirection.x * dt;
     bulletPos.y += gm->bulletSpeed * movingDirection.y * dt;
     object().setPosition(engine::Vec3(bulletPos, 0.0f));
-    engine::Camera* camera = engine::Camera::main(scene());
-    if (!camera) return;
-    engine::Vec3 vp = camera->worldToViewport(engine::Vec3(bulletPos, 0.0f));
-    // The bottom tenth of the view already counts as outside.
-    if (vp.y > 1.1f || vp.y < 0.1f || vp.x < -0.1f || vp.x > 1.1f) handleMiss();
 }
 
 void BulletController::handleMiss() {
@@ -69,19 +75,39 @@ engine::Routine BulletController::CRPlayGameOverParticle(engine::Ref<GameManager
 
 void BulletController::onTriggerEnter2D(engine::Collider2D& other) {
     const std::string& tag = other.object().tag();
-    engine::Vec2 normal;
+    engine::Vec2 inward;
     if (tag == "RightWall")
-        normal = {1.0f, 0.0f};
+        inward = {-1.0f, 0.0f};
     else if (tag == "LeftWall")
-        normal = {-1.0f, 0.0f};
+        inward = {1.0f, 0.0f};
     else if (tag == "TopWall")
-        normal = {0.0f, -1.0f};
+        inward = {0.0f, -1.0f};
     else if (tag == "BottomWall")
-        normal = {0.0f, 1.0f};
+        inward = {0.0f, 1.0f};
     else
         return;
     engine::Vec2 d = movingDirection.normalized();
-    movingDirection = d - normal * (2.0f * engine::Vec2::dot(d, normal));
+    movingDirection = d - inward * (2.0f * engine::Vec2::dot(d, inward));
+    foldBackInside(other, inward);
     auto& telemetry = runtime().telemetry();
     if (telemetry.enabled()) telemetry.emit("bounce", {{"wall", tag}});
+}
+
+void BulletController::foldBackInside(const engine::Collider2D& wall, engine::Vec2 inward) {
+    // The part of the last move that went past the wall's inner face comes back off it, as
+    // if the bullet had bounced at the face: the path keeps its length and stays in the field.
+    engine::Vec2 wallMin, wallMax;
+    wall.worldBounds(wallMin, wallMax);
+    float reach = 0.0f;
+    if (const auto* own = object().get<engine::Collider2D>()) {
+        engine::Vec2 ownMin, ownMax;
+        own->worldBounds(ownMin, ownMax);
+        reach = (ownMax.x - ownMin.x) * 0.5f;
+    }
+    const engine::Vec2 face{inward.x < 0.0f ? wallMin.x - reach : wallMax.x + reach,
+                            inward.y < 0.0f ? wallMin.y - reach : wallMax.y + reach};
+    const float depth = engine::Vec2::dot(face - bulletPos, inward);
+    if (depth <= 0.0f) return;
+    bulletPos = bulletPos + inward * (2.0f * depth);
+    object().setPosition(engine::Vec3(bulletPos, 0.0f));
 }

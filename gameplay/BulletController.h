@@ -7,11 +7,16 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+namespace engine {
+class Collider2D;
+}  // namespace engine
+
 class GameManager;
 
 /// Moves by the game manager's `bulletSpeed` every frame. A clock it touches handles and removes
-/// it; when it leaves the view (viewport y below 0.1 or beyond a tenth past the other edges) it
-/// leaves the retry snapshot with the game manager, raises `gameOver` and stops.
+/// it; when it has left the view (viewport y below 0.1 or beyond a tenth past the other edges)
+/// once the frame's wall contacts are handled, it leaves the retry snapshot with the game
+/// manager, raises `gameOver` and stops.
 class BulletController : public engine::Component {
   public:
     /// Raised at a miss. Starts empty.
@@ -29,6 +34,9 @@ class BulletController : public engine::Component {
 
   private:
     void handleMiss();
+    /// After a bounce off `wall` (`inward` points from it into the field), moves what of the
+    /// bullet went past the wall's inner face back in front of it.
+    void foldBackInside(const engine::Collider2D& wall, engine::Vec2 inward);
     /// Plays the game-over effect after `delay` seconds. Runs on the game manager, so it plays
     /// although the bullet is gone by then.
     static engine::Routine CRPlayGameOverParticle(engine::Ref<GameManager> gameController,

@@ -7,16 +7,18 @@
 #include <cmath>
 #include <ostream>
 
-#include "tests/testkit/GameRun.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Object.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/BulletController.h"
+#include "scenes/GameArt.h"
 #include "scenes/GameField.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
+#include "tests/testkit/GameRun.h"
 
 namespace {
 
@@ -251,6 +253,51 @@ TEST_P(QuestSpeed, HitChangesEveryHandAndTheLaterRecord) {
     EXPECT_EQ(run.gm().lastShootingClock->position, target->object().position().xy());
 }
 
+// While the walls stand no bullet leaves the view, at any frame step up to the window's limit
+// after a hitch (0.1 s): the miss test waits for the step's wall contacts.
+class StandingWalls : public ::testing::TestWithParam<float> {};
+
+TEST_P(StandingWalls, KeepEveryBulletInTheView) {
+    const float dt = GetParam();
+    GameRun run;
+    startQuest(run, makeLevel(1, 30.0f, {clockAt(-2.1f, 4.2f, true), clockAt(2.1f, 4.2f)}));
+    GameManager& gm = run.gm();
+    gm.showWallsTime = 1000;
+    gm.HandleWallEvent();
+    run.step();
+    ASSERT_TRUE(gm.walls->activeSelf());
+    // A step may carry the bullet past a wall's face; the next step's contact folds it back
+    // before anything judges it. So it is never further out than one step of travel.
+    const float travel = gm.bulletSpeed * dt;
+    const float side = GameArt::kViewRight + travel, top = GameArt::kViewTop + travel;
+    const float bottom = GameArt::kBottomWallTop - travel;
+
+    // Twenty shots from the middle in directions all round, each followed for three seconds.
+    for (int shot = 0; shot < 20; ++shot) {
+        SCOPED_TRACE("shot " + std::to_string(shot));
+        const float angle = 0.13f + static_cast<float>(shot) * 2.0f * 3.14159265f / 20.0f;
+        engine::Object& bullet =
+            run.rt.scene().instantiate(*gm.bulletTemplate, {0.0f, -1.0f, 0.0f});
+        bullet.get<BulletController>()->movingDirection = {std::cos(angle), std::sin(angle)};
+        for (float t = 0.0f; t < 3.0f && !bullet.removed() && !bullet.destroyRequested(); t += dt) {
+            run.rt.step(dt);
+            const engine::Vec3 p = bullet.position();
+            ASSERT_TRUE(std::fabs(p.x) <= side && p.y <= top && p.y >= bottom)
+                << "at " << t << " s the bullet is at " << p.x << ", " << p.y;
+            ASSERT_FALSE(gm.gameOver) << "at " << t << " s";
+        }
+        ASSERT_TRUE(run.eventsOf("miss").empty());
+        if (!bullet.removed()) run.rt.scene().destroyImmediate(bullet);
+    }
+    EXPECT_GE(run.eventsOf("bounce").size(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StandingWalls, ::testing::Values(1.0f / 120.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.05f, 0.1f),
+    [](const ::testing::TestParamInfo<float>& info) {
+        return "dt_" + std::to_string(static_cast<int>(std::lround(1000.0f * info.param))) + "ms";
+    });
+
 INSTANTIATE_TEST_SUITE_P(Kinds, QuestSpeed,
                          ::testing::Values(SpeedCase{ClockType::SPEED_DOWN, 50.0f},
                                            SpeedCase{ClockType::SPEED_UP, 300.0f}));
@@ -277,7 +324,10 @@ TEST(QuestGame, WallsBounceTheBulletForShowWallsTimeFromTheFirstWallHit) {
         run.step();
         bounced = !run.eventsOf("bounce").empty();
         engine::Vec2 now = bullet.position().xy();
-        EXPECT_NEAR((now - last).length(), gm.bulletSpeed * GameRun::kDt, 1e-4f);
+        // The frame of the bounce folds the step back off the wall: only its path is straight.
+        if (!bounced) {
+            EXPECT_NEAR((now - last).length(), gm.bulletSpeed * GameRun::kDt, 1e-4f);
+        }
         last = now;
     }
     ASSERT_TRUE(bounced);
