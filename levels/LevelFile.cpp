@@ -219,6 +219,9 @@ std::string_view LevelFile::trim(std::string_view text) {
 }
 
 LevelData LevelFile::readRecord(std::string_view piece, size_t recordNumber, size_t pieceOffset) {
+    // The parser stops at a NUL byte, so "{record}\0garbage" would read as the record alone.
+    if (size_t nul = piece.find('\0'); nul != std::string_view::npos)
+        throw LevelFileError(recordNumber, pieceOffset + nul, "a NUL byte; a record is text");
     checkDepth(piece, recordNumber, pieceOffset);
 
     // Duplicate keys would make a record mean two things; the parser keeps the last one.

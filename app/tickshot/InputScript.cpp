@@ -32,6 +32,9 @@ std::vector<ScriptAction> parseInputScript(const std::string& text, const std::s
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        // The parser would stop at a NUL and take what came before it for the whole line.
+        if (size_t nul = raw.find('\0'); nul != std::string::npos)
+            fail(source, lineNo, "a NUL byte at column " + std::to_string(nul + 1));
         std::string s = raw;
         s.erase(0, s.find_first_not_of(" \t\r"));
         if (s.empty() || s[0] == '#') continue;

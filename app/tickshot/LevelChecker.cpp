@@ -79,8 +79,13 @@ std::vector<std::string> LevelChecker::layoutProblems(const LevelData& level) {
     for (size_t i = 0; i < clocks.size(); ++i) {
         const ClockData& c = clocks[i];
         const std::string name = "clock " + std::to_string(i + 1) + " at " + point(c.position);
-        if (!(c.scale.x > 0.0f) || !(c.scale.y > 0.0f))
-            problems.push_back(name + " has scale " + point(c.scale) + "; it cannot be hit");
+        if (!(c.scale.x >= kMinScale) || !(c.scale.y >= kMinScale)) {
+            char scale[64];
+            std::snprintf(scale, sizeof scale, "(%g,%g)", static_cast<double>(c.scale.x),
+                          static_cast<double>(c.scale.y));
+            problems.push_back(name + " has scale " + scale + "; it cannot be seen or hit (a " +
+                               "scale is at least " + shortNumber(kMinScale) + ")");
+        }
         if (std::fabs(c.position.x) > GameArt::kViewRight || c.position.y >= GameArt::kViewTop ||
             c.position.y <= GameArt::kMissLineY)
             problems.push_back(name + " stands outside the field");
@@ -146,15 +151,18 @@ std::vector<std::string> LevelChecker::playProblems(const LevelData& level,
     return problems;
 }
 
-LevelChecker::Report LevelChecker::check(const std::string& text, const Options& options) {
+LevelChecker::Report LevelChecker::check(const std::string& file, const Options& options) {
     Report report;
+    // Offsets count the byte-order mark, so that they are of the file as it is on disk.
+    const size_t bom = file.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const std::string_view text = std::string_view(file).substr(bom);
     const std::vector<std::string> pieces = LevelFile::split(text);
     report.records = LevelFile::recordCount(pieces);
     const int n = static_cast<int>(report.records);
 
     std::map<int, size_t> firstRecordOf;  // level number -> index in report.levels
     std::set<int> accounted;              // numbers some record names, readable or not
-    size_t offset = 0;
+    size_t offset = bom;
     for (size_t i = 0; i + 1 < pieces.size(); offset += pieces[i].size() + 1, ++i) {
         const size_t record = i + 1;
         size_t start = offset;
@@ -193,9 +201,25 @@ LevelChecker::Report LevelChecker::check(const std::string& text, const Options&
             report.faultyNumbers.push_back(number);
             continue;
         }
-        level.problems = layoutProblems(level.level);
+        for (std::string& p : layoutProblems(level.level))
+            level.problems.push_back(at(record, start) + ": " + p);
         firstRecordOf[number] = report.levels.size();
         report.levels.push_back(std::move(level));
+    }
+    // What follows the last ';' is no record: a record that lost its ';' would vanish unseen.
+    const std::string& tail = pieces.back();
+    if (size_t first = tail.find_first_not_of(" \t\r\n\v\f"); first != std::string::npos) {
+        std::string line = at(report.records + 1, offset + first);
+        if (std::optional<int> named = numberNamedIn(tail)) {
+            line += " (level " + std::to_string(*named) + ")";
+            accounted.insert(*named);
+            report.faultyNumbers.push_back(*named);
+        }
+        report.fileProblems.push_back(
+            line + ": text after the last ';' is not a record (a record ends with ';')");
+    } else if (report.records == 0) {
+        report.fileProblems.push_back(at(1, bom) + ": no records: the file is " +
+                                      (text.empty() ? "empty" : "only whitespace"));
     }
     for (int number = 1; number <= n; ++number)
         if (!accounted.count(number)) {

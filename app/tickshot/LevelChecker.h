@@ -61,11 +61,16 @@ class LevelChecker {
         nlohmann::ordered_json toJson() const;
     };
 
-    /// Checks the text of a level file (after its byte-order mark, if any).
-    static Report check(const std::string& text, const Options& options);
+    /// The smallest scale of a clock a player can see and hit.
+    static constexpr float kMinScale = 0.1f;
+
+    /// Checks the bytes of a level file as they are on disk; a leading byte-order mark is
+    /// skipped and counted in the byte offsets. Text after the last ';', an empty file and a
+    /// NUL byte are faults of the file.
+    static Report check(const std::string& file, const Options& options);
     /// The well-formedness rules of one level beyond its record syntax: at least 2 clocks,
-    /// exactly one shooting clock, a positive star time, every clock inside the field and none
-    /// overlapping another. Returns the faults found.
+    /// exactly one shooting clock, a positive star time, every clock at a scale of kMinScale
+    /// at least, inside the field and overlapping no other. Returns the faults found.
     static std::vector<std::string> layoutProblems(const LevelData& level);
     /// How far apart two boards are: the distance from each clock to the nearest clock of the
     /// other level, averaged over the clocks of both (kinds, speeds and sizes aside).

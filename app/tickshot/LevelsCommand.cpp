@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -103,9 +104,10 @@ std::optional<std::string> numberOption(const Words& words, const std::string& n
     return std::nullopt;
 }
 
-std::optional<std::string> readFile(const std::string& path, std::string& text) {
+std::optional<std::string> readFile(const std::string& path, std::string& text,
+                                    bool asOnDisk = false) {
     try {
-        text = engine::Resources::readText(path);
+        text = asOnDisk ? engine::Resources::readBytes(path) : engine::Resources::readText(path);
     } catch (const engine::FileError& e) {
         return e.what();
     }
@@ -166,7 +168,8 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     if (auto why = numberOption(words, "--max-seconds", 1.0, 3600.0, options.maxSeconds))
         return badArguments(err, *why);
     std::string text;
-    if (auto why = readFile(words.positional, text)) return badArguments(err, *why);
+    // Offsets are of the file as it is on disk, its byte-order mark counted.
+    if (auto why = readFile(words.positional, text, true)) return badArguments(err, *why);
 
     LevelChecker::Report report;
     try {
@@ -308,5 +311,12 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
 int levelsMain(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
-    return runLevelsCommand(args, std::cout, std::cerr);
+    try {
+        return runLevelsCommand(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // A file too large for the memory left (or a device that never ends, /dev/zero).
+        std::cerr << "levels: out of memory" << (args.size() > 1 ? " reading " + args[1] : "")
+                  << "\n";
+        return 1;
+    }
 }

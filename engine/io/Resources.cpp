@@ -205,6 +205,12 @@ std::vector<std::string> Resources::listFolder(const std::string& folder) const 
 }
 
 std::string Resources::readText(const std::string& path) {
+    std::string text = readBytes(path);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    return text;
+}
+
+std::string Resources::readBytes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throwErrno(path, "cannot read", errno);
     // Read in one go into a string of the file's size (a level file may be many megabytes);
@@ -224,7 +230,6 @@ std::string Resources::readText(const std::string& path) {
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error != 0) throwErrno(path, "cannot read", error);
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     return text;
 }
 

@@ -38,6 +38,8 @@ class Resources {
 
     /// Whole-file text; a UTF-8 byte-order mark is dropped. Throws FileError.
     static std::string readText(const std::string& path);
+    /// The whole file's bytes as they are on disk. Throws FileError.
+    static std::string readBytes(const std::string& path);
     /// Appends text (creating the file) and syncs it. On failure the file is as it was before
     /// (a created file is removed) and FileError names the path and the cause.
     static void appendText(const std::string& path, const std::string& text);

@@ -166,6 +166,18 @@ TEST_F(HeadlessRuns, UnknownSceneAndCorruptStoreAreReported) {
     EXPECT_NE(r.err.find("prefs.sqlite"), std::string::npos) << r.err;
 }
 
+// The parser stops at a NUL: the line must be refused, not read as what stood before it.
+TEST(InputScript, ALineHoldingANulIsAnErrorNamingTheLine) {
+    const std::string text = std::string("{\"t\": 1, \"do\": \"shoot\"}\n") +
+                             std::string("{\"t\": 2, \"do\": \"shoot\"}\0{{{\n", 28);
+    try {
+        parseInputScript(text, "script.jsonl");
+        ADD_FAILURE() << "a NUL byte was read";
+    } catch (const ScriptError& e) {
+        EXPECT_STREQ(e.what(), "script.jsonl:2: a NUL byte at column 24");
+    }
+}
+
 TEST(InputScript, OrdersByTimeKeepingFileOrder) {
     auto actions = parseInputScript(
         "{\"t\": 2, \"do\": \"shoot\"}\n{\"t\": 1, \"do\": \"key\", \"key\": \"space\", \"down\": "

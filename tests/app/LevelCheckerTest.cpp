@@ -117,6 +117,60 @@ TEST(LevelChecker, NamesEachFaultOfTheFileByRecordAndByte) {
     }
 }
 
+// Faults the reader cannot see by itself: what lies outside the records, and bytes no text has.
+// Offsets are of the file on disk, its byte-order mark counted.
+TEST(LevelChecker, NamesTextOutsideTheRecordsAndNulBytesByRecordAndByte) {
+    const std::vector<std::string> r = shippedRecords(3);
+    ASSERT_EQ(r.size(), 3u);
+    const std::string two = fileOf({r[0], r[1]});
+    const std::string nul(1, '\0');
+    const size_t value = r[1].find(':') + 1;  // where level 2's number starts
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string expected;
+        std::vector<int> failing;
+    };
+    const std::vector<Case> cases{
+        {"a last record without its ';'",
+         two + r[2] + "\n",
+         "record 3 at byte " + std::to_string(two.size()) +
+             " (level 3): text after the last ';' is not a record",
+         {3}},
+        {"an empty file", "", "record 1 at byte 0: no records: the file is empty", {}},
+        {"only whitespace",
+         " \r\n\t\n",
+         "record 1 at byte 0: no records: the file is only whitespace",
+         {}},
+        {"a NUL after a record",
+         r[0] + nul + "garbage{{{;\n" + fileOf({r[1], r[2]}),
+         "record 1 at byte " + std::to_string(r[0].size()) + " (level 1): a NUL byte",
+         {1}},
+        {"a NUL inside a record",
+         fileOf({r[0], r[1].substr(0, 20) + nul + r[1].substr(20), r[2]}),
+         "record 2 at byte " + std::to_string(r[0].size() + 2 + 20) + " (level 2): a NUL byte",
+         {2}},
+        {"a NUL after the last record",
+         fileOf(r) + nul,
+         "record 4 at byte " + std::to_string(fileOf(r).size()) + ": text after the last ';'",
+         {}},
+        {"a byte-order mark before a typo",
+         "\xEF\xBB\xBF" + fileOf({r[0], r[1].substr(0, value) + "!" + r[1].substr(value), r[2]}),
+         "record 2 at byte " + std::to_string(3 + r[0].size() + 2 + value) + ": ",
+         {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelChecker::Options options;
+        options.play = false;
+        const LevelChecker::Report report = LevelChecker::check(c.file, options);
+        EXPECT_FALSE(report.ok());
+        EXPECT_TRUE(mentions(report.fileProblems, c.expected))
+            << "no \"" << c.expected << "\" among" << joined(report.fileProblems);
+        EXPECT_EQ(report.faultyNumbers, c.failing);
+    }
+}
+
 TEST(LevelChecker, PutsTheByteOfASyntaxFaultInsideItsRecord) {
     std::vector<std::string> records = shippedRecords(3);
     replaceFirst(records[1], "\"position\":{", "\"position\":{{");
@@ -158,6 +212,11 @@ TEST(LevelChecker, FailsLevelsThatBreakTheStoresRulesOrTheField) {
          },
          "outside the field"},
         {"no star time", [](LevelData& l) { l.getStarTime = 0.0f; }, "runs no countdown"},
+        {"a clock too small to see",
+         [](LevelData& l) {
+             l.listClockData[1].scale = {1e-45f, 1e-45f};
+         },
+         "has scale (1.4013e-45,1.4013e-45); it cannot be seen or hit"},
     };
     const std::vector<std::string> records = shippedRecords(2);
     for (const Case& c : cases) {
@@ -172,6 +231,9 @@ TEST(LevelChecker, FailsLevelsThatBreakTheStoresRulesOrTheField) {
         ASSERT_EQ(report.levels.size(), 2u);
         EXPECT_TRUE(report.levels[0].ok());
         EXPECT_TRUE(mentions(report.levels[1].problems, c.expected))
+            << joined(report.levels[1].problems);
+        EXPECT_TRUE(mentions(report.levels[1].problems,
+                             "record 2 at byte " + std::to_string(records[0].size() + 2) + ": "))
             << joined(report.levels[1].problems);
         EXPECT_EQ(report.failingLevels(), std::vector<int>{2});
     }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Resources.h"
@@ -54,6 +55,26 @@ TEST(LevelsCommand, PassesGoodLevelsAndPrintsOneLinePerLevel) {
     EXPECT_NE(o.out.find("level 1: solved in "), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("level 3: solved in "), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("(ok)"), std::string::npos) << o.out;
+}
+
+// A file larger than the memory left (here a device that never ends) is an error, never an
+// abort. The address space is limited for the run; under the address sanitizer, whose shadow
+// memory needs the whole space, its own allocation limit stands in for it.
+TEST(LevelsCommand, RunningOutOfMemoryIsAClearError) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit =
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:allocator_may_return_null=1:"
+        "max_allocation_size_mb=256\" ";
+#else
+    const std::string limit = "ulimit -v 1000000; ";
+#endif
+    test_support::TempDir dir;
+    const std::string command = limit + "\"" + TICKSHOT_BINARY + "\" levels check /dev/zero 2>\"" +
+                                (dir / "err.txt") + "\" >/dev/null";
+    const int raw = std::system(("bash -c '" + command + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "killed by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(test_support::readFile(dir / "err.txt"), "levels: out of memory reading /dev/zero\n");
 }
 
 TEST(LevelsCommand, WritesTheReportAsJson) {

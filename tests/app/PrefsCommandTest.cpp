@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/testkit/LevelsTestSupport.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/testkit/LevelsTestSupport.h"
 #include "tickshot/PrefsCommand.h"
 
 namespace {
