@@ -99,6 +99,7 @@ TEST_P(BulletBounds, MissesOnlyOutsideTheField) {
         run.rt.scene().instantiate(*gm.bulletTemplate, engine::Vec3(c.start, 0.0f));
     engine::Ref<engine::Object> ref(bullet);
     bullet.get<BulletController>()->movingDirection = c.direction;
+    // The miss is judged on the place the last move left: the first one past the limit.
     engine::Vec2 last = c.start;
     for (int f = 0; f < 240 && !gm.gameOver; ++f) {
         last = bullet.position().xy();
@@ -109,11 +110,11 @@ TEST_P(BulletBounds, MissesOnlyOutsideTheField) {
     EXPECT_FALSE(ref);
     const float step = c.speed * GameRun::kDt;
     if (c.direction.y > 0) {
-        EXPECT_LE(last.y, c.limitY);
-        EXPECT_GT(last.y + step, c.limitY);
+        EXPECT_GT(last.y, c.limitY);
+        EXPECT_LE(last.y - step, c.limitY);
     } else if (c.direction.y < 0) {
-        EXPECT_GE(last.y, c.limitY);
-        EXPECT_LT(last.y - step, c.limitY);
+        EXPECT_LT(last.y, c.limitY);
+        EXPECT_GE(last.y + step, c.limitY);
     }
     EXPECT_EQ(run.eventsOf("miss").size(), 1u);
     run.step(30);
