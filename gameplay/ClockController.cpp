@@ -240,8 +240,8 @@ void ClockController::onTriggerEnter2D(engine::Collider2D& otherCollider) {
 void ClockController::handleLastClock() {
     GameManager& gm = *gameController;
     if (gm.gameEnvironment == GameEnvironment::PLAY) {
-        gm.CheckAndSaveLevel(GameManager::LEVEL_SOLVED);
         GameplayUI* ui = gm.gameplayUI.get();
+        gm.SaveLevelResult(!(ui && ui->stopCountTime));
         Brenvik::SoundManager* sounds = Brenvik::SoundManager::Instance.get();
         engine::TemplatePtr effect;
         const char* effectName = nullptr;
@@ -252,7 +252,6 @@ void ClockController::handleLastClock() {
             effectName = "passLevelParticle";
         } else {
             if (sounds) sounds->PlaySound(sounds->passLevelWithStar, true, 1.0f);
-            gm.CheckAndSaveLevel(GameManager::LEVEL_HAS_STAR);
             if (ui) ui->isCompleteWithStar = true;
             effect = gm.passLevelWithStarParticle;
             effectName = "passLevelWithStarParticle";

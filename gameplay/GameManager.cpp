@@ -10,8 +10,10 @@
 #include "engine/render/Camera.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
+#include "levels/LevelFileError.h"
 #include "levels/ProgressRecords.h"
 #include "support/CoinManager.h"
+#include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
 
@@ -75,12 +77,22 @@ void GameManager::onStart() {
 
 bool GameManager::startQuest() {
     std::optional<LevelData> level;
-    if (levelLookup) level = levelLookup(levelLoaded);
+    std::string problem;
+    try {
+        if (levelLookup) level = levelLookup(levelLoaded);
+        if (!level) problem = "it is not in the level file";
+    } catch (const LevelFileError& e) {
+        problem = std::string("its record is broken: ") + e.what();
+    }
     if (!level) {
-        // No such level (e.g. next pressed on the last level): the field stays empty and the
-        // player is taken back to the menu, where a level can be chosen.
-        engine::Log::shared().warning("GAME: level " + std::to_string(levelLoaded) +
-                                      " is not in the level file; back to the menu");
+        // The field stays empty and the player is taken back to the menu, which says why.
+        const std::string line =
+            "Level " + std::to_string(levelLoaded) + " cannot be played: " + problem;
+        engine::Log::shared().warning("GAME: " + line + "; back to the menu");
+        Brenvik::PlayerNotice::show(line);
+        auto& telemetry = runtime().telemetry();
+        if (telemetry.enabled())
+            telemetry.emit("levelProblem", {{"level", levelLoaded}, {"problem", problem}});
         if (runtime().hasScene("FirstScene")) runtime().loadScene("FirstScene");
         return false;
     }
@@ -318,6 +330,17 @@ engine::Routine GameManager::ShowWalls() {
     engine::Seconds wait{static_cast<double>(showWallsTime)};
     co_await wait;
     if (walls) walls->setActive(false);
+}
+
+void GameManager::SaveLevelResult(bool withStar) {
+    // The solved list, the star list, the highest level and the first-star coin go together or
+    // not at all; a store that fails is reported by the store itself and play goes on.
+    runtime().prefs().transaction([&] {
+        CheckAndSaveLevel(LEVEL_SOLVED);
+        if (withStar) CheckAndSaveLevel(LEVEL_HAS_STAR);
+    });
+    // A transaction undone takes the coin back: the balance shown is the one stored.
+    if (withStar && Brenvik::CoinManager::Instance) Brenvik::CoinManager::Instance->Reset();
 }
 
 void GameManager::CheckAndSaveLevel(std::string playerPrefsKey) {

@@ -118,6 +118,8 @@ class GameManager : public engine::Component {
     /// Adds `levelLoaded` to the list under the key when absent (a first star adds a coin);
     /// for "LevelSolved" also stores the highest solved level. Items that are not numbers are
     /// skipped.
+    /// The result of the level just passed, in one store transaction.
+    void SaveLevelResult(bool withStar);
     void CheckAndSaveLevel(std::string playerPrefsKey);
 
     // Read-only views of private state, for screens, tools and tests.

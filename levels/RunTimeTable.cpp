@@ -23,13 +23,7 @@ const std::vector<std::string>& RunTimeTable::ensureRunTimeTable(
 
 std::optional<LevelData> RunTimeTable::lookup(const engine::Resources& resources, int levelNumber) {
     const std::vector<std::string>& table = ensureRunTimeTable(resources);
-    try {
-        return LevelManager::LoadLevelData(levelNumber, table, /*skimOtherNumbers=*/true);
-    } catch (const LevelFileError& e) {
-        engine::Log::shared().error(std::string("LEVELS: ") + e.what() + " (looking up level " +
-                                    std::to_string(levelNumber) + ")");
-        return std::nullopt;
-    }
+    return LevelManager::LoadLevelData(levelNumber, table, /*skimOtherNumbers=*/true);
 }
 
 void RunTimeTable::installLevelLookup(const engine::Resources& resources) {

@@ -24,8 +24,9 @@ class RunTimeTable {
     /// Fills `data` from the resource when it is none; otherwise leaves it. An absent or
     /// unreadable resource is logged ("LEVELS: ...") and gives an empty table (no levels).
     static const std::vector<std::string>& ensureRunTimeTable(const engine::Resources& resources);
-    /// The quest start's lookup: fills the table if needed, then finds the level. A broken
-    /// record reached is logged ("LEVELS: record 12 at byte 3412: ...") and gives none.
+    /// The quest start's lookup: fills the table if needed, then finds the level; none when no
+    /// record has its number. A broken record reached throws LevelFileError ("record 12 at
+    /// byte 3412: ..."), so that the start can tell a broken level from a missing one.
     static std::optional<LevelData> lookup(const engine::Resources& resources, int levelNumber);
     /// Points GameManager::levelLookup at `lookup` over a copy of `resources`. The program calls
     /// it once, before the first scene loads.

@@ -212,6 +212,9 @@ void buildFirstScene(engine::Scene& scene) {
     addBackKey(canvas,
                {extras.btnExitAchievement, extras.btnExitLeaderboard, &exitSettings, &exitLevels});
 
+    // Below the bottom row of buttons, above every panel.
+    addNoticeBanner(canvas, kBottom, {0.0f, 95.0f});
+
     auto& ui = canvas.add<LevelSelectionUI>();
     *controller = &ui;
     ui.levelScrollView = &levelPanel;

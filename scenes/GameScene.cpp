@@ -129,6 +129,9 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
         if (screen) screen->HandleRetryLastShootButton();
     });
 
+    // Just below the top band, clear of the shoot button and the end panel.
+    addNoticeBanner(canvasObject, kTop, {0.0f, -kTopBandHeight - 85.0f});
+
     canvasObject.add<GameplayKeys>().shootButton = ui.btnShoot;
     addBackKey(canvasObject, {ui.btnBack.get()});
     return ui;

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "scenes/GameArt.h"
+#include "screens/NoticeBanner.h"
 
 namespace ui_build {
 
@@ -56,6 +57,24 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, engin
     text.color = textColor;
     text.bold = true;
     return button;
+}
+
+engine::Object& addNoticeBanner(engine::Object& canvas, engine::Vec2 anchor,
+                                engine::Vec2 position) {
+    const engine::Vec2 size{1040.0f, 150.0f};
+    engine::Object& holder = uiObject(canvas, "noticeBanner", anchor, position, size);
+    engine::Object& panel = stretched(holder, "panel");
+    auto& strip = panel.add<engine::Image>();
+    strip.color = engine::Color::hex(0x202020, 0.9f);
+    strip.raycastTarget = false;
+    engine::Object& text = uiObject(panel, "txtNotice", kMiddle, {0.0f, 0.0f}, {1000.0f, 140.0f});
+    auto& label = text.add<engine::Text>();
+    label.fontSize = 34;
+    label.wrap = true;
+    auto& banner = holder.add<NoticeBanner>();
+    banner.panel = &panel;
+    banner.label = &label;
+    return holder;
 }
 
 }  // namespace ui_build

@@ -39,4 +39,8 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, engin
                           engine::Vec2 position, engine::Vec2 size, const std::string& caption,
                           int fontSize, engine::Color color, engine::Color textColor);
 
+/// The player notice banner (NoticeBanner): a dark strip with one wrapped line of text, shown
+/// while there is a notice. Add it last, so that it is drawn above the screen's panels.
+engine::Object& addNoticeBanner(engine::Object& canvas, engine::Vec2 anchor, engine::Vec2 position);
+
 }  // namespace ui_build

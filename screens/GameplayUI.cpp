@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "levels/LevelFileError.h"
 #include "support/ScoreManager.h"
 
 namespace {
@@ -209,6 +210,22 @@ engine::Routine GameplayUI::CountDownGetStarTime() {
 void GameplayUI::HandleBackButton() { runtime().loadScene("FirstScene"); }
 
 void GameplayUI::HandleNextButton() {
+    // After the last level there is nothing to go to: the panel says the quest is done. A next
+    // level whose record is broken is still started, so that its start says what is wrong.
+    bool exists = true;
+    try {
+        exists =
+            !GameManager::levelLookup || GameManager::levelLookup(GameManager::levelLoaded + 1);
+    } catch (const LevelFileError&) {
+    }
+    if (!exists) {
+        setText(txtLevelComplete, "Every level is complete!");
+        setText(txtRandomText, "Well played");
+        setShown(btnNext, false);
+        setShown(btnRetryForStar, false);
+        emitPanel("questComplete");
+        return;
+    }
     GameManager::levelLoaded += 1;
     runtime().reloadScene();
 }

@@ -5,6 +5,7 @@
 
 #include "DataLocation.h"
 #include "engine/io/Resources.h"
+#include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Screenshot.h"
 #include "framework/FrameworkSettings.h"
@@ -13,22 +14,36 @@
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
 #include "scenes/Scenes.h"
+#include "support/PlayerNotice.h"
 
 GameSession::GameSession(const RunOptions& options) : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& rt = *runtime_;
+    Brenvik::PlayerNotice::clear();
 
     // A headless run keeps its progress in memory unless a data directory is named, so bots and
     // tests never touch the player's own progress.
     std::string dataDir = options.dataDir;
     if (dataDir.empty() && !options.headless) dataDir = engine::Prefs::defaultDataDir();
+    std::unique_ptr<engine::Prefs> store;
     if (!dataDir.empty()) {
+        const std::string path = engine::Prefs::pathIn(dataDir);
         try {
-            rt.setPrefs(engine::Prefs::open(engine::Prefs::pathIn(dataDir)));
+            store = engine::Prefs::open(path);
         } catch (const engine::PrefsError& e) {
-            throw SessionError(e.what());
+            // The game still starts: the file stays as it is and progress lives in memory.
+            Brenvik::PlayerNotice::show(std::string(e.what()) +
+                                        ". Progress is kept for this run only; move " + path +
+                                        " aside to start afresh.");
         }
     }
+    if (!store) store = engine::Prefs::openInMemory();
+    // A store error never ends the run: the player is told, and the next write tries again.
+    rt.setPrefs(
+        std::make_unique<engine::GuardedPrefs>(std::move(store), [&rt](const std::string& why) {
+            Brenvik::PlayerNotice::show("Progress could not be saved: " + why);
+            if (rt.telemetry().enabled()) rt.telemetry().emit("storeError", {{"error", why}});
+        }));
 
     try {
         rt.setResources(std::make_unique<engine::Resources>(DataLocation::find().root));

@@ -16,7 +16,9 @@ class SessionError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// Builds the Runtime the way the program runs it: the preference store of the data directory,
+/// Builds the Runtime the way the program runs it: the preference store of the data directory
+/// (in memory, with a player notice, when that file cannot be used; store errors during the run
+/// become notices and `storeError` events),
 /// the project's resources, every scene registered, the mode and level chosen, events written
 /// as JSON lines. Throws SessionError.
 class GameSession {

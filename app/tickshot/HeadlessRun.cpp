@@ -15,6 +15,7 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
 
 namespace {
@@ -40,6 +41,9 @@ engine::Button* buttonNamed(engine::Scene& scene, const std::string& name) {
 struct Counters {
     int shots = 0;
     int hits = 0;
+    int storeErrors = 0;
+    /// The last level that could not be started, and why.
+    nlohmann::ordered_json levelProblem;
 };
 
 }  // namespace
@@ -68,6 +72,9 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             const std::string& ev = e["ev"].get_ref<const std::string&>();
             if (ev == "shot") ++counters.shots;
             if (ev == "hit") ++counters.hits;
+            if (ev == "storeError") ++counters.storeErrors;
+            if (ev == "levelProblem")
+                counters.levelProblem = {{"level", e["level"]}, {"problem", e["problem"]}};
             session.writeEvent(e);
         });
 
@@ -170,9 +177,14 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         summary["shootingClocks"] = shooting;
         summary["passLevel"] = gm ? gm->passLevel : false;
         summary["gameOver"] = gm ? gm->gameOver : false;
+        summary["storeErrors"] = counters.storeErrors;
+        if (!Brenvik::PlayerNotice::text().empty())
+            summary["notice"] = Brenvik::PlayerNotice::text();
+        if (!counters.levelProblem.is_null()) summary["levelProblem"] = counters.levelProblem;
         out << summary.dump() << "\n";
         out.flush();
-        return 0;
+        // A level that could not be started fails the run; a store error does not.
+        return counters.levelProblem.is_null() ? 0 : 3;
     } catch (const SessionError& e) {
         err << "tickshot: " << e.what() << "\n";
         return 2;

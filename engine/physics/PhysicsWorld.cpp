@@ -207,8 +207,10 @@ void PhysicsWorld::step() {
         }
     impl_->touching3d = std::move(now3);
 
-    // Dispatch.
-    for (auto& [a, b] : begun) {
+    // Dispatch. (Named references, not structured bindings: the handlers capture them.)
+    for (auto& pair : begun) {
+        auto& a = pair.first;
+        auto& b = pair.second;
         if (a && b)
             dispatch(a->object(), [&](Component& c) {
                 if (b) c.onTriggerEnter2D(*b);
@@ -218,7 +220,9 @@ void PhysicsWorld::step() {
                 if (a) c.onTriggerEnter2D(*a);
             });
     }
-    for (auto& [a, b] : begun3) {
+    for (auto& pair : begun3) {
+        auto& a = pair.first;
+        auto& b = pair.second;
         if (a && b)
             dispatch(a->object(), [&](Component& c) {
                 if (b) c.onTriggerEnter3D(*b);
@@ -228,7 +232,9 @@ void PhysicsWorld::step() {
                 if (a) c.onTriggerEnter3D(*a);
             });
     }
-    for (auto& [a, b] : ended3) {
+    for (auto& pair : ended3) {
+        auto& a = pair.first;
+        auto& b = pair.second;
         if (a && b)
             dispatch(a->object(), [&](Component& c) {
                 if (b) c.onTriggerExit3D(*b);

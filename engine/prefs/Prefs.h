@@ -1,6 +1,7 @@
 #pragma once
 // The persistent preference store: typed keys in one SQLite table.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,10 @@ class Prefs {
     virtual std::vector<std::string> keys() const = 0;
     virtual void deleteKey(const std::string& key) = 0;
     virtual void deleteAll() = 0;
+    /// Runs `body` as one transaction: its writes are committed together when it returns, and
+    /// none of them when it throws (the exception goes on) or the commit fails (PrefsError).
+    /// Transactions do not nest.
+    virtual void transaction(const std::function<void()>& body) = 0;
     /// Writes committed data into the main file and syncs it (durable against power loss).
     virtual void flush() = 0;
     /// The file of the store, or "" in memory.

@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kMemory = ":memory:";
-constexpr int kBusyTimeoutMs = 5000;
+// Another connection's commit takes milliseconds; a store held longer (a write lock left
+// open) fails the write after this wait rather than freezing the frame loop for long.
+constexpr int kBusyTimeoutMs = 1000;
 
 const char* kindName(int kind) {
     static const char* const names[] = {"int", "float", "string"};
@@ -276,7 +278,7 @@ bool SqlitePrefs::findRow(const std::string& key, Kind kind) const {
 }
 
 int SqlitePrefs::getInt(const std::string& key, int defaultValue) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     ResetOnExit reset(get_);
     if (!findRow(key, Kind::Int) || sqlite3_column_type(get_, 1) != SQLITE_INTEGER) {
         return defaultValue;
@@ -290,7 +292,7 @@ int SqlitePrefs::getInt(const std::string& key, int defaultValue) const {
 }
 
 float SqlitePrefs::getFloat(const std::string& key, float defaultValue) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     ResetOnExit reset(get_);
     if (!findRow(key, Kind::Float)) return defaultValue;
     switch (sqlite3_column_type(get_, 1)) {
@@ -306,7 +308,7 @@ float SqlitePrefs::getFloat(const std::string& key, float defaultValue) const {
 }
 
 std::string SqlitePrefs::getString(const std::string& key, const std::string& defaultValue) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     ResetOnExit reset(get_);
     if (!findRow(key, Kind::String) || sqlite3_column_type(get_, 1) != SQLITE_TEXT) {
         return defaultValue;
@@ -317,7 +319,7 @@ std::string SqlitePrefs::getString(const std::string& key, const std::string& de
 }
 
 void SqlitePrefs::setInt(const std::string& key, int value) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     bindKey(set_, key);
     sqlite3_bind_text(set_, 2, kindName(static_cast<int>(Kind::Int)), -1, SQLITE_STATIC);
     sqlite3_bind_int64(set_, 3, value);
@@ -325,7 +327,7 @@ void SqlitePrefs::setInt(const std::string& key, int value) {
 }
 
 void SqlitePrefs::setFloat(const std::string& key, float value) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     bindKey(set_, key);
     sqlite3_bind_text(set_, 2, kindName(static_cast<int>(Kind::Float)), -1, SQLITE_STATIC);
     sqlite3_bind_double(set_, 3, static_cast<double>(value));
@@ -333,7 +335,7 @@ void SqlitePrefs::setFloat(const std::string& key, float value) {
 }
 
 void SqlitePrefs::setString(const std::string& key, const std::string& value) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     bindKey(set_, key);
     sqlite3_bind_text(set_, 2, kindName(static_cast<int>(Kind::String)), -1, SQLITE_STATIC);
     sqlite3_bind_text64(set_, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -341,7 +343,7 @@ void SqlitePrefs::setString(const std::string& key, const std::string& value) {
 }
 
 bool SqlitePrefs::hasKey(const std::string& key) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     ResetOnExit reset(get_);
     bindKey(get_, key);
     int rc = sqlite3_step(get_);
@@ -350,7 +352,7 @@ bool SqlitePrefs::hasKey(const std::string& key) const {
 }
 
 std::vector<std::string> SqlitePrefs::keys() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     ResetOnExit reset(keys_);
     std::vector<std::string> out;
     int rc;
@@ -364,18 +366,35 @@ std::vector<std::string> SqlitePrefs::keys() const {
 }
 
 void SqlitePrefs::deleteKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     bindKey(delete_, key);
     runWrite(delete_, "delete key '" + key + "'");
 }
 
 void SqlitePrefs::deleteAll() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     runWrite(deleteAll_, "delete all keys");
 }
 
+void SqlitePrefs::transaction(const std::function<void()>& body) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("cannot begin a transaction");
+    try {
+        body();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string reason = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw PrefsError(name() + ": cannot commit: " + reason);
+    }
+}
+
 void SqlitePrefs::flush() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     ResetOnExit reset(checkpoint_);
     int rc = sqlite3_step(checkpoint_);
     if (rc != SQLITE_ROW) fail("cannot flush");

@@ -14,6 +14,7 @@ namespace engine {
 
 /// Prefs over one STRICT table (key, kind, value) in WAL mode. Each set is an autocommit
 /// transaction, so it is on disk (in the WAL) before it returns; a crash of the process keeps it.
+/// Inside `transaction` the sets wait for its one commit.
 /// Statements are prepared once and reset after every use, so no read transaction stays open
 /// and blocks a checkpoint. Safe to call from several threads (one lock around the connection).
 class SqlitePrefs final : public Prefs {
@@ -36,6 +37,7 @@ class SqlitePrefs final : public Prefs {
     std::vector<std::string> keys() const override;
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
+    void transaction(const std::function<void()>& body) override;
     void flush() override;
     const std::string& path() const override { return path_; }
 
@@ -64,7 +66,8 @@ class SqlitePrefs final : public Prefs {
     std::string name() const;
 
     std::string path_;  // "" in memory
-    mutable std::mutex mutex_;
+    // Recursive: a transaction holds it while its body sets keys.
+    mutable std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;

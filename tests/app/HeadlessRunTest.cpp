@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/io/Resources.h"
+#include "engine/prefs/Prefs.h"
+#include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
 #include "tests/testkit/TestSupport.h"
 #include "tickshot/HeadlessRun.h"
 #include "tickshot/InputScript.h"
@@ -150,20 +155,128 @@ TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
     }
 }
 
-TEST_F(HeadlessRuns, UnknownSceneAndCorruptStoreAreReported) {
+TEST_F(HeadlessRuns, AnUnknownSceneIsReported) {
     RunOptions o = endless(1, 1);
     o.scene = "NoSuchScene";
     Output r = run(o);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("unknown scene \"NoSuchScene\""), std::string::npos);
+}
 
+// Progress that cannot be read never stops the game: the file stays as it is, progress lives in
+// memory for the run, and the notice names the file and what to do.
+TEST_F(HeadlessRuns, AnUnreadableStoreIsLeftAloneAndTheRunGoesOn) {
+    const std::string bytes = "this is not a preference store";
     fs::create_directories(dir / "bad");
-    std::ofstream(dir / "bad" / "prefs.sqlite") << "this is not a preference store";
-    o = endless(1, 1);
+    const std::string path = (dir / "bad" / "prefs.sqlite").string();
+    test_support::writeFile(path, bytes);
+    RunOptions o = endless(1, 1);
     o.dataDir = (dir / "bad").string();
-    r = run(o);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("prefs.sqlite"), std::string::npos) << r.err;
+    Output r = run(o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string notice = r.summary().value("notice", "");
+    EXPECT_NE(notice.find(path + ": not a preference store"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("move " + path + " aside to start afresh"), std::string::npos) << notice;
+    EXPECT_EQ(test_support::readFile(path), bytes);
+    EXPECT_EQ(fs::directory_iterator(dir / "bad")->path().filename(), "prefs.sqlite");
+}
+
+namespace {
+
+// The first `count` shipped levels as a level file.
+std::string shippedLevels(size_t count) {
+    const std::vector<std::string> pieces = LevelFile::split(engine::Resources::readText(
+        std::string(TICKSHOT_SOURCE_DIR) + "/" + LevelManager::DATA_PATH));
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += std::string(LevelFile::trim(pieces[i])) + ";\n";
+    return text;
+}
+
+std::vector<nlohmann::json> eventsNamed(const std::string& events, const std::string& name) {
+    std::vector<nlohmann::json> found;
+    std::istringstream in(events);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_object() && e.value("ev", "") == name) found.push_back(e);
+    }
+    return found;
+}
+
+}  // namespace
+
+// A store that refuses the write (another program holds its write lock) never ends the run: the
+// level's result is written all or nothing, a storeError event says why, and the run exits 0.
+TEST_F(HeadlessRuns, AStoreThatRefusesTheLevelResultIsReportedAndTheRunGoesOn) {
+    const std::string data = (dir / "data").string();
+    engine::Prefs::open(engine::Prefs::pathIn(data))->setInt("BRENVIK_COINS", 5);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::Prefs::pathIn(data).c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    RunOptions o;
+    o.scene = "GameScene";
+    o.mode = "quest";
+    o.level = 1;
+    o.seconds = 20;
+    o.bot = true;
+    o.dataDir = data;
+    o.levelsFile = write("levels.json", shippedLevels(2));
+    Output r = run(o);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.summary()["passLevel"].get<bool>()) << r.out;
+    const std::vector<nlohmann::json> errors = eventsNamed(r.events, "storeError");
+    ASSERT_FALSE(errors.empty()) << r.events;
+    EXPECT_NE(errors[0]["error"].get<std::string>().find("database is locked"), std::string::npos)
+        << errors[0];
+    EXPECT_GE(r.summary()["storeErrors"].get<int>(), 1);
+    EXPECT_NE(r.summary().value("notice", "").find("Progress could not be saved: "),
+              std::string::npos);
+    // Nothing of the result is in the store: not the solved list, nor the star, nor the coin.
+    auto store = engine::Prefs::open(engine::Prefs::pathIn(data));
+    EXPECT_FALSE(store->hasKey("LevelSolved"));
+    EXPECT_FALSE(store->hasKey("LevelHasStar"));
+    EXPECT_FALSE(store->hasKey("MaxLevelSolved"));
+    EXPECT_EQ(store->getInt("BRENVIK_COINS"), 5);
+}
+
+// A quest start of a level that is missing or broken says which, and the run fails with 3.
+TEST_F(HeadlessRuns, AQuestLevelThatCannotStartIsNamedAndFailsTheRun) {
+    const std::string two = shippedLevels(2);
+    const size_t second = two.find(";\n") + 2;
+    struct Case {
+        int level;
+        std::string levels;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {7, two, "it is not in the level file"},
+        {2, two.substr(0, second) + "{\"levelNumber\":2,\"getStarTime\":[;\n",
+         "its record is broken: record 2 at byte " + std::to_string(second + 32)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        RunOptions o;
+        o.scene = "GameScene";
+        o.mode = "quest";
+        o.level = c.level;
+        o.seconds = 1;
+        o.levelsFile = write("levels.json", c.levels);
+        Output r = run(o);
+        EXPECT_EQ(r.status, 3) << r.err;
+        const nlohmann::json summary = r.summary();
+        EXPECT_EQ(summary["scene"], "FirstScene");
+        EXPECT_EQ(summary["levelProblem"]["level"], c.level);
+        EXPECT_EQ(summary["levelProblem"]["problem"].get<std::string>().rfind(c.problem, 0), 0u)
+            << summary;
+        EXPECT_EQ(
+            summary.value("notice", "")
+                .rfind("Level " + std::to_string(c.level) + " cannot be played: " + c.problem, 0),
+            0u)
+            << summary;
+    }
 }
 
 // The parser stops at a NUL: the line must be refused, not read as what stood before it.

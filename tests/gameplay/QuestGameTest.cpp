@@ -155,6 +155,27 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     EXPECT_FALSE(ui.btnShoot->object().activeSelf());
 }
 
+// Next on the last level stays on the field and says the quest is done, instead of a silent
+// bounce to the menu.
+TEST(QuestGame, NextAfterTheLastLevelSaysEveryLevelIsComplete) {
+    GameRun run;
+    startQuest(run, twoClockLevel(1, 30.0f));
+    ASSERT_TRUE(run.shootAt(clockOfType(run, ClockType::NORMAL)));
+    run.resolveShot();
+    run.step();
+    ASSERT_EQ(run.gm().gameState(), GameState::LevelCompleted);
+    ASSERT_TRUE(run.press(*run.ui().btnNext));
+    run.step(3);
+    EXPECT_EQ(run.rt.activeSceneName(), "GameScene");
+    EXPECT_EQ(GameManager::levelLoaded, 1);
+    auto panels = run.eventsOf("panel");
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels[1]["panel"], "questComplete");
+    EXPECT_EQ(panels[1]["texts"]["levelComplete"], "Every level is complete!");
+    EXPECT_FALSE(contains(shownButtons(panels[1]), "next"));
+    EXPECT_TRUE(contains(shownButtons(panels[1]), "back"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Star, QuestCompletion,
                          ::testing::Values(CompletionCase{"WithinStarTime", 30.0f, 0.5f, true},
                                            CompletionCase{"AfterStarRanOut", 1.0f, 1.8f, false}),
@@ -279,15 +300,18 @@ TEST_P(StandingWalls, KeepEveryBulletInTheView) {
         engine::Object& bullet =
             run.rt.scene().instantiate(*gm.bulletTemplate, {0.0f, -1.0f, 0.0f});
         bullet.get<BulletController>()->movingDirection = {std::cos(angle), std::sin(angle)};
-        for (float t = 0.0f; t < 3.0f && !bullet.removed() && !bullet.destroyRequested(); t += dt) {
+        // A bullet that hits a clock is gone at the end of that frame.
+        engine::Ref<engine::Object> ref(bullet);
+        for (float t = 0.0f; t < 3.0f && ref && !ref->destroyRequested(); t += dt) {
             run.rt.step(dt);
-            const engine::Vec3 p = bullet.position();
+            if (!ref) break;
+            const engine::Vec3 p = ref->position();
             ASSERT_TRUE(std::fabs(p.x) <= side && p.y <= top && p.y >= bottom)
                 << "at " << t << " s the bullet is at " << p.x << ", " << p.y;
             ASSERT_FALSE(gm.gameOver) << "at " << t << " s";
         }
         ASSERT_TRUE(run.eventsOf("miss").empty());
-        if (!bullet.removed()) run.rt.scene().destroyImmediate(bullet);
+        if (ref) run.rt.scene().destroyImmediate(*ref);
     }
     EXPECT_GE(run.eventsOf("bounce").size(), 20u);
 }

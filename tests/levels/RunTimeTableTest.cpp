@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/testkit/LevelsTestSupport.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
@@ -10,6 +9,8 @@
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
 #include "scenes/GameField.h"
+#include "support/PlayerNotice.h"
+#include "tests/testkit/LevelsTestSupport.h"
 
 using levels_test::writeFile;
 
@@ -103,7 +104,7 @@ TEST_F(RunTime, AQuestStartWithoutTheMenuFillsTheTableAndPlaysTheLevel) {
     EXPECT_EQ(clocks, two.listClockData);
 }
 
-TEST_F(RunTime, ABrokenRecordIsLoggedAndTheLevelDoesNotStart) {
+TEST_F(RunTime, ABrokenRecordIsNamedToThePlayerAndTheLevelDoesNotStart) {
     writeFile(resourcePath(), LevelFile::writeRecord(levelOf(1, {{0, 0}, {1, 1}})) +
                                   ";\n{\"levelNumber\":2,\"getStarTime\":[;\n");
     engine::Runtime runtime;
@@ -112,8 +113,13 @@ TEST_F(RunTime, ABrokenRecordIsLoggedAndTheLevelDoesNotStart) {
     levels_test::LogCapture log;
     startQuest(runtime, 2);
     EXPECT_TRUE(runtime.scene().findAll<ClockController>().empty());
-    ASSERT_EQ(log.count("LEVELS: record 2 at byte "), 1u);
-    EXPECT_EQ(log.count("(looking up level 2)"), 1u);
+    ASSERT_EQ(log.count("GAME: Level 2 cannot be played: its record is broken: record 2 at byte "),
+              1u);
+    EXPECT_EQ(Brenvik::PlayerNotice::text().rfind(
+                  "Level 2 cannot be played: its record is broken: record 2 at byte ", 0),
+              0u)
+        << Brenvik::PlayerNotice::text();
     // Level 1 stands before the broken record and is still found.
     EXPECT_TRUE(GameManager::levelLookup(1));
+    Brenvik::PlayerNotice::clear();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -31,6 +33,7 @@ class CountingPrefs : public engine::Prefs {
     std::vector<std::string> keys() const override { return inner_->keys(); }
     void deleteKey(const std::string& k) override { inner_->deleteKey(k); }
     void deleteAll() override { inner_->deleteAll(); }
+    void transaction(const std::function<void()>& body) override { inner_->transaction(body); }
     void flush() override { ++flushes; }
     const std::string& path() const override { return inner_->path(); }
 

@@ -12,6 +12,7 @@
 #include "scenes/GameArt.h"
 #include "scenes/GameScene.h"
 #include "support/CoinManager.h"
+#include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
 
@@ -24,6 +25,7 @@ void resetProcessValues() {
     Brenvik::ScoreManager::resetStatics();
     Brenvik::SoundManager::resetStatics();
     Brenvik::CoinManager::resetStatics();
+    Brenvik::PlayerNotice::resetStatics();
 }
 
 }  // namespace

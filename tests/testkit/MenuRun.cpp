@@ -15,6 +15,7 @@
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
 #include "support/CoinManager.h"
+#include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
 
@@ -39,6 +40,7 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
     Brenvik::ScoreManager::resetStatics();
     Brenvik::SoundManager::resetStatics();
     Brenvik::CoinManager::resetStatics();
+    Brenvik::PlayerNotice::resetStatics();
     LevelScroller::resetStatics();
     RunTimeTable::data = LevelFile::split(levelText(levels));
     RunTimeTable::installLevelLookup(rt.resources());

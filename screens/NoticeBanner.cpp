@@ -1,0 +1,11 @@
+#include "screens/NoticeBanner.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/Widgets.h"
+#include "support/PlayerNotice.h"
+
+void NoticeBanner::refresh() {
+    const std::string& notice = Brenvik::PlayerNotice::text();
+    if (label && label->text != notice) label->text = notice;
+    if (panel && panel->activeSelf() != !notice.empty()) panel->setActive(!notice.empty());
+}
