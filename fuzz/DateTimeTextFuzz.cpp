@@ -8,6 +8,9 @@
 
 #include "support/DateTime.h"
 
+using Brenvik::DateTime;
+using Brenvik::DateTimeError;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
