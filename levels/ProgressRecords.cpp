@@ -27,7 +27,8 @@ void reportBadItem(const std::string& key, const std::string& stored, size_t ind
     reported[key] = stored;
     std::string shown = item.size() > 40 ? item.substr(0, 40) + "..." : item;
     engine::Log::shared().warning("PROGRESS: " + key + ": item " + std::to_string(index + 1) +
-                                  " (\"" + shown + "\") is not a level number; skipped");
+                                  " (\"" + engine::Log::escapeControls(shown) +
+                                  "\") is not a level number; skipped");
 }
 
 }  // namespace

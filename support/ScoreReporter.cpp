@@ -45,7 +45,8 @@ std::vector<ScoreReporter::Entry> ScoreReporter::read(const engine::Prefs& prefs
             !number(piece.substr(0, a), e.score) ||
             !isDate(e.date = piece.substr(a + 1, b - a - 1)) ||
             !number(piece.substr(b + 1), e.game)) {
-            engine::Log::shared().warning("LEADERBOARD: '" + key + "': entry '" + piece +
+            engine::Log::shared().warning("LEADERBOARD: '" + key + "': entry '" +
+                                          engine::Log::escapeControls(piece) +
                                           "' is not score,date,game; left out");
             if (damaged) *damaged += piece + ";";
             continue;

@@ -245,12 +245,9 @@ std::string Log::format(LogLevel level, const std::string& message, Mode mode) c
     return escape(colour) + word + kReset + render(message, mode);
 }
 
-void Log::write(LogLevel level, const std::string& raw) {
+void Log::write(LogLevel level, const std::string& message) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (level < minimum_) return;
-    // A message may carry outside text (a link, a file's bytes): one message stays one line and
-    // sends no escape sequence of its own to the terminal.
-    const std::string message = escapeControls(raw);
     if (sink_) {
         sink_(level, format(level, message, sinkMode_));
     } else {

@@ -35,8 +35,9 @@ class Log {
     void info(const std::string& message) { write(LogLevel::Info, message); }
     void warning(const std::string& message) { write(LogLevel::Warning, message); }
     void error(const std::string& message) { write(LogLevel::Error, message); }
-    /// One line at `level`; lines below the minimum level are dropped. Control characters of
-    /// the message are written as escapes (\n, \x1b), so outside text cannot break the line.
+    /// One line at `level`; lines below the minimum level are dropped. Outside text in a
+    /// message goes through escapeControls first, so that it cannot break the line or send
+    /// escape sequences to the terminal.
     void write(LogLevel level, const std::string& message);
 
     /// Lines below `minimum` are dropped (default Info).

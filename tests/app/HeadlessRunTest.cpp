@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +6,6 @@
 #include <sstream>
 
 #include "engine/io/Resources.h"
-#include "engine/prefs/Prefs.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "tests/testkit/TestSupport.h"
@@ -192,55 +190,7 @@ std::string shippedLevels(size_t count) {
     return text;
 }
 
-std::vector<nlohmann::json> eventsNamed(const std::string& events, const std::string& name) {
-    std::vector<nlohmann::json> found;
-    std::istringstream in(events);
-    for (std::string line; std::getline(in, line);) {
-        nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
-        if (e.is_object() && e.value("ev", "") == name) found.push_back(e);
-    }
-    return found;
-}
-
 }  // namespace
-
-// A store that refuses the write (another program holds its write lock) never ends the run: the
-// level's result is written all or nothing, a storeError event says why, and the run exits 0.
-TEST_F(HeadlessRuns, AStoreThatRefusesTheLevelResultIsReportedAndTheRunGoesOn) {
-    const std::string data = (dir / "data").string();
-    engine::Prefs::open(engine::Prefs::pathIn(data))->setInt("BRENVIK_COINS", 5);
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(engine::Prefs::pathIn(data).c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-
-    RunOptions o;
-    o.scene = "GameScene";
-    o.mode = "quest";
-    o.level = 1;
-    o.seconds = 20;
-    o.bot = true;
-    o.dataDir = data;
-    o.levelsFile = write("levels.json", shippedLevels(2));
-    Output r = run(o);
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(holder);
-
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.summary()["passLevel"].get<bool>()) << r.out;
-    const std::vector<nlohmann::json> errors = eventsNamed(r.events, "storeError");
-    ASSERT_FALSE(errors.empty()) << r.events;
-    EXPECT_NE(errors[0]["error"].get<std::string>().find("database is locked"), std::string::npos)
-        << errors[0];
-    EXPECT_GE(r.summary()["storeErrors"].get<int>(), 1);
-    EXPECT_NE(r.summary().value("notice", "").find("Progress could not be saved: "),
-              std::string::npos);
-    // Nothing of the result is in the store: not the solved list, nor the star, nor the coin.
-    auto store = engine::Prefs::open(engine::Prefs::pathIn(data));
-    EXPECT_FALSE(store->hasKey("LevelSolved"));
-    EXPECT_FALSE(store->hasKey("LevelHasStar"));
-    EXPECT_FALSE(store->hasKey("MaxLevelSolved"));
-    EXPECT_EQ(store->getInt("BRENVIK_COINS"), 5);
-}
 
 // A quest start of a level that is missing or broken says which, and the run fails with 3.
 TEST_F(HeadlessRuns, AQuestLevelThatCannotStartIsNamedAndFailsTheRun) {

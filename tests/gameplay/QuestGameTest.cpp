@@ -2,6 +2,7 @@
 // clocks, the walls, the star countdown and the scene buttons.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Object.h"
+#include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
@@ -19,6 +21,7 @@
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
 #include "tests/testkit/GameRun.h"
+#include "tests/testkit/TestSupport.h"
 
 namespace {
 
@@ -153,6 +156,52 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     EXPECT_FALSE(contains(buttons, "retry"));
     EXPECT_FALSE(contains(buttons, "retryLastShot"));
     EXPECT_FALSE(ui.btnShoot->object().activeSelf());
+}
+
+// A store that refuses the level's result (another program holds its write lock) loses the game
+// nothing: the result is written all or nothing, the failure is reported, and once the store
+// takes writes again the next pass is saved.
+TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) {
+    test_support::TempDir dir;
+    const std::string path = dir / "prefs.sqlite";
+    engine::Prefs::open(path)->setInt(Brenvik::CoinManager::PPK_COINS, 5);
+    std::vector<std::string> reports;
+    GameRun run(
+        7, std::make_unique<engine::GuardedPrefs>(
+               engine::Prefs::open(path), [&](const std::string& why) { reports.push_back(why); }));
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    startQuest(run, twoClockLevel(3, 30.0f));
+    ASSERT_TRUE(run.shootAt(clockOfType(run, ClockType::NORMAL)));
+    run.resolveShot();
+    run.step();
+    EXPECT_EQ(run.gm().gameState(), GameState::LevelCompleted);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("database is locked"), std::string::npos) << reports[0];
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    {
+        auto store = engine::Prefs::open(path);
+        EXPECT_FALSE(store->hasKey(GameManager::LEVEL_SOLVED));
+        EXPECT_FALSE(store->hasKey(GameManager::LEVEL_HAS_STAR));
+        EXPECT_FALSE(store->hasKey(GameManager::MAX_LEVEL_SOLVED));
+        EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 5);
+    }
+    EXPECT_EQ(Brenvik::CoinManager::Instance->Coins(), 5);
+
+    run.rt.reloadScene();
+    run.step();
+    ASSERT_TRUE(run.shootAt(clockOfType(run, ClockType::NORMAL)));
+    run.resolveShot();
+    run.step();
+    EXPECT_EQ(reports.size(), 1u);
+    auto store = engine::Prefs::open(path);
+    EXPECT_EQ(store->getString(GameManager::LEVEL_SOLVED), "3;");
+    EXPECT_EQ(store->getString(GameManager::LEVEL_HAS_STAR), "3;");
+    EXPECT_EQ(store->getInt(GameManager::MAX_LEVEL_SOLVED), 3);
+    EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 6);
 }
 
 // Next on the last level stays on the field and says the quest is done, instead of a silent
