@@ -28,6 +28,15 @@ class JsonNode {
     /// JsonSyntaxError.
     static JsonNode parse(const std::string& text);
 
+    // Defined with the parser: a member vector of pairs holding this class cannot be made or
+    // destroyed before the class is complete (clang 14 refuses it inline).
+    JsonNode();
+    JsonNode(const JsonNode&);
+    JsonNode(JsonNode&&) noexcept;
+    JsonNode& operator=(const JsonNode&);
+    JsonNode& operator=(JsonNode&&) noexcept;
+    ~JsonNode();
+
     Kind kind = Kind::Null;
     int line = 1;
     bool boolean = false;
