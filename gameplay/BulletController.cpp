@@ -26,18 +26,22 @@ void BulletController::onUpdate() {
     // The miss test looks at where the last move left the bullet, after this frame's physics
     // step has bounced it off any standing wall it reached: at a long step the move alone can
     // carry it past a wall and the miss line at once.
-    if (engine::Camera* camera = engine::Camera::main(scene())) {
-        engine::Vec3 vp = camera->worldToViewport(engine::Vec3(bulletPos, 0.0f));
-        // The bottom tenth of the view already counts as outside.
-        if (vp.y > 1.1f || vp.y < 0.1f || vp.x < -0.1f || vp.x > 1.1f) {
-            handleMiss();
-            return;
-        }
+    if (outsideField(bulletPos)) {
+        handleMiss();
+        return;
     }
     const float dt = time().deltaTime();
     bulletPos.x += gm->bulletSpeed * movingDirection.x * dt;
     bulletPos.y += gm->bulletSpeed * movingDirection.y * dt;
     object().setPosition(engine::Vec3(bulletPos, 0.0f));
+}
+
+bool BulletController::outsideField(engine::Vec2 p) const {
+    engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return false;
+    engine::Vec3 vp = camera->worldToViewport(engine::Vec3(p, 0.0f));
+    // The bottom tenth of the view already counts as outside.
+    return vp.y > 1.1f || vp.y < 0.1f || vp.x < -0.1f || vp.x > 1.1f;
 }
 
 void BulletController::handleMiss() {
@@ -94,8 +98,11 @@ void BulletController::onTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void BulletController::foldBackInside(const engine::Collider2D& wall, engine::Vec2 inward) {
-    // The part of the last move that went past the wall's inner face comes back off it, as
-    // if the bullet had bounced at the face: the path keeps its length and stays in the field.
+    // A long step can carry the bullet past a wall and out of the field in one move: then the
+    // part past the wall's inner face comes back off it, as if the bullet had bounced at the
+    // face. A bullet still in the field goes on from where it is, as at the usual frame rates
+    // (the levels' routes are timed so).
+    if (!outsideField(bulletPos)) return;
     engine::Vec2 wallMin, wallMax;
     wall.worldBounds(wallMin, wallMax);
     float reach = 0.0f;

@@ -34,8 +34,10 @@ class BulletController : public engine::Component {
 
   private:
     void handleMiss();
-    /// After a bounce off `wall` (`inward` points from it into the field), moves what of the
-    /// bullet went past the wall's inner face back in front of it.
+    /// Past the miss line: viewport y below 0.1, or a tenth beyond another edge of the view.
+    bool outsideField(engine::Vec2 position) const;
+    /// After a bounce off `wall` (`inward` points from it into the field), moves a bullet that
+    /// went past the wall's inner face and out of the field back in front of the face.
     void foldBackInside(const engine::Collider2D& wall, engine::Vec2 inward);
     /// Plays the game-over effect after `delay` seconds. Runs on the game manager, so it plays
     /// although the bullet is gone by then.
