@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/LevelSource.h"
 #include "levels/ProgressRecords.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
@@ -18,7 +19,6 @@
 engine::Event<GameState, GameState> GameManager::GameStateChanged{[](GameState, GameState) {}};
 GameMode GameManager::gameMode = GameMode::Endless;
 int GameManager::levelLoaded = 1;
-std::function<std::optional<LevelData>(int)> GameManager::levelLookup;
 int GameManager::gameCount_ = 0;
 
 namespace {
@@ -75,7 +75,9 @@ void GameManager::onStart() {
 
 bool GameManager::startQuest() {
     std::optional<LevelData> level;
-    if (levelLookup) level = levelLookup(levelLoaded);
+    // The runtime's level source (the program sets it); without one there are no levels.
+    if (LevelSource* source = runtime().services().find<LevelSource>())
+        level = source->level(levelLoaded);
     if (!level) {
         // No such level (e.g. next pressed on the last level): the field stays empty and the
         // player is taken back to the menu, where a level can be chosen.

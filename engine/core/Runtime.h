@@ -11,8 +11,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Services.h"
 #include "engine/core/Telemetry.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 
 namespace engine {
 
@@ -53,6 +55,11 @@ class Runtime {
     /// Files and resources of the project root.
     Resources& resources() { return *resources_; }
     void setResources(std::unique_ptr<Resources> resources);
+    /// The clock of real time (dates, daily rewards); the system clock unless set.
+    const WallClock& wallClock() const { return *wallClock_; }
+    void setWallClock(std::unique_ptr<WallClock> clock);
+    /// The services the game sets for its scenes (its level source, the picture writer).
+    Services& services() { return services_; }
 
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
@@ -107,6 +114,8 @@ class Runtime {
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<WallClock> wallClock_;
+    Services services_;
     std::map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
     std::string pendingLoad_;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "tests/testkit/GameRun.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Object.h"
 #include "engine/prefs/Prefs.h"
@@ -17,16 +16,15 @@
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
+#include "tests/testkit/GameRun.h"
+#include "tests/testkit/ListedLevels.h"
 
 namespace {
 
 void startQuest(GameRun& run, const LevelData& level) {
     GameManager::gameMode = GameMode::Quest;
     GameManager::levelLoaded = level.levelNumber;
-    GameManager::levelLookup = [level](int n) -> std::optional<LevelData> {
-        if (n == level.levelNumber) return level;
-        return std::nullopt;
-    };
+    ListedLevels::install(run.rt, {level});
     run.load();
     run.step();
 }
@@ -389,11 +387,7 @@ TEST(QuestGame, ButtonsAndKeysLoadTheNextLevelTheSameOneOrTheMenu) {
     LevelData three = twoClockLevel(3, 30.0f);
     LevelData four = twoClockLevel(4, 30.0f);
     startQuest(run, three);
-    GameManager::levelLookup = [three, four](int n) -> std::optional<LevelData> {
-        if (n == 3) return three;
-        if (n == 4) return four;
-        return std::nullopt;
-    };
+    ListedLevels::install(run.rt, {three, four});
     // Space fires through the shoot button.
     for (int f = 0; f < 1200 && !(run.gm().shootingAllowed() && run.aimedClock()); ++f) run.step();
     run.pressKey(engine::Key::Space);

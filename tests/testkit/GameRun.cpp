@@ -19,7 +19,6 @@ namespace {
 
 void resetProcessValues() {
     GameManager::resetStatics();
-    GameManager::levelLookup = nullptr;
     BulletController::ShotMissed.clear();
     Brenvik::ScoreManager::resetStatics();
     Brenvik::SoundManager::resetStatics();
@@ -44,7 +43,7 @@ GameRun::GameRun(uint64_t seed, std::unique_ptr<engine::Prefs> prefs) : rt(seed)
     });
 }
 
-GameRun::~GameRun() { GameManager::levelLookup = nullptr; }
+GameRun::~GameRun() = default;
 
 void GameRun::load(const std::string& scene, std::function<void(GameManager&)> adjust) {
     if (adjust) {

@@ -40,8 +40,7 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
     Brenvik::SoundManager::resetStatics();
     Brenvik::CoinManager::resetStatics();
     LevelScroller::resetStatics();
-    RunTimeTable::data = LevelFile::split(levelText(levels));
-    RunTimeTable::installLevelLookup(rt.resources());
+    RunTimeTable::install(rt, std::make_shared<RunTimeTable>(LevelFile::split(levelText(levels))));
 
     registerScenes(rt);
     rt.telemetry().setSink([this](const engine::Telemetry::Event& e) {
@@ -58,10 +57,7 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
     });
 }
 
-MenuRun::~MenuRun() {
-    GameManager::levelLookup = nullptr;
-    RunTimeTable::data.reset();
-}
+MenuRun::~MenuRun() = default;
 
 void MenuRun::load() { rt.loadScene("FirstScene"); }
 
