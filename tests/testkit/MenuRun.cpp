@@ -8,7 +8,9 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/GameManager.h"
+#include "engine/io/Resources.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
 #include "scenes/Scenes.h"
 #include "screens/LevelButtonController.h"
@@ -40,6 +42,8 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
     Brenvik::SoundManager::resetStatics();
     Brenvik::CoinManager::resetStatics();
     LevelScroller::resetStatics();
+    rt.setResources(
+        std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
     RunTimeTable::install(rt, std::make_shared<RunTimeTable>(LevelFile::split(levelText(levels))));
 
     registerScenes(rt);
