@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -90,9 +89,7 @@ class Runtime {
     /// default-made on first use and kept until the run ends (after its scene).
     template <class T>
     T& service() {
-        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        return services_.get<T>();
     }
 
     /// Step 2, after the key state: the runner's input (scripted actions or window events).
@@ -124,7 +121,6 @@ class Runtime {
     std::function<void(Runtime&)> drawHook_;
     bool inFrame_ = false;
     std::map<std::string, uint64_t> serials_;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace engine

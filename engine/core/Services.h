@@ -24,6 +24,13 @@ class Services {
         else
             services_.erase(std::type_index(typeid(T)));
     }
+    /// The service set as T; one made by T's default constructor on first use when none is.
+    template <class T>
+    T& get() {
+        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
     /// The service set as T, or null.
     template <class T>
     T* find() const {
