@@ -9,6 +9,7 @@
 #include "engine/io/Resources.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "levels/LevelManager.h"
 #include "scenes/GameArt.h"
 #include "scenes/Scenes.h"
 #include "tickshot/AimBot.h"
@@ -19,7 +20,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 std::unique_ptr<engine::Runtime> endlessRun(uint64_t seed) {
     auto rt = std::make_unique<engine::Runtime>(seed);
-    rt->setResources(std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR));
+    rt->setResources(
+        std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
     registerScenes(*rt);
     GameManager::gameMode = GameMode::Endless;
     rt->loadScene("GameScene");

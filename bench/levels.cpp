@@ -94,7 +94,7 @@ class ScratchRoot {
         : root_((std::filesystem::temp_directory_path() /
                  ("tickshot-bench-" + std::to_string(getpid())))
                     .string()) {
-        std::filesystem::create_directories(root_ + "/Assets/_Zendrival/Resources");
+        std::filesystem::create_directories(root_ + "/" + LevelManager::ROOT_FOLDER + "/Resources");
         std::ofstream out(root_ + "/" + LevelManager::DATA_PATH, std::ios::binary);
         out << fileOf(records);
     }
@@ -104,7 +104,9 @@ class ScratchRoot {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
-    const std::string& path() const { return root_; }
+    engine::Resources resources() const {
+        return engine::Resources(root_, LevelManager::ROOT_FOLDER);
+    }
 
   private:
     std::string root_;
@@ -112,21 +114,19 @@ class ScratchRoot {
 
 void BM_ReadResource(benchmark::State& state) {
     ScratchRoot root(static_cast<int>(state.range(0)));
-    engine::Resources resources(root.path());
+    engine::Resources resources = root.resources();
     for (auto _ : state) benchmark::DoNotOptimize(resources.loadText(RunTimeTable::kResourceName));
 }
 
 void BM_QuestStartCold(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
     ScratchRoot root(records);
-    engine::Resources resources(root.path());
     for (auto _ : state) {
-        RunTimeTable::data.reset();
-        std::optional<LevelData> level = RunTimeTable::lookup(resources, records);
+        RunTimeTable table(root.resources());
+        std::optional<LevelData> level = table.level(records);
         if (!level) state.SkipWithError("level not found");
         benchmark::DoNotOptimize(level);
     }
-    RunTimeTable::data.reset();
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ LevelData thirtyClocks(int number) {
 
 std::string projectRoot() {
     try {
-        return engine::Resources::findProjectRoot();
-    } catch (const engine::FileError&) {
+        return GameSession::findResources().root();
+    } catch (const SessionError&) {
         return TICKSHOT_SOURCE_DIR;
     }
 }
@@ -77,13 +77,16 @@ const std::string& fileOf(int records) {
     return text;
 }
 
-std::unique_ptr<GameSession> questSession(int level) {
+// A quest session of the level whose runtime reads the given table.
+std::unique_ptr<GameSession> questSession(int level, std::vector<std::string> pieces) {
     RunOptions options;
     options.headless = true;
     options.scene = "GameScene";
     options.mode = "quest";
     options.level = level;
-    return std::make_unique<GameSession>(options);
+    auto session = std::make_unique<GameSession>(options);
+    RunTimeTable::install(session->runtime(), std::make_shared<RunTimeTable>(std::move(pieces)));
+    return session;
 }
 
 // Loads the play scene and runs frames until the game is Playing; false if it never is.
@@ -111,27 +114,24 @@ void timedLoop(benchmark::State& state, Body body) {
 }
 
 void BM_QuestStart30Clocks(benchmark::State& state) {
-    RunTimeTable::data = LevelFile::split(LevelFile::writeRecord(thirtyClocks(1)) + ";\n");
-    auto session = questSession(1);
+    auto session =
+        questSession(1, LevelFile::split(LevelFile::writeRecord(thirtyClocks(1)) + ";\n"));
     engine::Runtime& rt = session->runtime();
     timedLoop(state, [&] {
         if (!startQuest(rt)) state.SkipWithError("the level did not start");
     });
-    RunTimeTable::data.reset();
 }
 
 void BM_QuestStartLastOf10k(benchmark::State& state) {
     const int records = 10000;
     const std::string& text = fileOf(records);
-    RunTimeTable::data = LevelFile::split(text);
-    auto session = questSession(records);
+    auto session = questSession(records, LevelFile::split(text));
     engine::Runtime& rt = session->runtime();
     timedLoop(state, [&] {
-        RunTimeTable::data = LevelFile::split(text);
+        RunTimeTable::install(rt, std::make_shared<RunTimeTable>(LevelFile::split(text)));
         if (!startQuest(rt)) state.SkipWithError("the level did not start");
     });
     state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
-    RunTimeTable::data.reset();
 }
 
 void BM_SplitOf10k(benchmark::State& state) {
@@ -149,13 +149,13 @@ void BM_LookupLastOf10k(benchmark::State& state) {
 }
 
 void BM_SessionAndStart(benchmark::State& state) {
-    RunTimeTable::data = LevelFile::split(LevelFile::writeRecord(thirtyClocks(1)) + ";\n");
+    const std::vector<std::string> pieces =
+        LevelFile::split(LevelFile::writeRecord(thirtyClocks(1)) + ";\n");
     timedLoop(state, [&] {
-        auto session = questSession(1);
+        auto session = questSession(1, pieces);
         session->start();
         session->runtime().step(kDt);
     });
-    RunTimeTable::data.reset();
 }
 
 }  // namespace

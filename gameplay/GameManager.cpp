@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/LevelSource.h"
 #include "levels/LevelFileError.h"
 #include "levels/ProgressRecords.h"
 #include "support/CoinManager.h"
@@ -20,7 +21,6 @@
 engine::Event<GameState, GameState> GameManager::GameStateChanged{[](GameState, GameState) {}};
 GameMode GameManager::gameMode = GameMode::Endless;
 int GameManager::levelLoaded = 1;
-std::function<std::optional<LevelData>(int)> GameManager::levelLookup;
 int GameManager::gameCount_ = 0;
 
 namespace {
@@ -79,7 +79,9 @@ bool GameManager::startQuest() {
     std::optional<LevelData> level;
     std::string problem;
     try {
-        if (levelLookup) level = levelLookup(levelLoaded);
+        // The runtime's level source (the program sets it); without one there are no levels.
+        if (LevelSource* source = runtime().services().find<LevelSource>())
+            level = source->level(levelLoaded);
         if (!level) problem = "it is not in the level file";
     } catch (const LevelFileError& e) {
         problem = std::string("its record is broken: ") + e.what();

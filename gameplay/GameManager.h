@@ -37,13 +37,9 @@ class GameManager : public engine::Component {
     static GameMode gameMode;
     /// Number of the quest level to play (process-wide, survives scene loads).
     static int levelLoaded;
-    /// Finds the level of a number for the quest start; empty function or no result: no such
-    /// level. The level store points it at its lookup of the level file.
-    static std::function<std::optional<LevelData>(int levelNumber)> levelLookup;
     /// Process-wide game count; nothing changes it.
     static int GameCount() { return gameCount_; }
-    /// Back to the process-start values (tests): mode, level, count, the state event. The
-    /// level lookup is left as it is.
+    /// Back to the process-start values (tests): mode, level, count, the state event.
     static void resetStatics();
 
     bool enablePremiumFeatures = true;

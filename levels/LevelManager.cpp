@@ -10,14 +10,13 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Log.h"
+#include "engine/render/PictureWriter.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelEditorView.h"
 #include "levels/LevelFile.h"
 
 std::optional<LevelData> LevelManager::CurrentLoadedLevelData;
-std::function<bool(engine::Runtime&, int, int, const std::string&)> LevelManager::pictureWriter;
-std::function<std::vector<uint8_t>(engine::Runtime&, int, int)> LevelManager::picturePng;
 
 namespace {
 
@@ -48,7 +47,8 @@ std::string shorten(std::string_view text) {
 std::optional<LevelData> LevelManager::LoadLevelData(int levelNumber,
                                                      const std::vector<std::string>& levelData,
                                                      bool skimOtherNumbers) {
-    std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, levelData, skimOtherNumbers);
+    std::optional<LevelFile::Match> match =
+        LevelFile::find(levelNumber, levelData, skimOtherNumbers);
     if (!match) return std::nullopt;
     CurrentLoadedLevelData = match->level;
     return std::move(match->level);
@@ -195,15 +195,11 @@ void LevelManager::writePicture(int levelNumber) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         if (ec) {
             log.error("LEVELS: " + path + ": cannot create the picture folder: " + ec.message());
-        } else if (picturePng) {
-            std::vector<uint8_t> png = picturePng(runtime(), screenshotWidth, screenshotHeight);
-            if (png.empty())
-                log.error("LEVELS: " + path + ": the main camera could not be rendered");
-            else
-                engine::Resources::writeBytes(path, png);
-        } else if (pictureWriter) {
-            if (!pictureWriter(runtime(), screenshotWidth, screenshotHeight, path))
-                log.error("LEVELS: " + path + ": the level picture could not be written");
+        } else if (const auto* writer = runtime().services().find<engine::PictureWriter>()) {
+            std::string why;
+            if (!writer->write(runtime(), screenshotWidth, screenshotHeight, path, &why))
+                log.error("LEVELS: the level picture could not be written: " +
+                          (why.empty() ? path : why));
         } else {
             log.error("LEVELS: " + path + ": no picture renderer is set; picture not written");
         }

@@ -2,7 +2,6 @@
 // The level store of the editor scene: turns the scene's clocks into level records and back.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +16,8 @@ class Runtime;
 }
 
 /// Authoring commands on the level file (appending, replacing in place, loading into the
-/// scene, clearing, pictures) and the process-wide lookup the game uses at run time.
+/// scene, clearing, pictures through the runtime's engine::PictureWriter) and the record
+/// lookup the game uses at run time.
 ///
 /// Paths are relative to the project root. Every command reads the level file again. Failures
 /// are thrown to the authoring tool, which reports them: engine::FileError for the file system,
@@ -32,14 +32,6 @@ class LevelManager : public engine::Component {
     /// The record of the last successful lookup, or the result of the last LoadLevel (none when
     /// it found nothing); none at process start.
     static std::optional<LevelData> CurrentLoadedLevelData;
-
-    /// Renders the main camera into a PNG of width x height at the path (absolute); false when
-    /// it could not. Set by the program; see SnapShot.
-    static std::function<bool(engine::Runtime&, int width, int height, const std::string& path)>
-        pictureWriter;
-    /// Or: renders the main camera and returns the PNG bytes (empty when it could not); the
-    /// level store writes them. Used in preference to pictureWriter when both are set.
-    static std::function<std::vector<uint8_t>(engine::Runtime&, int width, int height)> picturePng;
 
     /// The first record with the number among split pieces, in file order; stores it in
     /// CurrentLoadedLevelData. Throws LevelFileError for a broken record reached; records
@@ -77,7 +69,7 @@ class LevelManager : public engine::Component {
     /// Size in pixels of the level picture (213 x 378 unless set in the scene).
     void setScreenshotSize(int width, int height);
     /// Depth-buffer bits of the picture's render target (16 unless set); the 2D renderer draws
-    /// without depth, so the picture hooks are not given it.
+    /// without depth, so the picture writer is not given it.
     void setDepthBits(int bits) { bitType = bits; }
 
   private:
@@ -85,7 +77,8 @@ class LevelManager : public engine::Component {
     std::string GetLevelData(int levelNumber) const;
     void WriteData(const std::string& data);
     /// Hides the editor's star widgets, waits for the end of the frame, renders the main camera
-    /// into ScreenshotPath(levelNumber) through the picture hook, shows the widgets again.
+    /// into ScreenshotPath(levelNumber) through the runtime's picture writer, shows the widgets
+    /// again.
     /// Failures are logged ("LEVELS: ..."), as the routine has no caller to throw to.
     engine::Routine SnapShot(int levelNumber);
     /// Renders and writes the picture; logs what fails.

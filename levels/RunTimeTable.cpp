@@ -1,33 +1,41 @@
 #include "levels/RunTimeTable.h"
 
-#include "engine/io/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
-#include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelManager.h"
+#include "levels/LevelFileError.h"
 
-std::optional<std::vector<std::string>> RunTimeTable::data;
+RunTimeTable::RunTimeTable(engine::Resources resources) : resources_(std::move(resources)) {}
 
-const std::vector<std::string>& RunTimeTable::ensureRunTimeTable(
-    const engine::Resources& resources) {
-    if (!data) {
+RunTimeTable::RunTimeTable(std::vector<std::string> pieces)
+    : resources_("", ""), data_(std::move(pieces)) {}
+
+const std::vector<std::string>& RunTimeTable::records() {
+    if (!data_) {
         try {
-            data = LevelFile::split(resources.loadText(kResourceName));
+            data_ = LevelFile::split(resources_.loadText(kResourceName));
         } catch (const engine::FileError& e) {
             engine::Log::shared().error(std::string("LEVELS: ") + e.what() + "; no levels");
-            data = std::vector<std::string>{""};
+            data_ = std::vector<std::string>{""};
         }
     }
-    return *data;
+    return *data_;
 }
 
-std::optional<LevelData> RunTimeTable::lookup(const engine::Resources& resources, int levelNumber) {
-    const std::vector<std::string>& table = ensureRunTimeTable(resources);
-    return LevelManager::LoadLevelData(levelNumber, table, /*skimOtherNumbers=*/true);
+std::optional<LevelData> RunTimeTable::level(int levelNumber) {
+    std::optional<LevelFile::Match> match =
+        LevelFile::find(levelNumber, records(), /*skimOtherNumbers=*/true);
+    if (!match) return std::nullopt;
+    return std::move(match->level);
 }
 
-void RunTimeTable::installLevelLookup(const engine::Resources& resources) {
-    GameManager::levelLookup = [resources](int levelNumber) {
-        return lookup(resources, levelNumber);
-    };
+void RunTimeTable::install(engine::Runtime& runtime, std::shared_ptr<RunTimeTable> table) {
+    runtime.services().set<LevelSource>(table);
+    runtime.services().set<RunTimeTable>(std::move(table));
+}
+
+RunTimeTable& RunTimeTable::of(engine::Runtime& runtime) {
+    if (RunTimeTable* table = runtime.services().find<RunTimeTable>()) return *table;
+    install(runtime, std::make_shared<RunTimeTable>(runtime.resources()));
+    return *runtime.services().find<RunTimeTable>();
 }

@@ -1,34 +1,45 @@
 #pragma once
-// The process-wide table of level record texts that quest starts look their level up in.
+// The table of level record texts that a run's quest starts and level grid read.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelData.h"
+#include "engine/io/Resources.h"
+#include "gameplay/LevelSource.h"
 
 namespace engine {
-class Resources;
+class Runtime;
 }
 
-/// The pieces of the packaged resource "LevelsData" split by the level file's rule, filled once
-/// per process (by the level grid when it is first built, or by the first quest start) and kept
-/// until the process ends; changes to the level file reach a run only through the resource.
-class RunTimeTable {
+/// The pieces of the packaged resource "LevelsData" split by the level file's rule, read the
+/// first time they are asked for and kept as long as the table lives; changes to the level file
+/// reach a run only through the resource. Each runtime holds its own (see `of`), so a level
+/// check in the same process never sees the game's table.
+class RunTimeTable : public LevelSource {
   public:
     static constexpr const char* kResourceName = "LevelsData";
 
-    /// None until filled.
-    static std::optional<std::vector<std::string>> data;
+    /// A table read from the resource of `resources` when first asked.
+    explicit RunTimeTable(engine::Resources resources);
+    /// A table of given pieces (a level file named by the program, a level check).
+    explicit RunTimeTable(std::vector<std::string> pieces);
 
-    /// Fills `data` from the resource when it is none; otherwise leaves it. An absent or
-    /// unreadable resource is logged ("LEVELS: ...") and gives an empty table (no levels).
-    static const std::vector<std::string>& ensureRunTimeTable(const engine::Resources& resources);
-    /// The quest start's lookup: fills the table if needed, then finds the level; none when no
-    /// record has its number. A broken record reached throws LevelFileError ("record 12 at
-    /// byte 3412: ..."), so that the start can tell a broken level from a missing one.
-    static std::optional<LevelData> lookup(const engine::Resources& resources, int levelNumber);
-    /// Points GameManager::levelLookup at `lookup` over a copy of `resources`. The program calls
-    /// it once, before the first scene loads.
-    static void installLevelLookup(const engine::Resources& resources);
+    /// The pieces; an absent or unreadable resource is logged ("LEVELS: ...") once and gives
+    /// an empty table (no levels).
+    const std::vector<std::string>& records();
+    /// The first record with the number; none when no record has it. A broken record reached
+    /// throws LevelFileError ("record 12 at byte 3412: ..."), so that the start can tell a
+    /// broken level from a missing one.
+    std::optional<LevelData> level(int levelNumber) override;
+
+    /// Sets `table` as the runtime's table and its level source.
+    static void install(engine::Runtime& runtime, std::shared_ptr<RunTimeTable> table);
+    /// The runtime's table; when none is set, one over the runtime's resources is installed.
+    static RunTimeTable& of(engine::Runtime& runtime);
+
+  private:
+    engine::Resources resources_;
+    std::optional<std::vector<std::string>> data_;
 };

@@ -1,11 +1,12 @@
 #include "scenes/EndlessScoreReport.h"
 
+#include "engine/core/Runtime.h"
 #include "gameplay/GameManager.h"
 #include "support/DateTime.h"
 #include "support/ScoreManager.h"
 #include "support/ScoreReporter.h"
 
-void EndlessScoreReport::onStart() { game_ = Brenvik::DateTime::utcNow().ticks(); }
+void EndlessScoreReport::onStart() { game_ = Brenvik::DateTime::utcNow(runtime().wallClock()).ticks(); }
 
 void EndlessScoreReport::onUpdate() {
     GameManager* gm = gameManager.get();

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/GameArt.h"
+#include "scenes/GameSprites.h"
 #include "scenes/GameField.h"
 #include "scenes/SceneFramework.h"
 #include "scenes/LayeredMusic.h"
@@ -237,5 +238,6 @@ void buildFirstScene(engine::Scene& scene) {
 }
 
 void registerFirstScene(engine::Runtime& runtime) {
+    installGameSprites(runtime);
     runtime.registerScene("FirstScene", buildFirstScene);
 }

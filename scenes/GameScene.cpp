@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager.h"
 #include "scenes/GameArt.h"
+#include "scenes/GameSprites.h"
 #include "scenes/GameField.h"
 #include "scenes/LayeredMusic.h"
 #include "scenes/MenuExtras.h"
@@ -158,5 +159,6 @@ void buildGameScene(engine::Scene& scene) {
 }
 
 void registerGameScene(engine::Runtime& runtime) {
+    installGameSprites(runtime);
     runtime.registerScene("GameScene", buildGameScene);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/LevelSource.h"
 #include "levels/LevelFileError.h"
 #include "support/ScoreManager.h"
 
@@ -214,8 +215,8 @@ void GameplayUI::HandleNextButton() {
     // level whose record is broken is still started, so that its start says what is wrong.
     bool exists = true;
     try {
-        exists =
-            !GameManager::levelLookup || GameManager::levelLookup(GameManager::levelLoaded + 1);
+        LevelSource* source = runtime().services().find<LevelSource>();
+        exists = !source || source->level(GameManager::levelLoaded + 1).has_value();
     } catch (const LevelFileError&) {
     }
     if (!exists) {

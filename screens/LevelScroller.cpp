@@ -13,7 +13,6 @@
 #include "levels/ProgressRecords.h"
 #include "levels/RunTimeTable.h"
 
-std::optional<std::vector<std::string>>& LevelScroller::data = RunTimeTable::data;
 float LevelScroller::anchoredPositionX = 0.0f;
 
 void LevelScroller::resetStatics() { anchoredPositionX = 0.0f; }
@@ -38,7 +37,8 @@ void LevelScroller::onStart() {
         levelNumberInAGroup = 1;
     }
 
-    const std::vector<std::string>& table = RunTimeTable::ensureRunTimeTable(runtime().resources());
+    // The runtime's table of level records, read from "LevelsData" when first asked.
+    const std::vector<std::string>& table = RunTimeTable::of(runtime()).records();
     const int levels = static_cast<int>(LevelFile::recordCount(table));
     const int pages = levels / levelNumberInAGroup + (levels % levelNumberInAGroup != 0 ? 1 : 0);
 

@@ -19,9 +19,6 @@ class Object;
 /// pressable, the others tinted `disableColor`, opened at the page left last in this run.
 class LevelScroller : public engine::Component {
   public:
-    /// The run-time table of level records (RunTimeTable::data): filled from "LevelsData" the
-    /// first time a grid is built in the process, kept until it ends.
-    static std::optional<std::vector<std::string>>& data;
     /// Anchored x of the grid content, restored at every build; updated by the page snap.
     /// Process-wide: 0 at process start.
     static float anchoredPositionX;

@@ -22,11 +22,12 @@ void DailyRewardController::onCreate() {
 }
 
 DateTime DailyRewardController::NextRewardTime() const {
-    return Utilities::GetTime(runtime().prefs(), NextRewardTimePPK, DateTime::now());
+    return Utilities::GetTime(runtime().prefs(), NextRewardTimePPK,
+                              DateTime::now(runtime().wallClock()));
 }
 
 DateTime::Span DailyRewardController::TimeUntilReward() const {
-    return NextRewardTime() - DateTime::now();
+    return NextRewardTime() - DateTime::now(runtime().wallClock());
 }
 
 bool DailyRewardController::CanRewardNow() const { return TimeUntilReward().count() <= 0; }
@@ -46,7 +47,8 @@ void DailyRewardController::ResetNextRewardTime() {
     if (seconds > kMaxSeconds || seconds < -kMaxSeconds)
         throw DateTimeError("reward interval of " + std::to_string(seconds) +
                             " seconds: outside 0001-01-01 to 9999-12-31");
-    DateTime next = DateTime::now() + DateTime::Span(seconds * DateTime::kTicksPerSecond);
+    DateTime next =
+        DateTime::now(runtime().wallClock()) + DateTime::Span(seconds * DateTime::kTicksPerSecond);
     Utilities::StoreTime(runtime().prefs(), NextRewardTimePPK, next);
 }
 

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <limits>
 
+#include "engine/core/WallClock.h"
+
 namespace Brenvik {
 
 namespace {
@@ -20,11 +22,6 @@ DateTime::OffsetProvider& offsetProvider() {
     return provider;
 }
 
-DateTime::ClockProvider& clockProvider() {
-    static DateTime::ClockProvider provider;
-    return provider;
-}
-
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 int64_t systemOffsetSeconds(int64_t utcTicks) {
@@ -33,12 +30,6 @@ int64_t systemOffsetSeconds(int64_t utcTicks) {
     std::tm local{};
     if (!localtime_r(&t, &local)) return 0;
     return local.tm_gmtoff;
-}
-
-int64_t systemUtcTicks() {
-    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<DateTime::Span>(sinceEpoch).count() +
-           DateTime::kUnixEpochTicks;
 }
 
 // Civil-calendar conversions on days since 1970-01-01 (proleptic Gregorian).
@@ -102,13 +93,12 @@ DateTime DateTime::fromCivil(int year, int month, int day, int hour, int minute,
     return DateTime(days * kTicksPerDay + seconds * kTicksPerSecond, kind);
 }
 
-DateTime DateTime::utcNow() {
-    const ClockProvider& clock = clockProvider();
-    return DateTime(clock ? clock() : systemUtcTicks(), DateTimeKind::Utc);
+DateTime DateTime::utcNow(const engine::WallClock& clock) {
+    return DateTime(clock.unixMicroseconds() * 10 + kUnixEpochTicks, DateTimeKind::Utc);
 }
 
-DateTime DateTime::now() {
-    int64_t utc = utcNow().ticks();
+DateTime DateTime::now(const engine::WallClock& clock) {
+    int64_t utc = utcNow(clock).ticks();
     return DateTime(utc + zoneOffsetTicksAt(utc), DateTimeKind::Local);
 }
 
@@ -194,7 +184,5 @@ int64_t DateTime::zoneOffsetTicksAt(int64_t utcTicks) {
 void DateTime::setOffsetProvider(OffsetProvider provider) {
     offsetProvider() = std::move(provider);
 }
-
-void DateTime::setClockProvider(ClockProvider provider) { clockProvider() = std::move(provider); }
 
 }  // namespace Brenvik

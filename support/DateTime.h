@@ -8,6 +8,10 @@
 
 #include "support/DateTimeError.h"
 
+namespace engine {
+class WallClock;
+}
+
 namespace Brenvik {
 
 /// What a date-time's ticks mean: a wall clock of no stated zone, UTC, or the local zone.
@@ -22,15 +26,14 @@ enum class DateTimeKind : int32_t { Unspecified = 0, Utc = 1, Local = 2 };
 /// instant (ticks minus the zone offset at that time, plus 2^62 when negative) with bit 63 set,
 /// so its text is negative; it reads back in the zone offset of the reading moment.
 ///
-/// The zone offset and the current instant come from the system unless a test sets providers.
+/// The current instant comes from the run's clock (engine::WallClock); the zone offset from the
+/// system unless a test sets a provider.
 class DateTime {
   public:
     /// A length of time in ticks; std::chrono durations convert to it.
     using Span = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
     /// Seconds east of UTC in force at a UTC instant given in ticks.
     using OffsetProvider = std::function<int64_t(int64_t utcTicks)>;
-    /// The current UTC instant in ticks.
-    using ClockProvider = std::function<int64_t()>;
 
     static constexpr int64_t kTicksPerSecond = 10'000'000;
     static constexpr int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
@@ -46,10 +49,10 @@ class DateTime {
     /// A calendar date and time of day; throws DateTimeError for a date that does not exist.
     static DateTime fromCivil(int year, int month, int day, int hour = 0, int minute = 0,
                               int second = 0, DateTimeKind kind = DateTimeKind::Unspecified);
-    /// The current local time.
-    static DateTime now();
-    /// The current time in UTC.
-    static DateTime utcNow();
+    /// The current local time by the clock.
+    static DateTime now(const engine::WallClock& clock);
+    /// The current time in UTC by the clock.
+    static DateTime utcNow(const engine::WallClock& clock);
 
     int64_t ticks() const { return ticks_; }
     DateTimeKind kind() const { return kind_; }
@@ -79,9 +82,6 @@ class DateTime {
     static int64_t zoneOffsetTicksAt(int64_t utcTicks);
     /// Replaces the zone offset source (tests); an empty function restores the system's.
     static void setOffsetProvider(OffsetProvider provider);
-    /// Replaces the source of the current instant (tests); an empty function restores the
-    /// system clock.
-    static void setClockProvider(ClockProvider provider);
 
   private:
     int64_t ticks_ = 0;

@@ -26,7 +26,7 @@ DataLocation DataLocation::find(const std::string& programPath) {
             return {data.string(), TICKSHOT_DATA_ASSET_FOLDER};
     }
     try {
-        return {engine::Resources::findProjectRoot(programPath), projectFolder};
+        return {engine::Resources::findProjectRoot(projectFolder, programPath), projectFolder};
     } catch (const engine::FileError& e) {
         throw engine::FileError(
             std::string(e.what()) +

@@ -7,7 +7,7 @@
 #include "engine/io/Resources.h"
 #include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/Screenshot.h"
+#include "engine/render/PictureWriter.h"
 #include "framework/FrameworkSettings.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
@@ -45,11 +45,7 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
             if (rt.telemetry().enabled()) rt.telemetry().emit("storeError", {{"error", why}});
         }));
 
-    try {
-        rt.setResources(std::make_unique<engine::Resources>(DataLocation::find().root));
-    } catch (const engine::FileError& e) {
-        throw SessionError(e.what());
-    }
+    rt.setResources(std::make_unique<engine::Resources>(findResources()));
 
     if (!options.eventsPath.empty()) {
         if (options.eventsPath == "-") {
@@ -65,19 +61,21 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
 
     // Quest starts find their level in the run-time table: the packaged resource, or the file the
     // options name (read now, so a missing or unreadable file stops the run before it starts).
-    RunTimeTable::installLevelLookup(rt.resources());
-    if (!options.levelsFile.empty()) {
+    std::shared_ptr<RunTimeTable> table;
+    if (options.levelsFile.empty()) {
+        table = std::make_shared<RunTimeTable>(rt.resources());
+    } else {
         try {
-            RunTimeTable::data = LevelFile::split(engine::Resources::readText(options.levelsFile));
+            table = std::make_shared<RunTimeTable>(
+                LevelFile::split(engine::Resources::readText(options.levelsFile)));
         } catch (const engine::FileError& e) {
             throw SessionError(e.what());
         }
     }
+    RunTimeTable::install(rt, std::move(table));
 
     // Level pictures of the level store are drawn offscreen.
-    LevelManager::pictureWriter = [](engine::Runtime& r, int w, int h, const std::string& path) {
-        return engine::renderScreenshot(r, w, h, path, nullptr);
-    };
+    rt.services().set(std::make_shared<engine::PictureWriter>());
 
     Corvander::ENUM_Verbose floor;
     if (!options.verbose.empty()) {
@@ -108,6 +106,15 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
     rt.setSceneLoadedHook([&rt](const std::string& name) {
         if (rt.telemetry().enabled()) rt.telemetry().emit("scene", {{"name", name}});
     });
+}
+
+engine::Resources GameSession::findResources() {
+    try {
+        const DataLocation data = DataLocation::find();
+        return engine::Resources(data.root, data.assetFolder);
+    } catch (const engine::FileError& e) {
+        throw SessionError(e.what());
+    }
 }
 
 GameSession::~GameSession() {

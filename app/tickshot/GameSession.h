@@ -8,6 +8,7 @@
 
 #include "RunOptions.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Resources.h"
 
 /// A setting the session cannot honour (unknown scene, unreadable store or level file): the run
 /// stops with this message before the first frame.
@@ -25,6 +26,10 @@ class GameSession {
   public:
     explicit GameSession(const RunOptions& options);
     ~GameSession();
+
+    /// The game's files where DataLocation finds them (TICKSHOT_ROOT, the installed data, or a
+    /// project tree). Throws SessionError when there are none.
+    static engine::Resources findResources();
 
     engine::Runtime& runtime() { return *runtime_; }
     /// Loads the first scene (the options' scene or the default one).

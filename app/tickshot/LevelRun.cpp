@@ -68,12 +68,6 @@ struct LevelRun::Tracker {
 
 LevelRun::LevelRun(const std::vector<std::string>& pieces, int levelNumber, uint64_t seed)
     : tracker_(std::make_unique<Tracker>()) {
-    savedTable_ = std::move(RunTimeTable::data);
-    savedLookup_ = GameManager::levelLookup;
-    // The session looks levels up in the table as a quest start does; filling it first keeps
-    // the packaged resource out of the way.
-    RunTimeTable::data = pieces;
-
     RunOptions options;
     options.headless = true;
     options.scene = "GameScene";
@@ -81,25 +75,17 @@ LevelRun::LevelRun(const std::vector<std::string>& pieces, int levelNumber, uint
     options.level = levelNumber;
     options.seed = seed;
     options.dt = kDt;
-    try {
-        session_ = std::make_unique<GameSession>(options);
-    } catch (...) {
-        RunTimeTable::data = std::move(savedTable_);
-        GameManager::levelLookup = savedLookup_;
-        throw;
-    }
+    session_ = std::make_unique<GameSession>(options);
     engine::Runtime& rt = session_->runtime();
+    // The run's own table of the given pieces, in place of the packaged resource.
+    RunTimeTable::install(rt, std::make_shared<RunTimeTable>(pieces));
     Tracker* tracker = tracker_.get();
     rt.telemetry().setSink(
         [tracker, &rt](const engine::Telemetry::Event& e) { tracker->onEvent(rt, e); });
     session_->start();
 }
 
-LevelRun::~LevelRun() {
-    session_.reset();
-    RunTimeTable::data = std::move(savedTable_);
-    GameManager::levelLookup = savedLookup_;
-}
+LevelRun::~LevelRun() { session_.reset(); }
 
 engine::Runtime& LevelRun::runtime() { return session_->runtime(); }
 

@@ -18,9 +18,9 @@ class Runtime;
 class GameSession;
 
 /// A fresh game session on "GameScene" in quest mode at one level, with the preference store
-/// in memory and the level table taken from given record pieces rather than the packaged
-/// resource. The process-wide level table and lookup are restored when the run ends, so runs
-/// may follow one another in one process (never two at once: the game's statics are shared).
+/// in memory and a level table of its own taken from given record pieces rather than the
+/// packaged resource. Runs may follow one another in one process (never two at once: the
+/// game's mode and level number are process-wide).
 class LevelRun {
   public:
     static constexpr float kDt = 1.0f / 60.0f;
@@ -77,8 +77,6 @@ class LevelRun {
   private:
     struct Tracker;
 
-    std::optional<std::vector<std::string>> savedTable_;
-    std::function<std::optional<LevelData>(int)> savedLookup_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<Tracker> tracker_;
 };

@@ -123,7 +123,8 @@ std::string joinNumbers(const std::vector<int>& numbers) {
 // The project's picture folder, or "" when no project root is found.
 std::string defaultPictureDir() {
     try {
-        return engine::Resources::findProjectRoot() + "/" + LevelManager::SCREEN_SHOT_PATH;
+        return engine::Resources::findProjectRoot(LevelManager::ROOT_FOLDER) + "/" +
+               LevelManager::SCREEN_SHOT_PATH;
     } catch (const engine::FileError&) {
         return "";
     }

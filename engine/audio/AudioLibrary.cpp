@@ -14,8 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kResources = "Assets/_Zendrival/Resources/";
-
 /// Logs a problem with a clip the first time only: a missing sound is played many times a game.
 void warnOnce(const std::string& message) {
     static std::mutex mutex;
@@ -93,7 +91,7 @@ AudioClipPtr AudioLibrary::readWav(const std::string& path, const std::string& n
 
 AudioClipPtr AudioLibrary::load(const Resources& resources, const std::string& name,
                                 float fallbackLength) {
-    std::string path = resources.path(kResources + name + ".wav");
+    std::string path = resources.resourcePath(name + ".wav");
     try {
         return readWav(path, stemOf(name));
     } catch (const FileError& e) {

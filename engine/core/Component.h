@@ -52,6 +52,10 @@ class Component {
     const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
   protected:
+    /// Once the builder that added it (a scene's or a template's) is done, before any creation
+    /// step: checks the settings and reports a programmer error (engine::programmerError) for
+    /// a setup that cannot work.
+    virtual void onBuilt() {}
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}

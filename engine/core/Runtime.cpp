@@ -15,7 +15,8 @@ Runtime::Runtime(uint64_t seed)
       physics_(std::make_unique<PhysicsWorld>()),
       prefs_(Prefs::openInMemory()),
       audio_(std::make_unique<SilentAudio>()),
-      resources_(std::make_unique<Resources>(".")) {}
+      resources_(std::make_unique<Resources>(".", "")),
+      wallClock_(std::make_unique<WallClock>()) {}
 
 Runtime::~Runtime() {
     // Objects first: their destructors may still reach the services.
@@ -27,6 +28,8 @@ void Runtime::setAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(
 void Runtime::setResources(std::unique_ptr<Resources> resources) {
     resources_ = std::move(resources);
 }
+
+void Runtime::setWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
 
 void Runtime::registerScene(const std::string& name, SceneBuilder builder) {
     scenes_[name] = std::move(builder);

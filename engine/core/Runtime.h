@@ -5,14 +5,15 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Services.h"
 #include "engine/core/Telemetry.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 
 namespace engine {
 
@@ -53,6 +54,11 @@ class Runtime {
     /// Files and resources of the project root.
     Resources& resources() { return *resources_; }
     void setResources(std::unique_ptr<Resources> resources);
+    /// The clock of real time (dates, daily rewards); the system clock unless set.
+    const WallClock& wallClock() const { return *wallClock_; }
+    void setWallClock(std::unique_ptr<WallClock> clock);
+    /// The services the game sets for its scenes (its level source, the picture writer).
+    Services& services() { return services_; }
 
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
@@ -83,9 +89,7 @@ class Runtime {
     /// default-made on first use and kept until the run ends (after its scene).
     template <class T>
     T& service() {
-        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        return services_.get<T>();
     }
 
     /// Step 2, after the key state: the runner's input (scripted actions or window events).
@@ -107,6 +111,8 @@ class Runtime {
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<WallClock> wallClock_;
+    Services services_;
     std::map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
     std::string pendingLoad_;
@@ -115,7 +121,6 @@ class Runtime {
     std::function<void(Runtime&)> drawHook_;
     bool inFrame_ = false;
     std::map<std::string, uint64_t> serials_;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace engine

@@ -67,6 +67,8 @@ void Scene::endBuild() {
     auto pending = std::move(pendingCreation_);
     pendingCreation_.clear();
     for (Component* c : pending)
+        if (!c->removed_) c->onBuilt();
+    for (Component* c : pending)
         if (!c->removed_ && c->object_->activeInHierarchy()) activateComponent(*c);
 }
 

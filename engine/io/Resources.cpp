@@ -21,16 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAssets = "Assets/_Zendrival";
-constexpr const char* kResources = "Assets/_Zendrival/Resources";
-
 [[noreturn]] void throwErrno(const std::string& path, const std::string& what, int error) {
     throw FileError(path + ": " + what + ": " + std::strerror(error));
 }
 
-bool holdsAssets(const fs::path& dir) {
+bool holdsAssets(const fs::path& dir, const std::string& assetFolder) {
     std::error_code ec;
-    return fs::is_directory(dir / kAssets, ec);
+    return fs::is_directory(dir / assetFolder, ec);
 }
 
 /// A name no other writer picks: pid, a counter and random bits; hidden so folder listings
@@ -138,39 +135,44 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
 
 /// The resource folder holding a name ("loops/intro" -> .../Resources/loops).
 fs::path folderOf(const Resources& resources, const fs::path& name) {
-    fs::path folder(resources.path(kResources));
+    fs::path folder(resources.resourcePath(""));
     if (name.has_parent_path()) folder /= name.parent_path();
     return folder;
 }
 
 }  // namespace
 
-Resources::Resources(std::string projectRoot) : root_(std::move(projectRoot)) {}
+Resources::Resources(std::string projectRoot, std::string assetFolder)
+    : root_(std::move(projectRoot)), assetFolder_(std::move(assetFolder)) {}
 
 std::string Resources::path(const std::string& relative) const {
     if (root_.empty() || (!relative.empty() && relative[0] == '/')) return relative;
     return root_ + "/" + relative;
 }
 
-std::string Resources::findProjectRoot(const std::string& programPath) {
-    if (const char* env = std::getenv("TICKSHOT_ROOT"); env && *env) return env;
+std::string Resources::resourcePath(const std::string& relative) const {
+    return path((assetFolder_.empty() ? std::string() : assetFolder_ + "/") + "Resources/" +
+                relative);
+}
 
+std::string Resources::findProjectRoot(const std::string& assetFolder,
+                                       const std::string& programPath) {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
-    if (!ec && holdsAssets(cwd)) return cwd.string();
+    if (!ec && holdsAssets(cwd, assetFolder)) return cwd.string();
 
     fs::path program = programPath.empty() ? fs::read_symlink("/proc/self/exe", ec)
                                            : fs::absolute(programPath, ec);
     if (!ec && !program.empty()) {
         for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (holdsAssets(dir)) return dir.string();
+            if (holdsAssets(dir, assetFolder)) return dir.string();
             if (dir == dir.root_path()) break;
         }
     }
-    throw FileError(std::string("no project root: neither TICKSHOT_ROOT, the working folder ") +
-                    cwd.string() + " nor a folder above " +
+    throw FileError(std::string("no project root: neither the working folder ") + cwd.string() +
+                    " nor a folder above " +
                     (program.empty() ? std::string("the program") : program.string()) + " holds " +
-                    kAssets);
+                    assetFolder);
 }
 
 std::string Resources::loadText(const std::string& name) const {
@@ -198,7 +200,7 @@ bool Resources::hasResource(const std::string& name) const {
 
 std::vector<std::string> Resources::listFolder(const std::string& folder) const {
     std::vector<std::string> paths;
-    for (const fs::path& file : filesIn(fs::path(path(kResources)) / folder)) {
+    for (const fs::path& file : filesIn(fs::path(resourcePath(folder)))) {
         paths.push_back(file.string());
     }
     return paths;

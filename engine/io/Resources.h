@@ -14,19 +14,25 @@ class FileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// The project root holds "Assets/_Zendrival/..."; resources are the files under
-/// "Assets/_Zendrival/Resources/", named without their extension ("LevelsData").
+/// The files of one program: the project root holds its asset folder (the program names it, as
+/// "Games/Mine"), and the resources are the files under "<asset folder>/Resources/", named
+/// without their extension ("LevelsData").
 class Resources {
   public:
-    explicit Resources(std::string projectRoot);
-    /// The root: the TICKSHOT_ROOT environment variable when set, else the working directory
-    /// if it holds "Assets/_Zendrival", else the nearest folder above the program (programPath,
-    /// or the running executable when empty) that holds it. Throws FileError when none does.
-    static std::string findProjectRoot(const std::string& programPath = "");
+    Resources(std::string projectRoot, std::string assetFolder);
+    /// The root: the working directory if it holds `assetFolder`, else the nearest folder above
+    /// the program (programPath, or the running executable when empty) that holds it. Throws
+    /// FileError when none does.
+    static std::string findProjectRoot(const std::string& assetFolder,
+                                       const std::string& programPath = "");
 
     const std::string& root() const { return root_; }
     /// root + "/" + relative; an absolute path is returned as it is.
     std::string path(const std::string& relative) const;
+    /// The asset folder, relative to the root.
+    const std::string& assetFolder() const { return assetFolder_; }
+    /// The path of a file under the resource folder ("sounds/button.wav").
+    std::string resourcePath(const std::string& relative) const;
 
     /// Text of the resource with this name (any extension; "loops/intro" looks in a subfolder;
     /// of several matches the first by name wins); throws FileError when absent.
@@ -54,6 +60,7 @@ class Resources {
 
   private:
     std::string root_;
+    std::string assetFolder_;
 };
 
 }  // namespace engine

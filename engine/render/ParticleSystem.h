@@ -6,12 +6,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SpriteNames.h"
 
 namespace engine {
 
 /// Emits `count` particles when played; each lives `startLifetime` seconds, flying out at
-/// `startSpeed` world units per second and fading. `shape` names the particle sprite ("star",
-/// "spark", "shard").
+/// `startSpeed` world units per second and fading. `shape` names the particle sprite (a name in the
+/// runtime's sprite book).
 ///
 /// A play is deterministic: its seed comes from the object (name and world position at the
 /// play) and the number of plays so far, never from the run's random generator, so drawing
@@ -23,7 +24,7 @@ class ParticleSystem : public Component {
     float startSize = 0.25f;
     int count = 40;
     Color startColor = Color::white();
-    const char* shape = "spark";
+    const char* shape = "circle";
     int sortingOrder = 50;
     /// Plays once at start (an effect made where something happened).
     bool playOnAwake = false;
@@ -44,6 +45,7 @@ class ParticleSystem : public Component {
     void particles(std::vector<Particle>& out) const;
 
   protected:
+    void onBuilt() override { SpriteNames::check(*this, shape ? shape : ""); }
     void onStart() override;
     void onUpdate() override;
 

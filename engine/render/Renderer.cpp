@@ -61,6 +61,7 @@ ViewMapping Renderer::mappingFor(Scene& scene, int w, int h) {
 
 void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
     stats_ = {};
+    sprites_.use(SpriteBook::of(scene.runtime()));
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -97,7 +98,7 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
     ++stats_.sprites;
     SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                                           (flipY ? SDL_FLIP_VERTICAL : 0));
-    if (sprites_.kindOf(name) != SpriteArt::Kind::NineSlice) {
+    if (sprites_.kindOf(name) != SpriteBook::Kind::NineSlice) {
         const SpriteCache::Sprite* s = sprites_.square(name, std::max(w, h));
         if (!s) return;
         tint(s->texture, color);
@@ -140,6 +141,7 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
 }
 
 void Renderer::drawWorld(Scene& scene, const Camera& cam, const ViewMapping& map) {
+    sprites_.use(SpriteBook::of(scene.runtime()));
     Color bg = cam.backgroundColor;
     bg.a = 1.0f;
     fillRect(map.view.x, map.view.y, map.view.w, map.view.h, bg);
@@ -180,7 +182,7 @@ void Renderer::drawWorld(Scene& scene, const Camera& cam, const ViewMapping& map
         } else {
             auto* ps = static_cast<ParticleSystem*>(item.component);
             ps->particles(particles_);
-            const std::string shape = ps->shape ? ps->shape : "spark";
+            const std::string shape = ps->shape ? ps->shape : "circle";
             float k = std::fabs(scale.x) * ppu;
             for (const auto& p : particles_) {
                 float size = p.size * k;
@@ -195,6 +197,7 @@ void Renderer::drawWorld(Scene& scene, const Camera& cam, const ViewMapping& map
 }
 
 void Renderer::drawUi(Scene& scene, const ViewMapping& map, double realNow) {
+    sprites_.use(SpriteBook::of(scene.runtime()));
     UiRenderer(*this).draw(scene, map, realNow);
 }
 

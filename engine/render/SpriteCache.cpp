@@ -61,16 +61,30 @@ void SpriteCache::noteUnknown(const std::string& name) {
                               "'; it is drawn as a magenta box");
 }
 
-SpriteArt::Kind SpriteCache::kindOf(const std::string& name) {
+void SpriteCache::use(const SpriteBook& book) {
+    if (book_ == &book) return;
+    clear();
+    kinds_.clear();
+    unknownLogged_.clear();
+    book_ = &book;
+}
+
+SpriteBook::Kind SpriteCache::kindOf(const std::string& name) {
     auto it = kinds_.find(name);
     if (it != kinds_.end()) return it->second;
-    return kinds_.emplace(name, SpriteArt::kind(name)).first->second;
+    return kinds_.emplace(name, bookInUse().kind(name)).first->second;
+}
+
+const SpriteBook& SpriteCache::bookInUse() {
+    static const SpriteBook plain;
+    return book_ ? *book_ : plain;
 }
 
 const SpriteCache::Sprite* SpriteCache::make(const std::string& name, int key, bool nine) {
-    SpriteArt::Kind kind = kindOf(name);
-    if (kind == SpriteArt::Kind::Unknown) noteUnknown(name);
-    Bitmap bmp = nine ? SpriteArt::paintNineSlice(name, key) : SpriteArt::paint(name, key);
+    SpriteBook::Kind kind = kindOf(name);
+    if (kind == SpriteBook::Kind::Unknown) noteUnknown(name);
+    const SpriteBook& book = bookInUse();
+    Bitmap bmp = nine ? book.paintNineSlice(name, key) : book.paint(name, key);
     SDL_Texture* t = upload(renderer_, bmp);
     if (!t) {
         Log::shared().error("RENDER: cannot make a texture for sprite '" + name +

@@ -6,24 +6,24 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/SpriteArt.h"
+#include "engine/render/SpriteBook.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
 
-/// A square sprite is painted at the smallest size step that covers the pixels it is drawn at
-/// (steps grow by 1.5x or less, so it is never scaled down by more than that, never up), a
-/// nine-slice one at its corner radius. Textures not drawn for a while are freed; all are
-/// freed by `clear` (window resized, render targets or device lost).
+/// Sprites come from the book in use (`use`). A square sprite is painted at the smallest size step
+/// that covers the pixels it is drawn at (steps grow by 1.5x or less, so it is never scaled down by
+/// more than that, never up), a nine-slice one at its corner radius. Textures not drawn for a while
+/// are freed; all are freed by `clear` (window resized, render targets or device lost).
 class SpriteCache {
   public:
     struct Sprite {
         SDL_Texture* texture = nullptr;
         int size = 0;    ///< width and height of the texture in pixels
         int border = 0;  ///< nine-slice: pixels kept at each side
-        SpriteArt::Kind kind = SpriteArt::Kind::Unknown;
+        SpriteBook::Kind kind = SpriteBook::Kind::Unknown;
         uint64_t lastUsed = 0;
         /// The part of the texture that is not fully transparent (x, y, w, h in pixels, y
         /// down): drawing only it spares the blending of empty margins (a hand is mostly
@@ -36,8 +36,11 @@ class SpriteCache {
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
+    /// Paints from `book` from now on (it must outlive its use); a new book frees the textures
+    /// of the old one.
+    void use(const SpriteBook& book);
     /// The kind of a sprite name, remembered.
-    SpriteArt::Kind kindOf(const std::string& name);
+    SpriteBook::Kind kindOf(const std::string& name);
     /// A square sprite for drawing at `pixels` pixels across (nullptr only if SDL fails).
     const Sprite* square(const std::string& name, float pixels);
     /// A nine-slice sprite whose corners are `radius` pixels.
@@ -54,12 +57,14 @@ class SpriteCache {
   private:
     const Sprite* make(const std::string& name, int key, bool nine);
     void noteUnknown(const std::string& name);
+    const SpriteBook& bookInUse();
 
     SDL_Renderer* renderer_;
     // name -> (size step or radius) -> sprite
     std::unordered_map<std::string, std::unordered_map<int, Sprite>> square_;
     std::unordered_map<std::string, std::unordered_map<int, Sprite>> nine_;
-    std::unordered_map<std::string, SpriteArt::Kind> kinds_;
+    std::unordered_map<std::string, SpriteBook::Kind> kinds_;
+    const SpriteBook* book_ = nullptr;
     std::set<std::string> unknownLogged_;
     uint64_t frame_ = 0;
 };

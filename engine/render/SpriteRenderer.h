@@ -5,11 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SpriteNames.h"
 
 namespace engine {
 
-/// The sprite is named by `sprite` (a shape of the sprite atlas, e.g. "clock_face", "ring",
-/// "hand", "arrow", "bullet"); `size` is its extent in world units at scale 1, centred on the
+/// The sprite is named by `sprite` (a name in the runtime's SpriteBook, checked when the scene
+/// is built); `size` is its extent in world units at scale 1, centred on the
 /// object unless `pivot` moves it (0..1 across the sprite, 0.5 centre). Higher sorting orders
 /// draw on top; equal orders draw in creation order. The sprite fills `size` times the
 /// object's world scale, turned by its world z angle, at its world position.
@@ -23,6 +24,9 @@ class SpriteRenderer : public Component {
     int sortingOrder = 0;
     Vec2 size{1, 1};
     Vec2 pivot{0.5f, 0.5f};
+
+  protected:
+    void onBuilt() override { SpriteNames::check(*this, sprite); }
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SpriteNames.h"
 
 namespace engine {
 
@@ -80,7 +81,7 @@ class Text : public Component {
     bool raycastTarget = false;
 };
 
-/// A filled shape ("panel", "button", "star", "crown", ...: drawn in code), tinted by `color`;
+/// A filled shape (a name in the runtime's sprite book, "panel" unless set), tinted by `color`;
 /// an empty sprite name fills the rectangle. An image catches the pointer (hiding what is
 /// under it) unless `raycastTarget` is off.
 class Image : public Component {
@@ -90,6 +91,9 @@ class Image : public Component {
     bool raycastTarget = true;
     /// Draws the sprite square, centred in the rectangle, instead of stretching it.
     bool preserveAspect = false;
+
+  protected:
+    void onBuilt() override { SpriteNames::check(*this, sprite); }
 };
 
 /// A coloured outline around the image or text on the same object: four copies offset by

@@ -255,7 +255,6 @@ TEST(InputScript, OrdersByTimeKeepingFileOrder) {
 }
 
 #include "levels/LevelFile.h"
-#include "levels/RunTimeTable.h"
 #include "screens/LevelScroller.h"
 
 TEST_F(HeadlessRuns, ScriptedDragTurnsTheLevelGridToTheNextPage) {
@@ -278,7 +277,6 @@ TEST_F(HeadlessRuns, ScriptedDragTurnsTheLevelGridToTheNextPage) {
                                          {0.5f, 0.5f}}};
         text += LevelFile::writeRecord(level) + ";\n";
     }
-    RunTimeTable::data.reset();
     LevelScroller::resetStatics();
     RunOptions o;
     o.levelsFile = write("levels.json", text);
@@ -292,6 +290,5 @@ TEST_F(HeadlessRuns, ScriptedDragTurnsTheLevelGridToTheNextPage) {
     EXPECT_EQ(r.summary()["scene"], "FirstScene");
     // One page step to the left (page 1 of 0..2).
     EXPECT_LT(LevelScroller::anchoredPositionX, -100.0f);
-    RunTimeTable::data.reset();
     LevelScroller::resetStatics();
 }

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <set>
 
-#include "tests/testkit/GameRun.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
@@ -13,13 +12,15 @@
 #include "scenes/GameArt.h"
 #include "scenes/GameScene.h"
 #include "support/ScoreManager.h"
+#include "tests/testkit/GameRun.h"
+#include "tests/testkit/ListedLevels.h"
 
 namespace {
 
 void startQuest(GameRun& run, const LevelData& level) {
     GameManager::gameMode = GameMode::Quest;
     GameManager::levelLoaded = level.levelNumber;
-    GameManager::levelLookup = [level](int) -> std::optional<LevelData> { return level; };
+    ListedLevels::install(run.rt, {level});
     run.load();
     run.step();
 }
@@ -62,12 +63,11 @@ TEST(GameStart, TheLastColourOfThePaletteIsNeverTheGamesColour) {
 }
 
 TEST(GameStart, QuestWithoutTheLevelGoesBackToTheMenu) {
-    for (bool hookSet : {false, true}) {
+    for (bool sourceSet : {false, true}) {
         GameRun run;
         GameManager::gameMode = GameMode::Quest;
         GameManager::levelLoaded = 42;
-        if (hookSet)
-            GameManager::levelLookup = [](int) -> std::optional<LevelData> { return std::nullopt; };
+        if (sourceSet) ListedLevels::install(run.rt, {});
         run.load();
         run.step();
         EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");

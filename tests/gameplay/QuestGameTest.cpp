@@ -21,6 +21,7 @@
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
 #include "tests/testkit/GameRun.h"
+#include "tests/testkit/ListedLevels.h"
 #include "tests/testkit/TestSupport.h"
 
 namespace {
@@ -28,10 +29,7 @@ namespace {
 void startQuest(GameRun& run, const LevelData& level) {
     GameManager::gameMode = GameMode::Quest;
     GameManager::levelLoaded = level.levelNumber;
-    GameManager::levelLookup = [level](int n) -> std::optional<LevelData> {
-        if (n == level.levelNumber) return level;
-        return std::nullopt;
-    };
+    ListedLevels::install(run.rt, {level});
     run.load();
     run.step();
 }
@@ -512,11 +510,7 @@ TEST(QuestGame, ButtonsAndKeysLoadTheNextLevelTheSameOneOrTheMenu) {
     LevelData three = twoClockLevel(3, 30.0f);
     LevelData four = twoClockLevel(4, 30.0f);
     startQuest(run, three);
-    GameManager::levelLookup = [three, four](int n) -> std::optional<LevelData> {
-        if (n == 3) return three;
-        if (n == 4) return four;
-        return std::nullopt;
-    };
+    ListedLevels::install(run.rt, {three, four});
     // Space fires through the shoot button.
     for (int f = 0; f < 1200 && !(run.gm().shootingAllowed() && run.aimedClock()); ++f) run.step();
     run.pressKey(engine::Key::Space);

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "tests/testkit/LevelsTestSupport.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
+#include "engine/render/PictureWriter.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelEditorView.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "scenes/GameField.h"
+#include "tests/testkit/LevelsTestSupport.h"
 
 using levels_test::readFile;
 using levels_test::writeFile;
@@ -24,6 +25,21 @@ class FakeEditor : public engine::Component, public LevelEditorView {
 
     std::vector<float> shownStarTimes;
     bool widgetsShown = true;
+};
+
+/// A picture writer that hands each call to a function.
+class PictureCall : public engine::PictureWriter {
+  public:
+    using Write =
+        std::function<bool(int width, int height, const std::string& path, std::string* error)>;
+    explicit PictureCall(Write write) : write_(std::move(write)) {}
+    bool write(engine::Runtime&, int width, int height, const std::string& path,
+               std::string* error) const override {
+        return write_(width, height, path, error);
+    }
+
+  private:
+    Write write_;
 };
 
 ClockData clockAt(float x, float y, bool shooting = false, ClockType type = ClockType::NORMAL) {
@@ -54,9 +70,7 @@ class LevelStore : public ::testing::Test {
   protected:
     void SetUp() override {
         LevelManager::CurrentLoadedLevelData.reset();
-        LevelManager::pictureWriter = nullptr;
-        LevelManager::picturePng = nullptr;
-        runtime.setResources(std::make_unique<engine::Resources>(root.path()));
+        runtime.setResources(std::make_unique<engine::Resources>(root.resources()));
         engine::Scene& scene = runtime.scene();
         scene.beginBuild();
         engine::Object& managerObject = scene.create("GameManager");
@@ -67,10 +81,11 @@ class LevelStore : public ::testing::Test {
         store = &scene.create("LevelManager").add<LevelManager>();
         scene.endBuild();
     }
-    void TearDown() override {
-        LevelManager::pictureWriter = nullptr;
-        LevelManager::picturePng = nullptr;
-        LevelManager::CurrentLoadedLevelData.reset();
+    void TearDown() override { LevelManager::CurrentLoadedLevelData.reset(); }
+    /// Sets the runtime's picture writer to `write`.
+    void setPictureWriter(PictureCall::Write write) {
+        runtime.services().set<engine::PictureWriter>(
+            std::make_shared<PictureCall>(std::move(write)));
     }
 
     void layOut(const std::vector<ClockData>& clocks) {
@@ -162,10 +177,10 @@ TEST_F(LevelStore, OverwriteLevelReplacesInPlaceAndNormalisesTheFile) {
         {"empty file", "", 9, ""},
     };
     int picture = 0;
-    LevelManager::pictureWriter = [&picture](engine::Runtime&, int, int, const std::string&) {
+    setPictureWriter([&picture](int, int, const std::string&, std::string*) {
         ++picture;
         return true;
-    };
+    });
     for (const Case& k : cases) {
         writeFile(dataPath(), k.before);
         levels_test::LogCapture log;
@@ -281,10 +296,10 @@ TEST_F(LevelStore, ThePictureIsTakenAtTheEndOfTheFrameWithTheStarWidgetsHidden) 
         bool widgetsShown;
     };
     std::vector<Call> calls;
-    LevelManager::pictureWriter = [&](engine::Runtime&, int w, int h, const std::string& path) {
+    setPictureWriter([&](int w, int h, const std::string& path, std::string*) {
         calls.push_back({w, h, path, editor.widgetsShown});
         return true;
-    };
+    });
     store->TakeScreenshot(12);
     EXPECT_FALSE(editor.widgetsShown);
     EXPECT_TRUE(calls.empty()) << "rendered only at the end of the frame";
@@ -296,43 +311,34 @@ TEST_F(LevelStore, ThePictureIsTakenAtTheEndOfTheFrameWithTheStarWidgetsHidden) 
     EXPECT_FALSE(calls[0].widgetsShown);
     EXPECT_TRUE(editor.widgetsShown);
     EXPECT_TRUE(std::filesystem::is_directory(root / "Assets/_Zendrival/Screenshots"));
-
-    // PNG bytes from the renderer are written by the store, replacing the old picture.
-    store->setScreenshotSize(40, 60);
-    LevelManager::picturePng = [](engine::Runtime&, int w, int h) {
-        return std::vector<uint8_t>{
-            0x89, 'P', 'N', 'G', static_cast<uint8_t>(w), static_cast<uint8_t>(h)};
-    };
-    store->TakeScreenshot(12);
-    runtime.step(0.02f);
-    EXPECT_EQ(readFile(root / "Assets/_Zendrival/Screenshots/12.png"),
-              std::string("\x89PNG\x28\x3c"));
-    EXPECT_EQ(calls.size(), 1u) << "the bytes hook is preferred";
 }
 
 TEST_F(LevelStore, APictureThatCannotBeMadeIsLoggedAndTheWidgetsComeBack) {
     FakeEditor& editor = addEditor();
     struct Case {
         const char* what;
-        std::function<bool(engine::Runtime&, int, int, const std::string&)> writer;
-        std::function<std::vector<uint8_t>(engine::Runtime&, int, int)> png;
+        PictureCall::Write writer;
         std::string logged;
     };
     const std::vector<Case> cases = {
-        {"no renderer", nullptr, nullptr, "no picture renderer is set"},
-        {"writer fails", [](engine::Runtime&, int, int, const std::string&) { return false; },
-         nullptr, "could not be written"},
-        {"no bytes", nullptr, [](engine::Runtime&, int, int) { return std::vector<uint8_t>{}; },
-         "could not be rendered"},
-        {"renderer throws", nullptr,
-         [](engine::Runtime&, int, int) -> std::vector<uint8_t> {
+        {"no renderer", nullptr, "no picture renderer is set"},
+        {"writer fails",
+         [](int, int, const std::string&, std::string* why) {
+             *why = "3.png: 0 x 0 is no size";
+             return false;
+         },
+         "could not be written: 3.png: 0 x 0 is no size"},
+        {"renderer throws",
+         [](int, int, const std::string&, std::string*) -> bool {
              throw std::runtime_error("no GL");
          },
          "LEVELS: no GL"},
     };
     for (const Case& c : cases) {
-        LevelManager::pictureWriter = c.writer;
-        LevelManager::picturePng = c.png;
+        if (c.writer)
+            setPictureWriter(c.writer);
+        else
+            runtime.services().set<engine::PictureWriter>(nullptr);
         levels_test::LogCapture log;
         store->TakeScreenshot(3);
         runtime.step(0.02f);

@@ -33,16 +33,8 @@ LevelData levelOf(int number, std::vector<engine::Vec2> positions) {
 
 class RunTime : public ::testing::Test {
   protected:
-    void SetUp() override {
-        RunTimeTable::data.reset();
-        GameManager::resetStatics();
-        GameManager::levelLookup = nullptr;
-    }
-    void TearDown() override {
-        RunTimeTable::data.reset();
-        GameManager::resetStatics();
-        GameManager::levelLookup = nullptr;
-    }
+    void SetUp() override { GameManager::resetStatics(); }
+    void TearDown() override { GameManager::resetStatics(); }
     std::string resourcePath() const {
         return root / "Assets/_Zendrival/Resources/LevelsData.json";
     }
@@ -65,23 +57,32 @@ class RunTime : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(RunTime, TheTableIsFilledOncePerProcess) {
+TEST_F(RunTime, TheTableIsReadOnceAndEachRuntimeHoldsItsOwn) {
     const std::string first = LevelFile::writeRecord(levelOf(1, {{0, 0}, {1, 1}})) + ";\n";
     writeFile(resourcePath(), "\xEF\xBB\xBF" + first);
-    engine::Resources resources(root.path());
-    EXPECT_EQ(RunTimeTable::ensureRunTimeTable(resources), LevelFile::split(first));
+    engine::Runtime game;
+    game.setResources(std::make_unique<engine::Resources>(root.resources()));
+    EXPECT_EQ(RunTimeTable::of(game).records(), LevelFile::split(first));
     writeFile(resourcePath(), first + first);
-    EXPECT_EQ(RunTimeTable::ensureRunTimeTable(resources).size(), 2u) << "not read again";
-    EXPECT_EQ(RunTimeTable::data->size(), 2u);
+    EXPECT_EQ(RunTimeTable::of(game).records().size(), 2u) << "not read again";
+
+    // A second runtime in the process (a level check) reads its own.
+    engine::Runtime check;
+    check.setResources(std::make_unique<engine::Resources>(root.resources()));
+    EXPECT_EQ(RunTimeTable::of(check).records().size(), 3u);
+    RunTimeTable::install(check, std::make_shared<RunTimeTable>(std::vector<std::string>{""}));
+    EXPECT_FALSE(check.services().find<LevelSource>()->level(1));
+    EXPECT_TRUE(game.services().find<LevelSource>()->level(1));
 }
 
 TEST_F(RunTime, AMissingResourceIsLoggedAndOffersNoLevels) {
     levels_test::LogCapture log;
-    engine::Resources resources(root.path());
-    EXPECT_EQ(RunTimeTable::ensureRunTimeTable(resources), std::vector<std::string>{""});
+    RunTimeTable table(root.resources());
+    EXPECT_EQ(table.records(), std::vector<std::string>{""});
     EXPECT_EQ(log.count("LEVELS: "), 1u);
     EXPECT_EQ(log.count("no resource named 'LevelsData'"), 1u);
-    EXPECT_FALSE(RunTimeTable::lookup(resources, 1));
+    EXPECT_FALSE(table.level(1));
+    EXPECT_EQ(log.count("LEVELS: "), 1u) << "logged once";
 }
 
 TEST_F(RunTime, AQuestStartWithoutTheMenuFillsTheTableAndPlaysTheLevel) {
@@ -89,13 +90,12 @@ TEST_F(RunTime, AQuestStartWithoutTheMenuFillsTheTableAndPlaysTheLevel) {
     writeFile(resourcePath(), LevelFile::writeRecord(levelOf(1, {{0, 0}, {1, 1}})) + ";\r\n" +
                                   LevelFile::writeRecord(two) + ";\r\n");
     engine::Runtime runtime;
-    runtime.setResources(std::make_unique<engine::Resources>(root.path()));
-    RunTimeTable::installLevelLookup(runtime.resources());
+    runtime.setResources(std::make_unique<engine::Resources>(root.resources()));
+    RunTimeTable::install(runtime, std::make_shared<RunTimeTable>(runtime.resources()));
 
     GameManager& manager = startQuest(runtime, 2);
-    ASSERT_TRUE(RunTimeTable::data);
-    EXPECT_EQ(RunTimeTable::data->size(), 3u);
-    EXPECT_EQ(LevelManager::CurrentLoadedLevelData, two);
+    EXPECT_EQ(RunTimeTable::of(runtime).records().size(), 3u);
+    EXPECT_FALSE(LevelManager::CurrentLoadedLevelData) << "the editor's record is not touched";
     EXPECT_EQ(manager.getStarTime, two.getStarTime);
     std::vector<ClockData> clocks;
     for (ClockController* clock : runtime.scene().findAll<ClockController>()) {
@@ -108,8 +108,8 @@ TEST_F(RunTime, ABrokenRecordIsNamedToThePlayerAndTheLevelDoesNotStart) {
     writeFile(resourcePath(), LevelFile::writeRecord(levelOf(1, {{0, 0}, {1, 1}})) +
                                   ";\n{\"levelNumber\":2,\"getStarTime\":[;\n");
     engine::Runtime runtime;
-    runtime.setResources(std::make_unique<engine::Resources>(root.path()));
-    RunTimeTable::installLevelLookup(runtime.resources());
+    runtime.setResources(std::make_unique<engine::Resources>(root.resources()));
+    RunTimeTable::install(runtime, std::make_shared<RunTimeTable>(runtime.resources()));
     levels_test::LogCapture log;
     startQuest(runtime, 2);
     EXPECT_TRUE(runtime.scene().findAll<ClockController>().empty());
@@ -120,6 +120,6 @@ TEST_F(RunTime, ABrokenRecordIsNamedToThePlayerAndTheLevelDoesNotStart) {
               0u)
         << Brenvik::PlayerNotice::text();
     // Level 1 stands before the broken record and is still found.
-    EXPECT_TRUE(GameManager::levelLookup(1));
+    EXPECT_TRUE(RunTimeTable::of(runtime).level(1));
     Brenvik::PlayerNotice::clear();
 }

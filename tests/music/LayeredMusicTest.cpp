@@ -17,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
+#include "levels/LevelManager.h"
 #include "music/ForteCollider.h"
 #include "music/MedCollider.h"
 #include "music/SoftCollider.h"
@@ -32,14 +33,16 @@ constexpr float kDt = 0.01f;
 class MusicRig {
   public:
     explicit MusicRig(const std::vector<std::string>& clips = {"a_soft", "b_med", "c_forte"}) {
-        const std::string loops = dir.path() + "/Assets/_Zendrival/Resources/loops";
+        const std::string loops =
+            dir.path() + "/" + LevelManager::ROOT_FOLDER + "/Resources/loops";
         std::filesystem::create_directories(loops);
         engine::WavFile wav;
         wav.sampleRate = 44100;
         wav.samples.assign(4410, 100);
         for (const std::string& name : clips)
             test_support::writeFile(loops + "/" + name + ".wav", wav.encode());
-        rt.setResources(std::make_unique<engine::Resources>(dir.path()));
+        rt.setResources(
+            std::make_unique<engine::Resources>(dir.path(), LevelManager::ROOT_FOLDER));
         rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
         engine::Object& object = rt.scene().create("music");
         mixer = &object.add<engine::AudioMixer>();

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioLibrary.h"
 #include "engine/io/Resources.h"
+#include "levels/LevelManager.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Loop {
 };
 
 std::vector<Loop> loadLoops() {
-    engine::Resources resources(TICKSHOT_SOURCE_DIR);
+    engine::Resources resources(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER);
     std::vector<Loop> loops;
     for (const auto& clip : engine::AudioLibrary::loadFolder(resources, "loops")) {
         Loop loop{clip->name, {}};

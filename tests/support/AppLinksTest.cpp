@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/UrlOpener.h"
+#include "levels/LevelManager.h"
 #include "support/AppInfo.h"
 #include "support/PremiumFeaturesManager.h"
 #include "support/Utilities.h"
@@ -152,7 +153,7 @@ TEST(AppLinks, ValuesFileErrorsSayWhatAndWhereAndKeepTheRest) {
     EXPECT_EQ(info.BUNDLE_ID, "[YOUR_BUNDLE_ID]");
 
     // The shipped file keeps every placeholder.
-    engine::Resources resources(TICKSHOT_SOURCE_DIR);
+    engine::Resources resources(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER);
     AppInfo shipped;
     EXPECT_EQ(shipped.readValuesFile(resources), "");
     for (const std::string* v :

@@ -20,6 +20,7 @@ constexpr int64_t kSecond = DateTime::kTicksPerSecond;
 class DailyReward : public ::testing::Test {
   protected:
     void SetUp() override {
+        runtime.setWallClock(clock.clock());
         runtime.registerScene("Other", [](engine::Scene&) {});
         reward = &runtime.scene().create("DailyReward").add<DailyRewardController>();
     }
@@ -34,7 +35,7 @@ class DailyReward : public ::testing::Test {
 
 TEST_F(DailyReward, DueAtOnceOnAFreshInstall) {
     EXPECT_TRUE(reward->CanRewardNow());
-    EXPECT_EQ(reward->NextRewardTime(), DateTime::now());
+    EXPECT_EQ(reward->NextRewardTime(), DateTime::now(runtime.wallClock()));
     EXPECT_EQ(reward->TimeUntilReward().count(), 0);
     runtime.prefs().setString(DailyRewardController::NextRewardTimePPK, "");
     EXPECT_TRUE(reward->CanRewardNow()) << "an empty value is due too";
@@ -43,7 +44,8 @@ TEST_F(DailyReward, DueAtOnceOnAFreshInstall) {
 TEST_F(DailyReward, TheNextRewardComesOneIntervalAfterTheReset) {
     reward->ResetNextRewardTime();
     const std::string stored = runtime.prefs().getString(DailyRewardController::NextRewardTimePPK);
-    EXPECT_EQ(DateTime::fromText(stored), DateTime::now() + std::chrono::hours(6));
+    EXPECT_EQ(DateTime::fromText(stored),
+              DateTime::now(runtime.wallClock()) + std::chrono::hours(6));
     EXPECT_LT(std::stoll(stored), 0) << "a local time is stored";
     struct Step {
         int64_t advance;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "engine/core/WallClock.h"
 #include "support/DateTime.h"
 #include "tests/testkit/TimeTestSupport.h"
 
@@ -167,8 +168,9 @@ TEST(DateTimeZone, TheSystemOffsetIsTheOffsetAtThatInstant) {
     // 00:30 UTC, though the offset at 02:30 UTC is already the summer one.
     const int64_t code = DateTime::fromCivil(2023, 3, 26, 2, 30, 0, DateTimeKind::Local).toBinary();
     EXPECT_EQ(code & ((int64_t{1} << 62) - 1), DateTime::fromCivil(2023, 3, 26, 0, 30).ticks());
-    DateTime local = DateTime::now();
-    DateTime utc = DateTime::utcNow();
+    const engine::WallClock system;
+    DateTime local = DateTime::now(system);
+    DateTime utc = DateTime::utcNow(system);
     EXPECT_EQ(local.kind(), DateTimeKind::Local);
     EXPECT_NEAR(static_cast<double>((local - utc).count()),
                 static_cast<double>(DateTime::zoneOffsetTicksAt(utc.ticks())),

@@ -8,7 +8,9 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Widgets.h"
+#include "engine/io/Resources.h"
 #include "gameplay/BulletController.h"
+#include "levels/LevelManager.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameScene.h"
 #include "support/CoinManager.h"
@@ -20,7 +22,6 @@ namespace {
 
 void resetProcessValues() {
     GameManager::resetStatics();
-    GameManager::levelLookup = nullptr;
     BulletController::ShotMissed.clear();
     Brenvik::ScoreManager::resetStatics();
     Brenvik::SoundManager::resetStatics();
@@ -33,6 +34,8 @@ void resetProcessValues() {
 GameRun::GameRun(uint64_t seed, std::unique_ptr<engine::Prefs> prefs) : rt(seed) {
     resetProcessValues();
     if (prefs) rt.setPrefs(std::move(prefs));
+    rt.setResources(
+        std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
     rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
     registerGameScene(rt);
     rt.registerScene("FirstScene", [](engine::Scene& scene) { scene.create("Menu"); });
@@ -46,7 +49,7 @@ GameRun::GameRun(uint64_t seed, std::unique_ptr<engine::Prefs> prefs) : rt(seed)
     });
 }
 
-GameRun::~GameRun() { GameManager::levelLookup = nullptr; }
+GameRun::~GameRun() = default;
 
 void GameRun::load(const std::string& scene, std::function<void(GameManager&)> adjust) {
     if (adjust) {

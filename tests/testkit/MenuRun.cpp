@@ -8,7 +8,9 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/GameManager.h"
+#include "engine/io/Resources.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
 #include "scenes/Scenes.h"
 #include "screens/LevelButtonController.h"
@@ -42,8 +44,9 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
     Brenvik::CoinManager::resetStatics();
     Brenvik::PlayerNotice::resetStatics();
     LevelScroller::resetStatics();
-    RunTimeTable::data = LevelFile::split(levelText(levels));
-    RunTimeTable::installLevelLookup(rt.resources());
+    rt.setResources(
+        std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
+    RunTimeTable::install(rt, std::make_shared<RunTimeTable>(LevelFile::split(levelText(levels))));
 
     registerScenes(rt);
     rt.telemetry().setSink([this](const engine::Telemetry::Event& e) {
@@ -60,10 +63,7 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
     });
 }
 
-MenuRun::~MenuRun() {
-    GameManager::levelLookup = nullptr;
-    RunTimeTable::data.reset();
-}
+MenuRun::~MenuRun() = default;
 
 void MenuRun::load() { rt.loadScene("FirstScene"); }
 

@@ -10,6 +10,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "scenes/GameSprites.h"
 
 namespace rendertest {
 
@@ -53,7 +54,9 @@ struct World {
     Runtime runtime{7};
     Camera* camera = nullptr;
 
+    /// With the game's sprite book, so that the game's sprite names draw.
     World() {
+        installGameSprites(runtime);
         runtime.registerScene("Test", [this](Scene& s) {
             Object& cam = s.create("Main Camera");
             cam.setTag("MainCamera");

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "tests/testkit/AudioTestSupport.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/WavFile.h"
 #include "engine/io/Resources.h"
+#include "tests/testkit/AudioTestSupport.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ using engine::WavFile;
 
 namespace fs = std::filesystem;
 
-/// A project root in a scratch folder with a resources folder to fill.
+/// A project root in a scratch folder with an asset folder "Art" whose resources to fill.
 struct Project {
     TempDir dir;
-    std::string resources = dir / "Assets/_Zendrival/Resources";
+    std::string resources = dir / "Art/Resources";
     Project() { fs::create_directories(resources); }
     void put(const std::string& name, const std::string& bytes) {
         fs::create_directories(fs::path(resources + "/" + name).parent_path());
@@ -53,7 +53,7 @@ TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
     TempDir dir;
     for (const Case& c : cases) {
         writeFile(dir / "a.wav",
-                wavBytes(c.rate, c.channels, std::vector<int16_t>(c.frames * c.channels, 1000)));
+                  wavBytes(c.rate, c.channels, std::vector<int16_t>(c.frames * c.channels, 1000)));
         AudioClipPtr clip = AudioLibrary::readWav(dir / "a.wav", "a");
         EXPECT_EQ(framesOf(clip), c.expected) << c.rate << " Hz, " << c.frames << " frames";
         EXPECT_FLOAT_EQ(clip->length, static_cast<float>(c.expected) / 44100.0f);
@@ -77,7 +77,7 @@ TEST(AudioLibrary, InterpolatesBetweenFramesAndKeepsTheChannels) {
 TEST(AudioLibrary, LoadFindsClipsByResourceName) {
     Project project;
     project.put("sounds/hit.wav", wavBytes(44100, 1, std::vector<int16_t>(4410, 7)));
-    Resources resources(project.dir.path());
+    Resources resources(project.dir.path(), "Art");
     AudioClipPtr clip = AudioLibrary::load(resources, "sounds/hit");
     EXPECT_EQ(clip->name, "hit");
     EXPECT_EQ(framesOf(clip), 4410u);
@@ -87,7 +87,7 @@ TEST(AudioLibrary, LoadFindsClipsByResourceName) {
 TEST(AudioLibrary, MissingOrBrokenClipIsSilenceOfTheFallbackLengthLoggedOnce) {
     Project project;
     project.put("sounds/cut.wav", wavBytes(44100, 1, {1, 2, 3, 4}).substr(0, 46));
-    Resources resources(project.dir.path());
+    Resources resources(project.dir.path(), "Art");
     struct Case {
         std::string name, file, says;
     };
@@ -118,7 +118,7 @@ TEST(AudioLibrary, LoadFolderGivesTheWavFilesSortedAndLeavesOutTheRest) {
     project.put("music/notes.txt", "not a clip");
     project.put("music/c_broken.wav", "RIFF");
     project.put("music/.hidden.wav", wavBytes(44100, 1, {3}));
-    Resources resources(project.dir.path());
+    Resources resources(project.dir.path(), "Art");
     LogCapture log;
     std::vector<AudioClipPtr> clips = AudioLibrary::loadFolder(resources, "music");
     ASSERT_EQ(clips.size(), 2u);
@@ -136,8 +136,8 @@ TEST(AudioLibrary, LoadFolderGivesTheWavFilesSortedAndLeavesOutTheRest) {
 /// The clips the build synthesized into the source tree.
 class BuiltClips : public ::testing::Test {
   protected:
-    Resources resources{TICKSHOT_SOURCE_DIR};
-    std::string folder = resources.path("Assets/_Zendrival/Resources/");
+    Resources resources{TICKSHOT_SOURCE_DIR, "Assets/_Zendrival"};
+    std::string folder = resources.resourcePath("");
 };
 
 TEST_F(BuiltClips, ReadBackAsTheirHeadersSay) {

@@ -133,13 +133,13 @@ TEST(MachineFile, ErrorsNameTheFileTheMachineAndTheLine) {
 
 TEST(MachineFile, PlacingABrokenResourceLogsAndLeavesAnIdleMachine) {
     test_support::TempDir root;
-    std::filesystem::create_directories(root / "Assets/_Zendrival/Resources/fsm");
+    std::filesystem::create_directories(root / "Art/Resources/fsm");
     test_support::writeFile(
-        root / "Assets/_Zendrival/Resources/fsm/Broken.json",
+        root / "Art/Resources/fsm/Broken.json",
         R"({"machine": "Broken", "states": [{"name": "A", "actions": [{"action": "Nope"}]}]})");
     test_support::LogCapture log;
     Runtime rt;
-    rt.setResources(std::make_unique<Resources>(root.path()));
+    rt.setResources(std::make_unique<Resources>(root.path(), "Art"));
     Object& o = rt.scene().create("Holder");
     StateMachine& broken = MachineFile::place(o, "fsm/Broken");
     StateMachine& missing = MachineFile::place(o, "fsm/Missing");

@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 using engine::FileError;
 using engine::Resources;
 using services_test::CwdGuard;
-using services_test::EnvGuard;
 using services_test::fileBytes;
 using services_test::namesIn;
 using services_test::putFile;
@@ -145,10 +144,10 @@ TEST(Resources, ErrorsNameThePathAndLeaveNoTemporaryFile) {
     EXPECT_TRUE(namesIn(dir / "folder").empty());
 }
 
-/// A project root with a few resources.
+/// A project root with a few resources in its asset folder "Art".
 struct Project {
     TempDir dir;
-    std::string resources = dir / "Assets/_Zendrival/Resources";
+    std::string resources = dir / "Art/Resources";
     Project() {
         fs::create_directories(resources + "/loops/sub");
         putFile(resources + "/LevelsData.json", "\xEF\xBB\xBF[1]");
@@ -161,7 +160,7 @@ struct Project {
 
 TEST(Resources, FindsResourcesByNameWithoutExtension) {
     Project project;
-    Resources res(project.dir.path());
+    Resources res(project.dir.path(), "Art");
     EXPECT_EQ(res.loadText("LevelsData"), "[1]");
     EXPECT_EQ(res.loadText("loops/a"), "a");
     EXPECT_TRUE(res.hasResource("LevelsData"));
@@ -171,37 +170,34 @@ TEST(Resources, FindsResourcesByNameWithoutExtension) {
     EXPECT_FALSE(res.hasResource("nothing/here"));
     expectFileError(project.resources, [&] { res.loadText("NoSuchThing"); });
     EXPECT_EQ(res.path("Assets/x"), project.dir.path() + "/Assets/x");
+    EXPECT_EQ(res.resourcePath("loops/a.ogg"), project.resources + "/loops/a.ogg");
     EXPECT_EQ(res.path("/abs/x"), "/abs/x");
 }
 
 TEST(Resources, ListFolderIsSortedFilesOnly) {
     Project project;
-    Resources res(project.dir.path());
+    Resources res(project.dir.path(), "Art");
     const std::string loops = project.resources + "/loops/";
     EXPECT_EQ(res.listFolder("loops"),
               (std::vector<std::string>{loops + "C.ogg", loops + "a.ogg", loops + "b.ogg"}));
     expectFileError(project.resources + "/none", [&] { res.listFolder("none"); });
 }
 
-TEST(Resources, ProjectRootFromEnvironmentThenWorkingFolderThenProgram) {
+TEST(Resources, ProjectRootFromWorkingFolderThenProgram) {
     Project project;
     TempDir elsewhere;
     fs::create_directories(project.dir / "build/bin");
-    fs::create_directories(elsewhere / "Assets/_Zendrival");
-    const std::string program = project.dir / "build/bin/tickshot";
-    {
-        EnvGuard root("TICKSHOT_ROOT", "/some/root");
-        EXPECT_EQ(Resources::findProjectRoot(program), "/some/root");
-    }
-    EnvGuard root("TICKSHOT_ROOT", std::nullopt);
+    fs::create_directories(elsewhere / "Art");
+    const std::string program = project.dir / "build/bin/game";
     {
         CwdGuard cwd(elsewhere.path());
-        EXPECT_EQ(fs::path(Resources::findProjectRoot(program)), fs::canonical(elsewhere.path()));
+        EXPECT_EQ(fs::path(Resources::findProjectRoot("Art", program)),
+                  fs::canonical(elsewhere.path()));
     }
     CwdGuard cwd(project.dir / "build");
-    EXPECT_EQ(Resources::findProjectRoot(program), project.dir.path());
+    EXPECT_EQ(Resources::findProjectRoot("Art", program), project.dir.path());
     TempDir bare;
-    expectFileError(bare / "x/prog", [&] { Resources::findProjectRoot(bare / "x/prog"); });
+    expectFileError(bare / "x/prog", [&] { Resources::findProjectRoot("Art", bare / "x/prog"); });
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/testkit/RenderTestSupport.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteArt.h"
+#include "engine/render/SpriteBook.h"
 #include "engine/render/ViewMapping.h"
+#include "tests/testkit/RenderTestSupport.h"
 
 namespace {
 
@@ -155,7 +155,9 @@ TEST(WorldDraw, UnknownSpriteShowsAsMagenta) {
 }
 
 TEST(WorldDraw, EveryNamedSpriteDrawsInsideItsSize) {
-    for (const std::string& name : SpriteArt::names()) {
+    World game;
+    const std::vector<std::string> names = SpriteBook::of(game.runtime).names();
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         World world;
         world.sprite("s", name, {}, {2, 2}, Color::white());

@@ -1,11 +1,19 @@
-#include "engine/render/SpriteArt.h"
+#include "scenes/GameSprites.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
-namespace engine {
+#include "engine/render/SdfPainter.h"
+#include "engine/render/SpriteBook.h"
 
 namespace {
+
+using engine::Color;
+using engine::SdfPainter;
+using engine::Shape;
+using engine::Vec2;
 
 constexpr float kPi = 3.14159265358979f;
 const Color kWhite = Color::white();
@@ -139,11 +147,6 @@ const Entry kSquare[] = {
          p.fill(Shape::polygon({{0, 0.95f}, {0.34f, 0.1f}, {0.08f, -0.95f}, {-0.3f, -0.2f}}),
                 kWhite);
      }},
-    {"circle", [](SdfPainter& p) { p.fill(Shape::circle({}, 0.96f), kWhite); }},
-    {"square",
-     [](SdfPainter& p) {
-         p.fill(Shape::box({}, {1.0f, 1.0f}), kWhite);
-     }},
     {"crown",
      [](SdfPainter& p) {
          Shape body = Shape::polygon({{-0.78f, -0.42f},
@@ -239,57 +242,26 @@ const Entry kSquare[] = {
      }},
 };
 
-const char* const kNineSlice[] = {"panel", "button", "wall"};
-
-const Entry* findSquare(const std::string& name) {
-    for (const Entry& e : kSquare)
-        if (name == e.name) return &e;
-    return nullptr;
-}
-
 }  // namespace
 
-SpriteArt::Kind SpriteArt::kind(const std::string& name) {
-    for (const char* n : kNineSlice)
-        if (name == n) return Kind::NineSlice;
-    return findSquare(name) ? Kind::Square : Kind::Unknown;
-}
-
-Bitmap SpriteArt::paint(const std::string& name, int size) {
-    SdfPainter p = SdfPainter::square(size);
-    if (const Entry* e = findSquare(name)) {
-        e->paint(p);
-    } else {
-        p.fill(Shape::box({}, {1, 1}), Color::hex(0xff00ff));
-        p.fill(Shape::capsule({-0.8f, -0.8f}, {0.8f, 0.8f}, 0.08f)
-                   .unite(Shape::capsule({-0.8f, 0.8f}, {0.8f, -0.8f}, 0.08f)),
-               Color::hex(0x400040));
-    }
-    return p.finish();
-}
-
-Bitmap SpriteArt::paintNineSlice(const std::string& name, int radius) {
-    radius = std::max(radius, 1);
-    const int size = 2 * radius + 2;
-    const float half = size * 0.5f;
-    SdfPainter p(size, size, {half, half}, 1.0f);
-    if (name == "button") {
+void addGameSprites(engine::SpriteBook& book) {
+    for (const Entry& e : kSquare) book.addSquare(e.name, e.paint);
+    book.addNineSlice("button", [](SdfPainter& p, int radius) {
         // A darker lip along the bottom edge gives the button some depth.
-        float lip = std::max(1.0f, radius * 0.2f);
+        const float half = static_cast<float>(radius) + 1.0f;
+        const float lip = std::max(1.0f, radius * 0.2f);
         p.fill(Shape::box({}, {half, half}, static_cast<float>(radius)),
                Color{0.78f, 0.78f, 0.80f, 1});
         p.fill(Shape::box({0, lip * 0.5f}, {half, half - lip * 0.5f}, radius - lip * 0.5f), kWhite);
-    } else {
+    });
+    book.addNineSlice("wall", [](SdfPainter& p, int radius) {
+        const float half = static_cast<float>(radius) + 1.0f;
         p.fill(Shape::box({}, {half, half}, static_cast<float>(radius)), kWhite);
-    }
-    return p.finish();
+    });
 }
 
-std::vector<std::string> SpriteArt::names() {
-    std::vector<std::string> out;
-    for (const Entry& e : kSquare) out.push_back(e.name);
-    for (const char* n : kNineSlice) out.push_back(n);
-    return out;
+void installGameSprites(engine::Runtime& runtime) {
+    auto book = std::make_shared<engine::SpriteBook>();
+    addGameSprites(*book);
+    engine::SpriteBook::install(runtime, std::move(book));
 }
-
-}  // namespace engine

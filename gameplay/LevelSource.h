@@ -1,0 +1,16 @@
+#pragma once
+// Where a quest start finds its level: a service the program sets on the runtime.
+
+#include <optional>
+
+#include "gameplay/LevelData.h"
+
+/// The levels a run can play, by number. Set on the runtime's services as LevelSource; a run
+/// without one has no quest levels.
+class LevelSource {
+  public:
+    virtual ~LevelSource() = default;
+    /// The record of the level, or none when there is no such level (or it cannot be read; the
+    /// source logs why).
+    virtual std::optional<LevelData> level(int levelNumber) = 0;
+};
