@@ -693,8 +693,8 @@ float LevelDesigner::starTimeFor(std::vector<double> humanTimes, double routeSec
     double t = routeSeconds + 0.5;
     if (!humanTimes.empty()) {
         std::sort(humanTimes.begin(), humanTimes.end());
-        // The time within which three solved plays in five finished.
-        const size_t q = (3 * humanTimes.size() + 4) / 5 - 1;
+        // The time within which two solved plays in three finished.
+        const size_t q = (2 * humanTimes.size() + 2) / 3 - 1;
         t = std::max(t, humanTimes[std::min(q, humanTimes.size() - 1)]);
     }
     return static_cast<float>(std::ceil(t - 1e-9));

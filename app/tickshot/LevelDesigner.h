@@ -20,8 +20,8 @@
 /// one nearest the curve is kept. Last, the levels free to move are ordered so that neither the
 /// hardness nor the human model's solve rate falls from one band of ten levels to the next.
 ///
-/// Star time: the time within which the human model finished three of every five plays it
-/// solved (the 0.6 quantile of its times), and at least the solver's route plus half a second,
+/// Star time: the time within which the human model finished two of every three plays it
+/// solved (the 2/3 quantile of its times), and at least the solver's route plus half a second,
 /// rounded up to a whole second. So the human model earns the star in most of its solved plays,
 /// and a play that lets the arrow pass once more than its usual plays do loses it.
 class LevelDesigner {
@@ -41,7 +41,7 @@ class LevelDesigner {
         /// Layouts tried for each generated level.
         int candidates = 3;
         /// Plays of the human model per candidate (one game and bot seed each).
-        int humanPlays = 10;
+        int humanPlays = 20;
         /// Told one line per level made (may be empty).
         std::function<void(const std::string&)> progress;
     };

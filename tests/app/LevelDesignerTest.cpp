@@ -86,7 +86,7 @@ TEST(LevelDesigner, MakesTheSameLevelsFromTheSameSeed) {
     EXPECT_NE(fileOf(LevelDesigner::design(options)), once);
 }
 
-TEST(LevelDesigner, TimesTheStarSoTheHumanModelEarnsItInThreeSolvedPlaysOfFive) {
+TEST(LevelDesigner, TimesTheStarSoTheHumanModelEarnsItInTwoSolvedPlaysOfThree) {
     struct Case {
         std::vector<double> human;
         double route;
