@@ -619,6 +619,15 @@ Plan bouncePlan(float p) {
 
 // ---- Playing and timing. ---------------------------------------------------------------------
 
+// Seconds of one turn of the slowest arrow the route fires from (0: none).
+double slowestTurnOf(const LevelRun::Result& route) {
+    float slowest = 0.0f;
+    for (const LevelRun::Shot& s : route.shots)
+        if (s.arrowSpeed > 0.0f && (slowest == 0.0f || s.arrowSpeed < slowest))
+            slowest = s.arrowSpeed;
+    return slowest > 0.0f ? 360.0 / slowest : 0.0;
+}
+
 std::vector<std::string> piecesOf(const LevelData& level) {
     return LevelFile::split(LevelFile::writeRecord(level) + ";\n");
 }
@@ -689,13 +698,18 @@ double LevelDesigner::Design::humanStarRate() const {
     return humanSolved > 0 ? static_cast<double>(humanStars) / humanSolved : 0.0;
 }
 
-float LevelDesigner::starTimeFor(std::vector<double> humanTimes, double routeSeconds) {
+float LevelDesigner::starTimeFor(std::vector<double> humanTimes, double routeSeconds,
+                                 double slowestTurn) {
     double t = routeSeconds + 0.5;
     if (!humanTimes.empty()) {
         std::sort(humanTimes.begin(), humanTimes.end());
-        // The time within which three solved plays in five finished.
-        const size_t q = (3 * humanTimes.size() + 4) / 5 - 1;
-        t = std::max(t, humanTimes[std::min(q, humanTimes.size() - 1)]);
+        // The time within which two solved plays in three finished, but never a whole wasted
+        // turn more than a usual play.
+        const size_t q = (2 * humanTimes.size() + 2) / 3 - 1;
+        double within = humanTimes[std::min(q, humanTimes.size() - 1)];
+        if (slowestTurn > 0.0)
+            within = std::min(within, humanTimes[humanTimes.size() / 2] + 0.5 * slowestTurn);
+        t = std::max(t, within);
     }
     return static_cast<float>(std::ceil(t - 1e-9));
 }
@@ -841,7 +855,8 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
                 // Kept in case no layout suits the human model better.
                 if (d.humanSolved > tooHard.humanSolved) {
                     tooHard = d;
-                    tooHard.level.getStarTime = starTimeFor(times, d.route.time);
+                    tooHard.level.getStarTime =
+                        starTimeFor(times, d.route.time, slowestTurnOf(d.route));
                     for (double t : times) tooHard.humanStars += t < tooHard.level.getStarTime;
                     tooHard.hardness = hardness(d.route);
                     tooHard.needsBounce = RouteSolver::prove(tooHard.level).needsBounce;
@@ -850,7 +865,7 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
                 }
                 continue;
             }
-            d.level.getStarTime = starTimeFor(times, d.route.time);
+            d.level.getStarTime = starTimeFor(times, d.route.time, slowestTurnOf(d.route));
             for (double t : times) d.humanStars += t < d.level.getStarTime ? 1 : 0;
             d.needsBounce = RouteSolver::prove(d.level).needsBounce;
             if (plan.bounce && !d.needsBounce) {

@@ -20,8 +20,9 @@
 /// one nearest the curve is kept. Last, the levels free to move are ordered so that neither the
 /// hardness nor the human model's solve rate falls from one band of ten levels to the next.
 ///
-/// Star time: the time within which the human model finished three of every five plays it
-/// solved (the 0.6 quantile of its times), and at least the solver's route plus half a second,
+/// Star time: the time within which the human model finished two of every three plays it
+/// solved (the 2/3 quantile of its times), but no more than its median time plus half a turn of
+/// the slowest arrow the route fires from, and at least the solver's route plus half a second,
 /// rounded up to a whole second. So the human model earns the star in most of its solved plays,
 /// and a play that lets the arrow pass once more than its usual plays do loses it.
 class LevelDesigner {
@@ -41,7 +42,7 @@ class LevelDesigner {
         /// Layouts tried for each generated level.
         int candidates = 3;
         /// Plays of the human model per candidate (one game and bot seed each).
-        int humanPlays = 10;
+        int humanPlays = 20;
         /// Told one line per level made (may be empty).
         std::function<void(const std::string&)> progress;
     };
@@ -66,8 +67,10 @@ class LevelDesigner {
     /// Levels 1..count. Throws SessionError when no run can be built (no project root).
     static std::vector<Design> design(const Options& options);
 
-    /// The star time of a level from the human model's solved times and the solver's route.
-    static float starTimeFor(std::vector<double> humanTimes, double routeSeconds);
+    /// The star time of a level from the human model's solved times, the solver's route and the
+    /// seconds of one turn of the slowest arrow the route fires from (0: not known).
+    static float starTimeFor(std::vector<double> humanTimes, double routeSeconds,
+                             double slowestTurn = 0.0);
     /// One line about a made level.
     static std::string describe(const Design& design);
     /// How hard the bot's route is for a player: the mean over its shots of log2 of one over

@@ -176,8 +176,12 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
     run.resolveShot();
     run.step();
     EXPECT_EQ(run.gm().gameState(), GameState::LevelCompleted);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("database is locked"), std::string::npos) << reports[0];
+    // Other writes of the start (counters, the device id) are refused too; the result is one.
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NE(reports.back().find("cannot begin a transaction: database is locked"),
+              std::string::npos)
+        << reports.back();
+    const size_t refused = reports.size();
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     {
@@ -194,7 +198,7 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
     ASSERT_TRUE(run.shootAt(clockOfType(run, ClockType::NORMAL)));
     run.resolveShot();
     run.step();
-    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.size(), refused);
     auto store = engine::Prefs::open(path);
     EXPECT_EQ(store->getString(GameManager::LEVEL_SOLVED), "3;");
     EXPECT_EQ(store->getString(GameManager::LEVEL_HAS_STAR), "3;");

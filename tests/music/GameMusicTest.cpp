@@ -94,7 +94,7 @@ TEST(GameMusic, EndlessBotRunRisesAtTenAndTwentyFiveAndStopsAtGameOver) {
 TEST(GameMusic, QuestRisesAtHalfTheClocksAndAtTwoLeftAndStopsAtTheEnd) {
     RunOptions o;
     o.mode = "quest";
-    o.level = 75;  // eight clocks: four hits reach half, five leave two
+    o.level = 101;  // eight clocks: four hits reach half, five leave two
     o.seed = 1;
     o.seconds = 30;
     auto s = selections(botRun(o));
