@@ -167,11 +167,13 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
     GameRun run(
         7, std::make_unique<engine::GuardedPrefs>(
                engine::Prefs::open(path), [&](const std::string& why) { reports.push_back(why); }));
+    // The lock is taken once the game has started (the scene's own start-up writes, the
+    // session's games played and the device identity, are done), before the level is solved.
+    startQuest(run, twoClockLevel(3, 30.0f));
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    startQuest(run, twoClockLevel(3, 30.0f));
     ASSERT_TRUE(run.shootAt(clockOfType(run, ClockType::NORMAL)));
     run.resolveShot();
     run.step();

@@ -1,0 +1,63 @@
+// The live view of the state machines in the real window: shown by --fsm-view, hidden by F1.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/SdfPainter.h"
+#include "tests/testkit/TestSupport.h"
+#include "tests/testkit/X11Session.h"
+
+namespace {
+
+using engine::Bitmap;
+using windowtest::Process;
+using windowtest::sleepSeconds;
+using windowtest::X11Session;
+
+/// Near-black pixels in the top-left corner, where the view's dark window opens; the game's
+/// own background there is a bright colour.
+int darkInCorner(const Bitmap& b) {
+    int dark = 0;
+    for (int y = 40; y < 240 && y < b.height; ++y)
+        for (int x = 20; x < 220 && x < b.width; ++x) {
+            size_t i = (static_cast<size_t>(y) * static_cast<size_t>(b.width) + x) * 4;
+            if (b.rgba[i] < 40 && b.rgba[i + 1] < 40 && b.rgba[i + 2] < 40) ++dark;
+        }
+    return dark;
+}
+
+}  // namespace
+
+TEST(MachineViewWindow, ShownAtStartAndHiddenByF1) {
+    test_support::TempDir dir;
+    X11Session x;
+    std::string error;
+    ASSERT_TRUE(x.start(720, 1280, &error)) << error;
+    Process game;
+    const std::string log = dir / "game.log";
+    ASSERT_TRUE(game.start({TICKSHOT_BINARY, "--scene", "GameScene", "--mode", "endless", "--seed",
+                            "3", "--fsm-view", "--data-dir", dir.path()},
+                           {{"DISPLAY", x.display()},
+                            {"SDL_VIDEODRIVER", ""},
+                            {"SDL_AUDIODRIVER", "dummy"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"}},
+                           log));
+    std::string window = x.waitForWindow("tickshot", 30, &game);
+    ASSERT_FALSE(window.empty()) << test_support::readFile(log);
+    sleepSeconds(1.5);
+    Bitmap shown;
+    ASSERT_TRUE(x.capture(window, shown, &error)) << error;
+    EXPECT_GT(darkInCorner(shown), 20000) << "no view at start";
+    x.run({"xdotool", "key", "--window", window, "F1"});
+    // Give a loaded machine some seconds to draw the next frames.
+    int dark = -1;
+    for (int i = 0; i < 40 && (dark < 0 || dark >= 500); ++i) {
+        sleepSeconds(0.25);
+        Bitmap hidden;
+        ASSERT_TRUE(x.capture(window, hidden, &error)) << error;
+        dark = darkInCorner(hidden);
+    }
+    EXPECT_LT(dark, 500) << "F1 did not hide the view";
+    EXPECT_EQ(game.terminate(20), 0) << test_support::readFile(log);
+}
