@@ -10,7 +10,7 @@
 class LevelSource {
   public:
     virtual ~LevelSource() = default;
-    /// The record of the level, or none when there is no such level (or it cannot be read; the
-    /// source logs why).
+    /// The record of the level, or none when there is no such level. A record that cannot be
+    /// read throws LevelFileError, so that the start can tell a broken level from a missing one.
     virtual std::optional<LevelData> level(int levelNumber) = 0;
 };
