@@ -1,7 +1,6 @@
 #include "screens/GameplayUI.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Object.h"
@@ -11,6 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelSource.h"
 #include "levels/LevelFileError.h"
+#include "screens/StarCountdown.h"
 #include "support/ScoreManager.h"
 
 namespace {
@@ -32,19 +32,6 @@ bool shown(const engine::Ref<T>& widget) {
 
 void setText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->text = text;
-}
-
-// Seconds as the label shows them: whole numbers without a fraction (7), others in their
-// shortest form (6.5).
-std::string formatSeconds(float seconds) {
-    if (std::floor(seconds) == seconds && std::fabs(seconds) < 1e9f)
-        return std::to_string(static_cast<long long>(seconds));
-    char buffer[32];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(seconds));
-        if (std::strtof(buffer, nullptr) == seconds) break;
-    }
-    return buffer;
 }
 
 // The whole text as a number ('.' decimal point), or nothing.
@@ -179,33 +166,8 @@ std::string GameplayUI::randomMessage(const std::vector<std::string>& list) {
 }
 
 engine::Routine GameplayUI::CountDownGetStarTime() {
-    // The game manager learns the star time in its own start step, which may come later.
-    while (getStarTime == 0.0f) {
-        if (gameManager) getStarTime = gameManager->getStarTime;
-        engine::NextFrame next;
-        co_await next;
-    }
-    for (;;) {
-        if (getStarTime <= 0.0f) {
-            stopCountTime = true;
-            starLost_ = true;
-            engine::Seconds half{0.5};
-            co_await half;
-            setShown(txtGetStarTime, false);
-            setShown(imgStar, false);
-            co_return;
-        }
-        getStarTime -= 1.0f;
-        float t = 0.0f;
-        do {
-            if (stopCountTime) co_return;
-            t += time().deltaTime();
-            const int hundredths = static_cast<int>(99.0f - 99.0f * std::fmin(t, 1.0f));
-            setText(txtGetStarTime, formatSeconds(getStarTime) + "." + std::to_string(hundredths));
-            engine::NextFrame next;
-            co_await next;
-        } while (t < 1.0f);
-    }
+    return StarCountdown::run(
+        {&time(), &getStarTime, &stopCountTime, &starLost_, gameManager, txtGetStarTime, imgStar});
 }
 
 void GameplayUI::HandleBackButton() { runtime().loadScene("FirstScene"); }
