@@ -69,8 +69,22 @@ std::string LevelManager::absolute(const std::string& relative) const {
     return runtime().resources().path(relative);
 }
 
+void LevelManager::setFiles(std::string levelFile, std::string pictureFolder) {
+    levelFile_ = std::move(levelFile);
+    pictureFolder_ = std::move(pictureFolder);
+}
+
+std::string LevelManager::levelFilePath() const {
+    return levelFile_.empty() ? absolute(DATA_PATH) : levelFile_;
+}
+
+std::string LevelManager::picturePath(int levelNumber) const {
+    if (pictureFolder_.empty()) return absolute(ScreenshotPath(levelNumber));
+    return pictureFolder_ + "/" + std::to_string(levelNumber) + ".png";
+}
+
 std::vector<std::string> LevelManager::LoadJsonData() const {
-    return LevelFile::split(engine::Resources::readText(absolute(DATA_PATH)));
+    return LevelFile::split(engine::Resources::readText(levelFilePath()));
 }
 
 bool LevelManager::AllowSaveLevel() const {
@@ -119,7 +133,7 @@ std::string LevelManager::GetLevelData(int levelNumber) const {
 }
 
 void LevelManager::WriteData(const std::string& data) {
-    const std::string path = absolute(DATA_PATH);
+    const std::string path = levelFilePath();
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         // Text after the last ';' is no record; appended to, it would swallow the new one.
@@ -155,7 +169,7 @@ bool LevelManager::LoadLevel(int levelNumber) {
 }
 
 void LevelManager::OverwriteLevel(int levelNumber) {
-    const std::string path = absolute(DATA_PATH);
+    const std::string path = levelFilePath();
     std::vector<std::string> pieces = LoadJsonData();
     if (std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, pieces))
         pieces[match->index] = GetLevelData(levelNumber);
@@ -188,7 +202,7 @@ engine::Routine LevelManager::SnapShot(int levelNumber) {
 }
 
 void LevelManager::writePicture(int levelNumber) {
-    const std::string path = absolute(ScreenshotPath(levelNumber));
+    const std::string path = picturePath(levelNumber);
     engine::Log& log = engine::Log::shared();
     try {
         std::error_code ec;

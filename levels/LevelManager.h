@@ -68,6 +68,14 @@ class LevelManager : public engine::Component {
 
     /// Size in pixels of the level picture (213 x 378 unless set in the scene).
     void setScreenshotSize(int width, int height);
+    /// Where the commands read and write: this level file and picture folder (absolute) in
+    /// place of DATA_PATH and SCREEN_SHOT_PATH under the project root; empty keeps those.
+    void setFiles(std::string levelFile, std::string pictureFolder);
+    /// The level file the commands use (absolute).
+    std::string levelFilePath() const;
+    /// The picture file of a level (absolute).
+    std::string picturePath(int levelNumber) const;
+
     /// Depth-buffer bits of the picture's render target (16 unless set); the 2D renderer draws
     /// without depth, so the picture writer is not given it.
     void setDepthBits(int bits) { bitType = bits; }
@@ -85,6 +93,8 @@ class LevelManager : public engine::Component {
     void writePicture(int levelNumber);
     std::string absolute(const std::string& relative) const;
 
+    std::string levelFile_;
+    std::string pictureFolder_;
     int screenshotWidth = 213;
     int screenshotHeight = 378;
     int bitType = 16;

@@ -97,6 +97,7 @@ void LevelEditorScene::build(engine::Scene& scene, const Layout& layout) {
 
     if (!layout.testing) {
         gameManager.setEnabled(false);
+        gameManager.walls->setActive(false);  // the game manager's start step would hide them
         screen.setEnabled(false);
         screen.btnShoot->object().setActive(false);
         screen.btnRetry->object().setActive(false);

@@ -35,8 +35,13 @@ const std::vector<CommandForm>& levelsForms() {
          "human model and timed from its plays, and writes them as a level file; with "
          "--pictures also their pictures"},
         {"tickshot levels pictures FILE [--out DIR] [--level N] [--width W] [--height H]",
-         "draws each level (or level N) at its start into DIR/N.png, 213 x 378 pixels unless "
-         "set; DIR is the project's level picture folder unless set"},
+         "draws the field of each level (or level N) at its start, as the level store pictures "
+         "it, into DIR/N.png, 213 x 378 pixels unless set; DIR is the project's level picture "
+         "folder unless set"},
+        {"tickshot levels author SCRIPT [--levels FILE] [--pictures DIR]",
+         "runs the level editor's commands, one JSON object a line ({\"do\": \"place\", ...}), "
+         "and prints one JSON result a line; exit status 1 at a refused or failed command, 2 at "
+         "a line that cannot be run"},
     };
     return forms;
 }

@@ -4,17 +4,53 @@
 #include <cstring>
 
 #include "DataLocation.h"
+#include "DraftSolver.h"
+#include "editor/EditorSession.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/PictureWriter.h"
 #include "framework/FrameworkSettings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderTarget.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
 #include "scenes/Scenes.h"
 #include "support/PlayerNotice.h"
+
+std::vector<uint8_t> fieldPicture(engine::Runtime& runtime, int width, int height) {
+    engine::Camera* camera = engine::Camera::main(runtime.scene());
+    engine::RenderTarget target(width, height);
+    if (!camera || !target.valid() || !target.renderCamera(*camera)) return {};
+    return engine::Png::encode(target.readPixels());
+}
+
+namespace {
+
+/// The level store's pictures: the field alone, not the screen's widgets.
+class FieldPictureWriter : public engine::PictureWriter {
+  public:
+    bool write(engine::Runtime& runtime, int width, int height, const std::string& path,
+               std::string* error) const override {
+        const std::vector<uint8_t> png = fieldPicture(runtime, width, height);
+        if (png.empty()) {
+            if (error) *error = path + ": the main camera could not be drawn";
+            return false;
+        }
+        try {
+            engine::Resources::writeBytes(path, png);
+        } catch (const engine::FileError& e) {
+            if (error) *error = e.what();
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
 
 GameSession::GameSession(const RunOptions& options) : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(options.seed);
@@ -74,8 +110,8 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
     }
     RunTimeTable::install(rt, std::move(table));
 
-    // Level pictures of the level store are drawn offscreen.
-    rt.services().set(std::make_shared<engine::PictureWriter>());
+    // Level pictures of the level store show the field: the main camera's view, drawn offscreen.
+    rt.services().set<engine::PictureWriter>(std::make_shared<FieldPictureWriter>());
 
     Corvander::ENUM_Verbose floor;
     if (!options.verbose.empty()) {
@@ -86,6 +122,12 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
     }
 
     registerScenes(rt);
+    // The editor scene carries the authoring tool, whose live proof plays drafts off the
+    // window's thread.
+    editor_ = std::make_shared<EditorSession>();
+    editor_->proof.setSolver(DraftSolver::solve);
+    if (!options.levelsFile.empty()) editor_->levelFile = options.levelsFile;
+    EditorSession::install(rt, editor_);
     // No scene named: the menu; but a mode named without a scene asks to play that mode.
     if (!options.scene.empty())
         firstScene_ = options.scene;
@@ -119,6 +161,7 @@ engine::Resources GameSession::findResources() {
 
 GameSession::~GameSession() {
     runtime_.reset();
+    editor_.reset();
     if (ownsEvents_ && events_) std::fclose(events_);
 }
 

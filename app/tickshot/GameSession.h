@@ -1,14 +1,18 @@
 #pragma once
 // One configured run of the game: its Runtime, store, resources, scenes and event output.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
+
+class EditorSession;
 
 /// A setting the session cannot honour (unknown scene, unreadable store or level file): the run
 /// stops with this message before the first frame.
@@ -16,6 +20,10 @@ class SessionError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+/// The main camera's view (the field: background, walls if shown, clocks) as PNG bytes of
+/// width x height, drawn offscreen; empty when it cannot be drawn. The level pictures.
+std::vector<uint8_t> fieldPicture(engine::Runtime& runtime, int width, int height);
 
 /// Builds the Runtime the way the program runs it: the preference store of the data directory
 /// (in memory, with a player notice, when that file cannot be used; store errors during the run
@@ -35,11 +43,14 @@ class GameSession {
     /// Loads the first scene (the options' scene or the default one).
     void start();
     const std::string& firstScene() const { return firstScene_; }
+    /// The authoring tool's session of the editor scene "LevelEditor" (its draft, its proof).
+    EditorSession& editor() { return *editor_; }
     /// Writes one JSON line to the event output (no-op without one).
     void writeEvent(const engine::Telemetry::Event& event);
 
   private:
     RunOptions options_;
+    std::shared_ptr<EditorSession> editor_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::FILE* events_ = nullptr;
     bool ownsEvents_ = false;

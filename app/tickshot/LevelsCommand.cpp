@@ -10,15 +10,20 @@
 #include <optional>
 #include <sstream>
 
+#include "AuthoringScript.h"
 #include "CommandHelp.h"
 #include "GameSession.h"
 #include "LevelChecker.h"
 #include "LevelDesigner.h"
 #include "LevelRun.h"
+#include "editor/AuthoringTool.h"
+#include "editor/EditorSession.h"
+#include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
-#include "engine/render/Screenshot.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelFileError.h"
 #include "levels/LevelManager.h"
+#include "scenes/LevelEditorScene.h"
 
 namespace {
 
@@ -130,8 +135,9 @@ std::string defaultPictureDir() {
     }
 }
 
-/// Writes the start picture of each level (`only` > 0: that level alone). Returns the number
-/// of pictures that could not be made; each is named on `err`.
+/// Writes the picture of each level as the level store takes it: the editor scene with the
+/// level's clocks as a test starts them, through the main camera. Returns the number of
+/// pictures that could not be made; each is named on `err`.
 int writePictures(const std::vector<std::string>& pieces, const std::vector<int>& numbers,
                   const std::string& dir, int width, int height, std::ostream& out,
                   std::ostream& err) {
@@ -142,21 +148,43 @@ int writePictures(const std::vector<std::string>& pieces, const std::vector<int>
         const std::string path = dir + "/" + std::to_string(number) + ".png";
         std::string why;
         try {
-            LevelRun run(pieces, number);
-            // Clocks created from records stand at full size at once; a few frames in, the
-            // shooting clock shows its ring and arrow as a player first sees the level.
-            run.step(static_cast<int>(0.4f / LevelRun::kDt + 0.5f));
-            if (engine::renderScreenshot(run.runtime(), width, height, path, &why)) {
+            std::optional<LevelFile::Match> match = LevelFile::find(number, pieces);
+            if (!match) throw LevelFileError(0, 0, "no level " + std::to_string(number));
+            RunOptions options;
+            options.headless = true;
+            options.scene = LevelEditorScene::kName;
+            GameSession session(options);
+            session.editor().draft = match->level;
+            session.editor().pictureFolder = std::filesystem::absolute(dir).string();
+            session.start();
+            engine::Runtime& rt = session.runtime();
+            if (LevelManager* store = rt.scene().find<LevelManager>(true))
+                store->setScreenshotSize(width, height);
+            AuthoringTool(rt).picture(number);
+            std::filesystem::remove(path, ec);
+            rt.step(LevelRun::kDt);  // the picture is taken at the end of the frame
+            if (std::filesystem::exists(path, ec)) {
                 out << "level " << number << ": " << path << "\n";
                 continue;
             }
+            why = "the main camera could not be drawn";
         } catch (const SessionError& e) {
+            why = e.what();
+        } catch (const LevelFileError& e) {
             why = e.what();
         }
         err << "levels: level " << number << ": no picture: " << why << "\n";
         ++failed;
     }
     return failed;
+}
+
+int authorCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Words words;
+    if (auto why = readWords(args, {"--levels", "--pictures"}, {}, true, words))
+        return badArguments(err, *why);
+    return runAuthoringScript(words.positional, words.values["--levels"],
+                              words.values["--pictures"], out, err);
 }
 
 int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -302,6 +330,7 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (args[0] == "check") return checkCommand(args, out, err);
     if (args[0] == "design") return designCommand(args, out, err);
     if (args[0] == "pictures") return picturesCommand(args, out, err);
+    if (args[0] == "author") return authorCommand(args, out, err);
     if (args[0] == "--help" || args[0] == "-h") {
         out << describeForms(levelsForms());
         return 0;

@@ -17,7 +17,10 @@
 ///       pictures
 ///   pictures FILE [--out DIR] [--width W] [--height H] [--level N]
 ///       the picture of each level at its start, DIR/<n>.png (default: the project's
-///       Assets/_Zendrival/Screenshots), 213 x 378 unless set
+///       Assets/_Zendrival/Screenshots), 213 x 378 unless set: the field through the main
+///       camera as the level store takes it
+///   author SCRIPT [--levels FILE] [--pictures DIR]
+///       the authoring tool's commands, one JSON object a line (see AuthoringScript.h)
 /// Exit status: 0 done and every level passes; 1 levels that fail or files that cannot be
 /// written (named on `err`); 2 bad arguments or an unreadable FILE (the reason on `err`).
 int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

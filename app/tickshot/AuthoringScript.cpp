@@ -1,0 +1,316 @@
+#include "AuthoringScript.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+#include "AimBot.h"
+#include "GameSession.h"
+#include "LevelRun.h"
+#include "editor/AuthoringTool.h"
+#include "editor/EditorSession.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelManager.h"
+#include "scenes/LevelEditorScene.h"
+#include "screens/LevelEditorUI.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// A line that cannot be run: exit 2.
+struct BadLine {
+    std::string reason;
+};
+
+const std::set<std::string> kClockFields = {"type",      "x",     "y",       "scale",
+                                            "direction", "speed", "shooting"};
+
+double numberField(const Json& line, const char* key) {
+    const Json& v = line.at(key);
+    if (!v.is_number()) throw BadLine{std::string("\"") + key + "\" must be a number"};
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) throw BadLine{std::string("\"") + key + "\" must be finite"};
+    return d;
+}
+
+int intField(const Json& line, const char* key) {
+    const Json& v = line.at(key);
+    if (!v.is_number_integer())
+        throw BadLine{std::string("\"") + key + "\" must be a whole number"};
+    return v.get<int>();
+}
+
+bool boolField(const Json& line, const char* key, bool fallback) {
+    if (!line.contains(key)) return fallback;
+    const Json& v = line.at(key);
+    if (!v.is_boolean()) throw BadLine{std::string("\"") + key + "\" must be true or false"};
+    return v.get<bool>();
+}
+
+void needs(const Json& line, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (!line.contains(k)) throw BadLine{std::string("needs \"") + k + "\""};
+}
+
+void allowOnly(const Json& line, std::set<std::string> allowed, bool clockFields) {
+    allowed.insert("do");
+    if (clockFields) allowed.insert(kClockFields.begin(), kClockFields.end());
+    for (const auto& [key, value] : line.items())
+        if (!allowed.count(key)) throw BadLine{"unknown field \"" + key + "\""};
+}
+
+ClockType typeField(const Json& v) {
+    if (v.is_number_integer()) {
+        int i = v.get<int>();
+        if (i >= 0 && i <= static_cast<int>(ClockType::WALL)) return static_cast<ClockType>(i);
+    } else if (v.is_string()) {
+        for (int i = 0; i <= static_cast<int>(ClockType::WALL); ++i)
+            if (v.get_ref<const std::string&>() == toString(static_cast<ClockType>(i)))
+                return static_cast<ClockType>(i);
+    }
+    throw BadLine{"\"type\" must be NORMAL, BIG_BULLET, FILL_GRID, SPEED_UP, SPEED_DOWN or WALL"};
+}
+
+ArrowRotatingDirection directionField(const Json& v) {
+    if (v == "CLOCKWISE" || v == 0) return ArrowRotatingDirection::CLOCKWISE;
+    if (v == "COUNTER_CLOCKWISE" || v == 1) return ArrowRotatingDirection::COUNTER_CLOCKWISE;
+    throw BadLine{"\"direction\" must be CLOCKWISE or COUNTER_CLOCKWISE"};
+}
+
+/// The clock fields of a line over `clock`.
+ClockData mergeClock(const Json& line, ClockData clock) {
+    if (line.contains("type")) clock.clockType = typeField(line["type"]);
+    if (line.contains("x")) clock.position.x = static_cast<float>(numberField(line, "x"));
+    if (line.contains("y")) clock.position.y = static_cast<float>(numberField(line, "y"));
+    if (line.contains("scale")) {
+        const float s = static_cast<float>(numberField(line, "scale"));
+        clock.scale = {s, s};
+    }
+    if (line.contains("direction"))
+        clock.arrowRoratingDirection = directionField(line["direction"]);
+    if (line.contains("speed"))
+        clock.arrowRotatingSpeed = static_cast<float>(numberField(line, "speed"));
+    clock.isShootingClock = boolField(line, "shooting", clock.isShootingClock);
+    return clock;
+}
+
+Json point(engine::Vec2 p) {
+    return Json::array({std::round(p.x * 1000.0f) / 1000.0, std::round(p.y * 1000.0f) / 1000.0});
+}
+
+Json proofJson(const ProofResult& proof) {
+    Json j;
+    j["verdict"] = proof.solvable()                                 ? "solvable"
+                   : proof.verdict == ProofResult::Verdict::Invalid ? "invalid"
+                                                                    : "no route";
+    j["summary"] = proof.summary();
+    j["shots"] = proof.route.size();
+    j["routeTime"] = std::round(proof.routeTime * 1000.0) / 1000.0;
+    if (proof.solvable()) j["suggestedStarTime"] = proof.suggestedStarTime;
+    Json route = Json::array();
+    for (const RouteShot& s : proof.route) {
+        Json shot;
+        shot["t"] = std::round(s.t * 1000.0) / 1000.0;
+        shot["from"] = point(s.from);
+        shot["to"] = s.hit ? point(s.to) : Json(nullptr);
+        route.push_back(shot);
+    }
+    j["route"] = route;
+    j["problems"] = proof.problems;
+    return j;
+}
+
+/// Steps one frame: a picture asked for is written at its end.
+void finishFrame(engine::Runtime& rt) { rt.step(LevelRun::kDt); }
+
+std::optional<std::filesystem::file_time_type> modified(const std::string& path) {
+    std::error_code ec;
+    auto t = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+/// Plays the draft in Test mode until the verdict shows or the time is up; back to Edit after.
+Json playTest(engine::Runtime& rt, bool bot, uint64_t seed, double seconds) {
+    AuthoringTool(rt).startTest();
+    rt.random().reseed(seed);
+    AimBot player(seed, AimBot::kExact);
+    if (bot) rt.setInputHook([&player](engine::Runtime& r) { player.step(r); });
+    Json j;
+    const long long frames = static_cast<long long>(seconds / LevelRun::kDt + 0.5);
+    const double start = rt.time().time();
+    LevelEditorUI* ui = nullptr;
+    for (long long i = 0; i < frames; ++i) {
+        finishFrame(rt);
+        ui = rt.scene().find<LevelEditorUI>();
+        if (ui && ui->verdictShown()) break;
+    }
+    rt.setInputHook(nullptr);
+    if (ui && ui->verdictShown()) {
+        j["verdict"] = ui->txtLevelComplete->text;
+        j["time"] = std::round((rt.time().time() - start) * 1000.0) / 1000.0;
+    } else {
+        j["verdict"] = nullptr;
+        j["message"] = "no verdict after " + std::to_string(static_cast<int>(seconds)) + " s";
+    }
+    AuthoringTool(rt).backToEdit();
+    return j;
+}
+
+}  // namespace
+
+int runAuthoringScript(const std::string& scriptPath, const std::string& levelFile,
+                       const std::string& pictureDir, std::ostream& out, std::ostream& err) {
+    std::ifstream script(scriptPath);
+    if (!script) {
+        err << "levels author: cannot read " << scriptPath << "\n";
+        return 2;
+    }
+    RunOptions options;
+    options.headless = true;
+    options.scene = LevelEditorScene::kName;
+    std::optional<GameSession> session;
+    try {
+        session.emplace(options);
+    } catch (const SessionError& e) {
+        err << "levels author: " << e.what() << "\n";
+        return 2;
+    }
+    EditorSession& editor = session->editor();
+    if (!levelFile.empty()) editor.levelFile = std::filesystem::absolute(levelFile).string();
+    if (!pictureDir.empty()) editor.pictureFolder = std::filesystem::absolute(pictureDir).string();
+    engine::Runtime& rt = session->runtime();
+    session->start();
+
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline(script, text)) {
+        ++lineNumber;
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        Json result;
+        result["line"] = lineNumber;
+        try {
+            Json line;
+            try {
+                line = Json::parse(text);
+            } catch (const Json::parse_error& e) {
+                throw BadLine{std::string("not JSON: ") + e.what()};
+            }
+            if (!line.is_object() || !line.contains("do") || !line["do"].is_string())
+                throw BadLine{"a line is an object with \"do\": COMMAND"};
+            const std::string command = line["do"];
+            result["do"] = command;
+            AuthoringTool tool(rt);
+            auto clockIndex = [&]() {
+                needs(line, {"clock"});
+                const int i = intField(line, "clock");
+                if (!tool.validClock(i))
+                    throw BadLine{"there is no clock " + std::to_string(i) + " (the draft has " +
+                                  std::to_string(tool.clockCount()) + ")"};
+                return i;
+            };
+            AuthoringTool::Result r;
+            if (command == "place") {
+                allowOnly(line, {}, true);
+                needs(line, {"type", "x", "y"});
+                ClockData clock;
+                clock.scale = {0.6f, 0.6f};
+                clock.arrowRotatingSpeed = 90.0f;
+                r = tool.place(mergeClock(line, clock));
+                if (r.ok) result["clock"] = r.number;
+            } else if (command == "move") {
+                allowOnly(line, {"clock", "x", "y"}, false);
+                const int i = clockIndex();
+                needs(line, {"x", "y"});
+                r = tool.move(i, {static_cast<float>(numberField(line, "x")),
+                                  static_cast<float>(numberField(line, "y"))});
+            } else if (command == "set") {
+                allowOnly(line, {"clock"}, true);
+                const int i = clockIndex();
+                r = tool.set(i,
+                             mergeClock(line, editor.draft.listClockData[static_cast<size_t>(i)]));
+            } else if (command == "remove") {
+                allowOnly(line, {"clock"}, false);
+                r = tool.remove(clockIndex());
+            } else if (command == "starTime") {
+                allowOnly(line, {"value"}, false);
+                needs(line, {"value"});
+                r = tool.setStarTime(static_cast<float>(numberField(line, "value")));
+            } else if (command == "save") {
+                allowOnly(line, {"confirm"}, false);
+                r = tool.save(boolField(line, "confirm", false), true);
+                if (r.ok) result["level"] = r.number;
+            } else if (command == "overwrite" || command == "load" || command == "picture") {
+                allowOnly(line, {"level", "confirm"}, false);
+                needs(line, {"level"});
+                const int n = intField(line, "level");
+                if (command == "overwrite") {
+                    r = tool.overwrite(n, boolField(line, "confirm", false), true);
+                } else if (command == "load") {
+                    if (line.contains("confirm")) throw BadLine{"unknown field \"confirm\""};
+                    r = tool.load(n);
+                } else {
+                    if (line.contains("confirm")) throw BadLine{"unknown field \"confirm\""};
+                    r = tool.picture(n);
+                }
+                if (r.ok) result["level"] = n;
+            } else if (command == "clear") {
+                allowOnly(line, {}, false);
+                r = tool.clear();
+            } else if (command == "undo" || command == "redo") {
+                allowOnly(line, {}, false);
+                r = command == "undo" ? tool.undo() : tool.redo();
+            } else if (command == "check") {
+                allowOnly(line, {}, false);
+                r = tool.check();
+                if (r.ok) result.update(proofJson(editor.proof.wait()));
+            } else if (command == "test") {
+                allowOnly(line, {"bot", "seed", "seconds"}, false);
+                const bool bot = boolField(line, "bot", true);
+                const int seed = line.contains("seed") ? intField(line, "seed") : 1;
+                const double seconds =
+                    line.contains("seconds") ? numberField(line, "seconds") : 60.0;
+                if (seed < 0) throw BadLine{"\"seed\" must be 0 or more"};
+                if (!(seconds > 0.0 && seconds <= 3600.0))
+                    throw BadLine{"\"seconds\" must be above 0 and at most 3600"};
+                result.update(playTest(rt, bot, static_cast<uint64_t>(seed), seconds));
+                r.message = "tested the draft";
+            } else {
+                throw BadLine{"unknown command \"" + command + "\""};
+            }
+            // A picture asked for (save, overwrite, picture) is written at the end of a frame.
+            if (r.ok && r.number > 0 &&
+                (command == "save" || command == "overwrite" || command == "picture")) {
+                const std::string path = AuthoringTool(rt).pictureFile(r.number);
+                const auto before = modified(path);
+                finishFrame(rt);
+                const auto after = modified(path);
+                if (!after || (before && *after == *before)) {
+                    r.ok = false;
+                    r.message += "; but the picture " + path + " could not be written";
+                } else {
+                    result["picture"] = path;
+                }
+            }
+            result["ok"] = r.ok;
+            if (!r.message.empty()) result[r.ok ? "message" : "reason"] = r.message;
+            out << result.dump() << "\n" << std::flush;
+            if (!r.ok) {
+                err << "levels author: " << scriptPath << ": line " << lineNumber << ": "
+                    << r.message << "\n";
+                return 1;
+            }
+        } catch (const BadLine& bad) {
+            err << "levels author: " << scriptPath << ": line " << lineNumber << ": " << bad.reason
+                << "\n";
+            return 2;
+        }
+    }
+    return 0;
+}

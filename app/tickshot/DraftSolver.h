@@ -1,0 +1,21 @@
+#pragma once
+// The live proof's solver: plays a draft in the editor's game with the exact aiming bot.
+
+#include <functional>
+
+#include "editor/ProofResult.h"
+#include "gameplay/LevelData.h"
+
+/// Plays the draft in a runtime of its own (nothing shared with the window's run, so it may run
+/// on another thread): the editor scene in Test mode without its camera pan, at the level
+/// checker's fixed step, with the exact bot that `levels check` plays with, which fires only
+/// shots that hit. Solvable when the last clock is hit; the suggested star time is the
+/// designer's rule for the route (route x 1.5 + 3 s, whole seconds up). The layout faults
+/// `levels check` reports come along.
+class DraftSolver {
+  public:
+    /// Game time after which an unfinished draft has no route.
+    static constexpr double kMaxSeconds = 180.0;
+
+    static ProofResult solve(const LevelData& draft, const std::function<bool()>& cancelled);
+};

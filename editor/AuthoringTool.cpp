@@ -1,0 +1,315 @@
+#include "editor/AuthoringTool.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "editor/EditorSession.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Resources.h"
+#include "gameplay/ClockController.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelFile.h"
+#include "levels/LevelFileError.h"
+#include "levels/LevelManager.h"
+#include "scenes/LevelEditorScene.h"
+
+namespace {
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string clockProblem(const ClockData& c) {
+    if (!std::isfinite(c.position.x) || !std::isfinite(c.position.y))
+        return "the position must be a finite number";
+    if (!(c.scale.x >= AuthoringTool::kMinScale && c.scale.x <= AuthoringTool::kMaxScale &&
+          c.scale.y >= AuthoringTool::kMinScale && c.scale.y <= AuthoringTool::kMaxScale))
+        return "the scale must be from " + number(AuthoringTool::kMinScale) + " to " +
+               number(AuthoringTool::kMaxScale);
+    if (!(c.arrowRotatingSpeed >= 0.0f && c.arrowRotatingSpeed <= 3600.0f))
+        return "the speed must be from 0 to 3600 degrees per second";
+    const int type = static_cast<int>(c.clockType);
+    if (type < 0 || type > static_cast<int>(ClockType::WALL)) return "unknown clock type";
+    const int direction = static_cast<int>(c.arrowRoratingDirection);
+    if (direction < 0 || direction > 1) return "unknown turning direction";
+    return "";
+}
+
+}  // namespace
+
+AuthoringTool::AuthoringTool(engine::Runtime& runtime)
+    : runtime_(&runtime), session_(EditorSession::of(runtime.scene())) {
+    if (!session_ || !runtime.scene().find<LevelManager>(true) ||
+        !runtime.scene().find<GameManager>(true))
+        throw std::logic_error("AuthoringTool: the loaded scene is not the editor scene");
+}
+
+LevelManager& AuthoringTool::store() const { return *runtime_->scene().find<LevelManager>(true); }
+GameManager& AuthoringTool::gameManager() const {
+    return *runtime_->scene().find<GameManager>(true);
+}
+
+size_t AuthoringTool::clockCount() const { return session_->draft.listClockData.size(); }
+
+bool AuthoringTool::validClock(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < clockCount();
+}
+
+engine::Vec2 AuthoringTool::snapped(engine::Vec2 p) const {
+    if (!session_->snapToGrid) return p;
+    auto snap = [](float v) {
+        float s = std::round(v / kGrid) * kGrid;
+        return s == 0.0f ? 0.0f : s;  // never -0 in the file
+    };
+    return {snap(p.x), snap(p.y)};
+}
+
+AuthoringTool::Result AuthoringTool::refused(const std::string& why) {
+    session_->status = why;
+    return {false, why, -1};
+}
+
+AuthoringTool::Result AuthoringTool::failed(const std::string& why) { return refused(why); }
+
+template <class Change>
+AuthoringTool::Result AuthoringTool::change(const std::string& message, Change&& apply) {
+    const LevelData before = session_->draft;
+    apply(session_->draft);
+    session_->history.record(before, session_->draft);
+    syncScene();
+    if (session_->proof.hasSolver()) session_->proof.request(session_->draft);
+    session_->status = message;
+    return {true, message, -1};
+}
+
+AuthoringTool::Result AuthoringTool::place(const ClockData& clock) {
+    if (std::string why = clockProblem(clock); !why.empty()) return refused("place: " + why);
+    const int index = static_cast<int>(clockCount());
+    Result r =
+        change("placed clock " + std::to_string(index) + " (" + toString(clock.clockType) + ")",
+               [&](LevelData& d) { d.listClockData.push_back(clock); });
+    session_->selected = index;
+    r.number = index;
+    return r;
+}
+
+AuthoringTool::Result AuthoringTool::move(int index, engine::Vec2 position) {
+    if (!validClock(index)) return refused("there is no clock " + std::to_string(index));
+    ClockData clock = session_->draft.listClockData[static_cast<size_t>(index)];
+    clock.position = position;
+    if (std::string why = clockProblem(clock); !why.empty()) return refused("move: " + why);
+    return change("moved clock " + std::to_string(index) + " to (" + number(position.x) + ", " +
+                      number(position.y) + ")",
+                  [&](LevelData& d) { d.listClockData[static_cast<size_t>(index)] = clock; });
+}
+
+AuthoringTool::Result AuthoringTool::set(int index, const ClockData& clock) {
+    if (!validClock(index)) return refused("there is no clock " + std::to_string(index));
+    if (std::string why = clockProblem(clock); !why.empty()) return refused("set: " + why);
+    return change("changed clock " + std::to_string(index),
+                  [&](LevelData& d) { d.listClockData[static_cast<size_t>(index)] = clock; });
+}
+
+AuthoringTool::Result AuthoringTool::remove(int index) {
+    if (!validClock(index)) return refused("there is no clock " + std::to_string(index));
+    Result r = change("removed clock " + std::to_string(index), [&](LevelData& d) {
+        d.listClockData.erase(d.listClockData.begin() + index);
+    });
+    if (session_->selected >= static_cast<int>(clockCount())) session_->selected = -1;
+    return r;
+}
+
+AuthoringTool::Result AuthoringTool::markShooting(int index) {
+    if (!validClock(index)) return refused("there is no clock " + std::to_string(index));
+    return change("clock " + std::to_string(index) + " is the shooting clock", [&](LevelData& d) {
+        for (size_t i = 0; i < d.listClockData.size(); ++i)
+            d.listClockData[i].isShootingClock = static_cast<int>(i) == index;
+    });
+}
+
+AuthoringTool::Result AuthoringTool::setStarTime(float seconds) {
+    if (!(seconds >= 0.0f && seconds <= 3600.0f))
+        return refused("the star time must be from 0 to 3600 seconds");
+    return change("star time " + number(seconds) + " s",
+                  [&](LevelData& d) { d.getStarTime = seconds; });
+}
+
+AuthoringTool::Result AuthoringTool::undo() {
+    if (!session_->history.undo(session_->draft)) return refused("nothing to undo");
+    syncScene();
+    if (session_->proof.hasSolver()) session_->proof.request(session_->draft);
+    session_->status = "undone";
+    return {true, "undone", -1};
+}
+
+AuthoringTool::Result AuthoringTool::redo() {
+    if (!session_->history.redo(session_->draft)) return refused("nothing to redo");
+    syncScene();
+    if (session_->proof.hasSolver()) session_->proof.request(session_->draft);
+    session_->status = "redone";
+    return {true, "redone", -1};
+}
+
+std::string AuthoringTool::whyNotSavable() const {
+    if (store().AllowSaveLevel()) return "";
+    size_t shooting = 0;
+    for (const ClockData& c : session_->draft.listClockData)
+        if (c.isShootingClock) ++shooting;
+    if (clockCount() < 2)
+        return "a level needs at least 2 clocks; the draft has " + std::to_string(clockCount());
+    return "a level needs exactly 1 shooting clock; the draft has " + std::to_string(shooting);
+}
+
+bool AuthoringTool::proofForSave(bool confirmed, bool waitForProof, std::string& why) {
+    DraftProof& proof = session_->proof;
+    if (!proof.hasSolver()) return true;
+    if (proof.pending() && !waitForProof) {
+        why = "the draft is still being checked; try again in a moment";
+        return false;
+    }
+    if (!proof.pending() && !proof.latest()) proof.request(session_->draft);
+    const ProofResult result = proof.wait();
+    if (result.solvable() || confirmed) return true;
+    why = result.summary() + "; confirm to store it anyway";
+    return false;
+}
+
+AuthoringTool::Result AuthoringTool::save(bool confirmed, bool waitForProof) {
+    if (std::string why = whyNotSavable(); !why.empty()) return refused("not saved: " + why);
+    std::string why;
+    if (!proofForSave(confirmed, waitForProof, why)) return refused("not saved: " + why);
+    LevelManager& levels = store();
+    gameManager().getStarTime = session_->draft.getStarTime;
+    int n = 0;
+    try {
+        n = levels.GetTotalLevelNumber() + 1;
+    } catch (const engine::FileError&) {
+        n = 1;  // no level file yet: the first record creates it
+    }
+    try {
+        levels.SaveLevel(n);
+    } catch (const std::exception& e) {
+        return failed(std::string("not saved: ") + e.what());
+    }
+    levels.TakeScreenshot(n);
+    session_->loadedLevel = n;
+    Result r{true, "saved as level " + std::to_string(n) + " in " + levels.levelFilePath(), n};
+    session_->status = r.message;
+    return r;
+}
+
+AuthoringTool::Result AuthoringTool::overwrite(int n, bool confirmed, bool waitForProof) {
+    if (std::string why = whyNotSavable(); !why.empty())
+        return refused("level " + std::to_string(n) + " not overwritten: " + why);
+    LevelManager& levels = store();
+    try {
+        const std::vector<std::string> pieces =
+            LevelFile::split(engine::Resources::readText(levels.levelFilePath()));
+        if (!LevelFile::find(n, pieces))
+            return refused("level " + std::to_string(n) +
+                           " not overwritten: the file has no level " + std::to_string(n));
+    } catch (const std::exception& e) {
+        return failed("level " + std::to_string(n) + " not overwritten: " + e.what());
+    }
+    std::string why;
+    if (!proofForSave(confirmed, waitForProof, why))
+        return refused("level " + std::to_string(n) + " not overwritten: " + why);
+    gameManager().getStarTime = session_->draft.getStarTime;
+    try {
+        levels.OverwriteLevel(n);  // takes the picture too
+    } catch (const std::exception& e) {
+        return failed("level " + std::to_string(n) + " not overwritten: " + e.what());
+    }
+    session_->loadedLevel = n;
+    Result r{true, "overwrote level " + std::to_string(n) + " in " + levels.levelFilePath(), n};
+    session_->status = r.message;
+    return r;
+}
+
+AuthoringTool::Result AuthoringTool::load(int n) {
+    LevelManager& levels = store();
+    bool found = false;
+    try {
+        found = levels.LoadLevel(n);
+    } catch (const std::exception& e) {
+        syncScene();  // a failed lookup leaves the scene as it was; keep it matching the draft
+        return failed("level " + std::to_string(n) + " not loaded: " + e.what());
+    }
+    if (!found)
+        return refused("level " + std::to_string(n) + " not loaded: the file has no level " +
+                       std::to_string(n));
+    std::vector<ClockData> clocks;
+    for (const ClockController* c : runtime_->scene().findAll<ClockController>())
+        clocks.push_back(c->toClockData());
+    const float loadedStar = LevelManager::CurrentLoadedLevelData
+                                 ? LevelManager::CurrentLoadedLevelData->getStarTime
+                                 : 0.0f;
+    Result r = change("loaded level " + std::to_string(n) + " (" + std::to_string(clocks.size()) +
+                          " clocks, its star time " + number(loadedStar) +
+                          " s); the draft keeps its star time " +
+                          number(session_->draft.getStarTime) + " s",
+                      [&](LevelData& d) { d.listClockData = clocks; });
+    session_->loadedLevel = n;
+    session_->selected = -1;
+    r.number = n;
+    return r;
+}
+
+AuthoringTool::Result AuthoringTool::clear() {
+    Result r = change("cleared the draft", [](LevelData& d) { d.listClockData.clear(); });
+    session_->loadedLevel.reset();
+    session_->selected = -1;
+    return r;
+}
+
+AuthoringTool::Result AuthoringTool::picture(int n) {
+    if (n < 1) return refused("a level number is 1 or more");
+    LevelManager& levels = store();
+    levels.TakeScreenshot(n);
+    Result r{true, "picture of level " + std::to_string(n) + ": " + levels.picturePath(n), n};
+    session_->status = r.message;
+    return r;
+}
+
+AuthoringTool::Result AuthoringTool::check() {
+    DraftProof& proof = session_->proof;
+    if (!proof.hasSolver()) return refused("no solver in this run");
+    if (!proof.pending() && !proof.latest()) proof.request(session_->draft);
+    const ProofResult result = proof.wait();
+    session_->status = result.summary();
+    return {true, result.summary(), static_cast<int>(result.route.size())};
+}
+
+std::string AuthoringTool::pictureFile(int n) const { return store().picturePath(n); }
+
+void AuthoringTool::startTest() {
+    session_->mode = EditorSession::Mode::Test;
+    runtime_->loadScene(LevelEditorScene::kName);
+}
+
+void AuthoringTool::backToEdit() {
+    session_->mode = EditorSession::Mode::Edit;
+    runtime_->loadScene(LevelEditorScene::kName);
+}
+
+void AuthoringTool::showStill(ClockController& clock) {
+    clock.UpdateClockState();
+    clock.stopAllRoutines();
+}
+
+void AuthoringTool::syncScene() {
+    engine::Scene& scene = runtime_->scene();
+    store().ClearScene();
+    GameManager& gm = gameManager();
+    gm.getStarTime = session_->draft.getStarTime;
+    for (const ClockData& clock : session_->draft.listClockData) gm.CreateClockByClockData(clock);
+    if (session_->mode == EditorSession::Mode::Edit)
+        for (ClockController* clock : scene.findAll<ClockController>()) showStill(*clock);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The authoring commands on the editor scene: every change of the draft and the level store's
+// commands, as the panel and the script issue them.
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "gameplay/ClockData.h"
+
+namespace engine {
+class Runtime;
+}
+class ClockController;
+class EditorSession;
+class GameManager;
+class LevelManager;
+
+/// Works on the run's loaded editor scene and its session. A change of the draft is one undo
+/// step; the scene's clocks are laid out again from the draft (standing still in Edit mode),
+/// and the live proof is asked to check the new draft. The level store's commands work on the
+/// scene's clocks, which always match the draft. Commands are issued between frames or from
+/// the scene's own steps; a picture is written at the end of the frame that asked for it.
+class AuthoringTool {
+  public:
+    /// What a command did, or why not (`ok` false: refused or failed, nothing changed).
+    struct Result {
+        bool ok = true;
+        std::string message;
+        /// The clock index of place, the level number of save, overwrite and load.
+        int number = -1;
+    };
+
+    /// Snap step of positions, world units.
+    static constexpr float kGrid = 0.05f;
+    /// Smallest and largest clock scale the tool lays out.
+    static constexpr float kMinScale = 0.1f;
+    static constexpr float kMaxScale = 2.0f;
+
+    /// Throws std::logic_error when the run's scene is not the editor scene.
+    explicit AuthoringTool(engine::Runtime& runtime);
+
+    EditorSession& session() { return *session_; }
+    size_t clockCount() const;
+    bool validClock(int index) const;
+
+    Result place(const ClockData& clock);
+    Result move(int index, engine::Vec2 position);
+    /// Replaces every field of the clock.
+    Result set(int index, const ClockData& clock);
+    Result remove(int index);
+    /// Makes this clock the one shooting clock.
+    Result markShooting(int index);
+    Result setStarTime(float seconds);
+    Result undo();
+    Result redo();
+
+    /// Appends the draft as a new level (number: records + 1) and takes its picture. Refused,
+    /// with the reason, unless the draft holds at least 2 clocks with exactly one shooting;
+    /// refused for a draft without a route unless `confirmed`. `waitForProof`: wait for the
+    /// live proof; otherwise refused while it is still checking.
+    Result save(bool confirmed, bool waitForProof);
+    /// Replaces level `number` by the draft and takes its picture; refused as save is, and
+    /// when the file has no level with that number.
+    Result overwrite(int number, bool confirmed, bool waitForProof);
+    /// Replaces the draft's clocks by those of level `number`; the draft's star time stays.
+    Result load(int number);
+    Result clear();
+    Result picture(int number);
+    /// The live proof's verdict for the draft (waits for it).
+    Result check();
+
+    /// Play-tests the draft: the editor scene is loaded again in Test mode (at the end of the
+    /// frame when called during one).
+    void startTest();
+    /// Back to the draft, standing still.
+    void backToEdit();
+
+    /// Where the picture of a level is written (absolute).
+    std::string pictureFile(int number) const;
+
+    /// Lays the scene's clocks out again from the draft.
+    void syncScene();
+    /// A clock shown as the test would start it (ring and arrow, or hand), not turning.
+    static void showStill(ClockController& clock);
+    /// Positions snapped to the grid when the session asks for it.
+    engine::Vec2 snapped(engine::Vec2 position) const;
+
+  private:
+    template <class Change>
+    Result change(const std::string& message, Change&& apply);
+    Result refused(const std::string& why);
+    Result failed(const std::string& why);
+    /// The reason the store would refuse the scene, or "".
+    std::string whyNotSavable() const;
+    /// The proof of the current draft; false (with the reason) when it is not ready.
+    bool proofForSave(bool confirmed, bool waitForProof, std::string& why);
+    LevelManager& store() const;
+    GameManager& gameManager() const;
+
+    engine::Runtime* runtime_;
+    EditorSession* session_;
+};

@@ -1,0 +1,32 @@
+#include "editor/EditorSession.h"
+
+#include "editor/AuthoringPanel.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "levels/LevelManager.h"
+#include "scenes/LevelEditorScene.h"
+
+EditorSession::EditorSession() { draft.getStarTime = 10.0f; }
+
+void EditorSession::install(engine::Runtime& runtime,
+                            const std::shared_ptr<EditorSession>& session) {
+    std::weak_ptr<EditorSession> weak = session;
+    runtime.registerScene(LevelEditorScene::kName, [weak](engine::Scene& scene) {
+        std::shared_ptr<EditorSession> s = weak.lock();
+        LevelEditorScene::Layout layout;
+        if (s) {
+            layout.level = s->draft;
+            layout.testing = s->mode == Mode::Test;
+        }
+        LevelEditorScene::build(scene, layout);
+        if (!s) return;
+        if (LevelManager* store = scene.find<LevelManager>(true))
+            store->setFiles(s->levelFile, s->pictureFolder);
+        scene.create("AuthoringPanel").add<AuthoringPanel>().session = s;
+    });
+}
+
+EditorSession* EditorSession::of(const engine::Scene& scene) {
+    AuthoringPanel* panel = scene.find<AuthoringPanel>(true);
+    return panel ? panel->session.get() : nullptr;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The authoring tool's state for one run: the draft level and everything about it that must
+// outlive a reload of the editor scene.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editor/DraftHistory.h"
+#include "editor/DraftProof.h"
+#include "gameplay/GameTypes.h"
+#include "gameplay/LevelData.h"
+
+namespace engine {
+class Runtime;
+class Scene;
+}  // namespace engine
+
+/// The draft lives here, not in the scene and not in the level file: a play-test reloads the
+/// scene (retry does it again), and the scene is built from the draft each time. One session
+/// per run, held by the scene builder it installs and by the editor scene's panel.
+class EditorSession {
+  public:
+    enum class Mode {
+        Edit,  ///< the clocks stand still and the author lays them out
+        Test,  ///< the editor's game plays the draft
+    };
+
+    /// The draft: its clocks in order and its star time (the level number is unused).
+    LevelData draft;
+    DraftHistory history;
+    Mode mode = Mode::Edit;
+    /// Index of the selected clock, or -1.
+    int selected = -1;
+    /// The level the draft was loaded from or last saved as: Ctrl+S overwrites it.
+    std::optional<int> loadedLevel;
+    /// The level file and picture folder of the commands (absolute); empty: the project's.
+    std::string levelFile;
+    std::string pictureFolder;
+    /// What the last command did, or why not.
+    std::string status;
+    DraftProof proof;
+
+    // Panel settings.
+    ClockType placeKind = ClockType::NORMAL;
+    bool snapToGrid = true;
+    bool showReach = false;
+
+    EditorSession();
+
+    /// Registers the editor scene "LevelEditor" with the run, built from this session's draft
+    /// (still in Edit mode, playing in Test mode) with the authoring panel.
+    static void install(engine::Runtime& runtime, const std::shared_ptr<EditorSession>& session);
+    /// The session of a loaded editor scene, or null.
+    static EditorSession* of(const engine::Scene& scene);
+};
