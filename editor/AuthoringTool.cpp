@@ -300,8 +300,12 @@ void AuthoringTool::backToEdit() {
 }
 
 void AuthoringTool::showStill(ClockController& clock) {
+    // Starting to turn takes one step at once; the clock is shown as the test starts it.
+    const engine::Vec3 start = clock.other ? clock.other->localEulerAngles() : engine::Vec3{};
     clock.UpdateClockState();
     clock.stopAllRoutines();
+    if (clock.other) clock.other->setLocalEulerAngles(start);
+    if (clock.arrow) clock.arrow->setLocalEulerAngles(start);
 }
 
 void AuthoringTool::syncScene() {

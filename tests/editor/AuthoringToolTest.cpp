@@ -1,0 +1,179 @@
+// The authoring tool on the editor scene: undo and redo, the draft across reloads, the live
+// proof on its worker thread.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "editor/AuthoringTool.h"
+#include "editor/EditorSession.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/ClockController.h"
+#include "scenes/LevelEditorScene.h"
+#include "screens/LevelEditorUI.h"
+#include "tests/testkit/GameRun.h"
+#include "tickshot/AimBot.h"
+#include "tickshot/DraftSolver.h"
+#include "tickshot/GameSession.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+/// A headless run of the editor scene as the program makes it.
+class Editor : public ::testing::Test {
+  protected:
+    Editor() : session(options()) { session.start(); }
+    static RunOptions options() {
+        RunOptions o;
+        o.headless = true;
+        o.scene = LevelEditorScene::kName;
+        return o;
+    }
+    engine::Runtime& rt() { return session.runtime(); }
+    AuthoringTool tool() { return AuthoringTool(rt()); }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) rt().step(kDt);
+    }
+    /// The scene's clocks as records, in scene order.
+    std::vector<ClockData> sceneClocks() {
+        std::vector<ClockData> out;
+        for (ClockController* c : rt().scene().findAll<ClockController>())
+            out.push_back(c->toClockData());
+        return out;
+    }
+    const std::vector<ClockData>& draft() { return session.editor().draft.listClockData; }
+
+    GameSession session;
+};
+
+TEST_F(Editor, UndoAndRedoStepThroughEveryChangeAndTheSceneFollows) {
+    ASSERT_TRUE(tool().place(clockAt(0.0f, -1.5f, true)).ok);
+    ASSERT_TRUE(tool().place(clockAt(1.0f, 1.0f)).ok);
+    ASSERT_TRUE(tool().move(1, {-1.0f, 2.0f}).ok);
+    ASSERT_TRUE(tool().setStarTime(7.0f).ok);
+    ASSERT_TRUE(tool().remove(0).ok);
+    EXPECT_EQ(sceneClocks(), draft());
+    ASSERT_EQ(draft().size(), 1u);
+
+    EXPECT_TRUE(tool().undo().ok);  // the removal
+    ASSERT_EQ(draft().size(), 2u);
+    EXPECT_TRUE(draft()[0].isShootingClock);
+    EXPECT_TRUE(tool().undo().ok);  // the star time
+    EXPECT_EQ(session.editor().draft.getStarTime, 10.0f);
+    EXPECT_TRUE(tool().undo().ok);  // the move
+    EXPECT_EQ(draft()[1].position, (engine::Vec2{1.0f, 1.0f}));
+    EXPECT_EQ(sceneClocks(), draft());
+    EXPECT_TRUE(tool().undo().ok);
+    EXPECT_TRUE(tool().undo().ok);
+    EXPECT_TRUE(draft().empty());
+    EXPECT_TRUE(sceneClocks().empty());
+    EXPECT_FALSE(tool().undo().ok);
+
+    EXPECT_TRUE(tool().redo().ok);
+    EXPECT_TRUE(tool().redo().ok);
+    EXPECT_TRUE(tool().redo().ok);
+    EXPECT_EQ(draft()[1].position, (engine::Vec2{-1.0f, 2.0f}));
+    EXPECT_EQ(sceneClocks(), draft());
+    // A new change forgets what could be redone.
+    ASSERT_TRUE(tool().markShooting(1).ok);
+    EXPECT_FALSE(tool().redo().ok);
+    EXPECT_FALSE(draft()[0].isShootingClock);
+    EXPECT_TRUE(draft()[1].isShootingClock);
+}
+
+TEST_F(Editor, ClocksStandStillWhileEditing) {
+    ASSERT_TRUE(tool().place(clockAt(0.0f, -1.5f, true, ClockType::NORMAL, 300.0f)).ok);
+    ASSERT_TRUE(tool().place(clockAt(1.0f, 1.0f, false, ClockType::NORMAL, 300.0f)).ok);
+    step(30);
+    for (ClockController* c : rt().scene().findAll<ClockController>()) {
+        EXPECT_EQ(c->arrow->activeSelf(), c->isShootingClock);
+        EXPECT_EQ(c->arrow->localEulerAngles().z, 0.0f);
+        EXPECT_EQ(c->other->localEulerAngles().z, 0.0f);
+    }
+    engine::Button* shoot = rt().scene().find<LevelEditorUI>(true)->btnShoot.get();
+    EXPECT_FALSE(shoot->object().activeInHierarchy());
+}
+
+TEST_F(Editor, ATestPlaysTheDraftAndRetryAndEditBringItBack) {
+    ASSERT_TRUE(tool().place(clockAt(0.0f, -1.5f, true, ClockType::NORMAL, 120.0f)).ok);
+    ASSERT_TRUE(tool().place(clockAt(1.2f, 0.5f, false, ClockType::WALL)).ok);
+    const std::vector<ClockData> laidOut = draft();
+    tool().startTest();
+    AimBot bot(1, AimBot::kExact);
+    rt().setInputHook([&bot](engine::Runtime& r) { bot.step(r); });
+    LevelEditorUI* ui = nullptr;
+    for (int i = 0; i < 60 * 20; ++i) {
+        step();
+        ui = rt().scene().find<LevelEditorUI>();
+        if (ui->verdictShown()) break;
+    }
+    rt().setInputHook(nullptr);
+    ASSERT_TRUE(ui && ui->verdictShown());
+    EXPECT_EQ(ui->txtLevelComplete->text, "PASSED WITH STAR!");
+    EXPECT_TRUE(sceneClocks().empty());
+
+    engine::UiSystem pointer;
+    ASSERT_TRUE(pointer.clickObject(rt().scene(), ui->btnRetry->object()));
+    step();
+    EXPECT_EQ(sceneClocks(), laidOut);
+    EXPECT_FALSE(rt().scene().find<LevelEditorUI>()->verdictShown());
+
+    tool().backToEdit();
+    step();
+    EXPECT_EQ(session.editor().mode, EditorSession::Mode::Edit);
+    EXPECT_EQ(sceneClocks(), laidOut);
+    EXPECT_EQ(draft(), laidOut);
+}
+
+LevelData draftOf(std::vector<ClockData> clocks, float starTime = 10.0f) {
+    return makeLevel(0, starTime, clocks);
+}
+
+TEST(LiveProof, FindsTheRouteOfASolvableDraftAndNoneForAnUnsolvableOne) {
+    DraftProof proof;
+    proof.setSolver(DraftSolver::solve);
+    proof.request(draftOf({clockAt(0.0f, -2.0f, true, ClockType::NORMAL, 150.0f),
+                           clockAt(0.0f, 1.0f), clockAt(-1.5f, 2.5f)}));
+    ProofResult solvable = proof.wait();
+    ASSERT_TRUE(solvable.solvable()) << solvable.summary();
+    ASSERT_EQ(solvable.route.size(), 2u);
+    EXPECT_EQ(solvable.route[0].from, (engine::Vec2{0.0f, -2.0f}));
+    EXPECT_TRUE(solvable.route[1].hit);
+    EXPECT_EQ(solvable.route[0].to, solvable.route[1].from);
+    EXPECT_GE(solvable.suggestedStarTime, solvable.routeTime * 1.5 + 3.0);
+    EXPECT_EQ(solvable.summary().rfind("solvable in 2 shots, route ", 0), 0u);
+
+    // A still arrow pointing up at nothing.
+    proof.request(
+        draftOf({clockAt(0.0f, 0.0f, true, ClockType::NORMAL, 0.0f), clockAt(1.5f, -2.0f)}));
+    ProofResult none = proof.wait();
+    EXPECT_FALSE(none.solvable());
+    EXPECT_EQ(none.summary().rfind("no route found", 0), 0u) << none.summary();
+
+    proof.request(draftOf({clockAt(0.0f, 0.0f, false), clockAt(1.5f, -2.0f)}));
+    EXPECT_EQ(proof.wait().verdict, ProofResult::Verdict::Invalid);
+}
+
+TEST(LiveProof, TheNextChangeCancelsTheCheckInProgress) {
+    DraftProof proof;
+    proof.setSolver(DraftSolver::solve);
+    // Unsolvable: its check would play the whole time allowed.
+    proof.request(
+        draftOf({clockAt(0.0f, 0.0f, true, ClockType::NORMAL, 0.0f), clockAt(1.5f, -2.0f)}));
+    const auto start = std::chrono::steady_clock::now();
+    while (!proof.pending() && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+    }
+    proof.request(
+        draftOf({clockAt(0.0f, -2.0f, true, ClockType::NORMAL, 150.0f), clockAt(0.0f, 1.0f)}));
+    EXPECT_TRUE(proof.pending());
+    const ProofResult latest = proof.wait();
+    EXPECT_TRUE(latest.solvable()) << latest.summary();
+    EXPECT_TRUE(proof.latest().has_value());
+    EXPECT_FALSE(proof.pending());
+}
+
+}  // namespace
