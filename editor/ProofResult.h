@@ -12,6 +12,8 @@ struct RouteShot {
     double t = 0.0;
     engine::Vec2 from;  ///< centre of the firing clock
     engine::Vec2 tip;   ///< where the bullet left the arrow
+    /// Where the bullet bounced off the walls on its way, in order.
+    std::vector<engine::Vec2> bounces;
     bool hit = false;
     engine::Vec2 to;  ///< centre of the clock hit
     ClockType type = ClockType::NORMAL;

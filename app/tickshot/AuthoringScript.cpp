@@ -9,7 +9,9 @@
 
 #include "AimBot.h"
 #include "GameSession.h"
+#include "HumanBot.h"
 #include "LevelRun.h"
+#include "SolverBot.h"
 #include "editor/AuthoringTool.h"
 #include "editor/EditorSession.h"
 #include "engine/core/Runtime.h"
@@ -137,11 +139,24 @@ std::optional<std::filesystem::file_time_type> modified(const std::string& path)
 }
 
 /// Plays the draft in Test mode until the verdict shows or the time is up; back to Edit after.
-Json playTest(engine::Runtime& rt, bool bot, uint64_t seed, double seconds) {
+/// `player`: "solver" (the level checker's), "careful" or "human" (they may miss; their slips
+/// are drawn from the seed).
+Json playTest(engine::Runtime& rt, bool bot, const std::string& player, uint64_t seed,
+              double seconds) {
     AuthoringTool(rt).startTest();
     rt.random().reseed(seed);
-    AimBot player(seed, AimBot::kExact);
-    if (bot) rt.setInputHook([&player](engine::Runtime& r) { player.step(r); });
+    SolverBot solver(seconds);
+    AimBot careful(seed, AimBot::kCarefulPlayer);
+    HumanBot human(seed);
+    if (bot)
+        rt.setInputHook([&](engine::Runtime& r) {
+            if (player == "careful")
+                careful.step(r);
+            else if (player == "human")
+                human.step(r);
+            else
+                solver.step(r);
+        });
     Json j;
     const long long frames = static_cast<long long>(seconds / LevelRun::kDt + 0.5);
     const double start = rt.time().time();
@@ -271,15 +286,22 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
                 r = tool.check();
                 if (r.ok) result.update(proofJson(editor.proof.wait()));
             } else if (command == "test") {
-                allowOnly(line, {"bot", "seed", "seconds"}, false);
+                allowOnly(line, {"bot", "player", "seed", "seconds"}, false);
                 const bool bot = boolField(line, "bot", true);
+                std::string player = "solver";
+                if (line.contains("player")) {
+                    if (line["player"] != "solver" && line["player"] != "careful" &&
+                        line["player"] != "human")
+                        throw BadLine{"\"player\" must be solver, careful or human"};
+                    player = line["player"];
+                }
                 const int seed = line.contains("seed") ? intField(line, "seed") : 1;
                 const double seconds =
                     line.contains("seconds") ? numberField(line, "seconds") : 60.0;
                 if (seed < 0) throw BadLine{"\"seed\" must be 0 or more"};
                 if (!(seconds > 0.0 && seconds <= 3600.0))
                     throw BadLine{"\"seconds\" must be above 0 and at most 3600"};
-                result.update(playTest(rt, bot, static_cast<uint64_t>(seed), seconds));
+                result.update(playTest(rt, bot, player, static_cast<uint64_t>(seed), seconds));
                 r.message = "tested the draft";
             } else {
                 throw BadLine{"unknown command \"" + command + "\""};

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "AimBot.h"
 #include "LevelChecker.h"
 #include "LevelDesigner.h"
 #include "LevelRun.h"
+#include "SolverBot.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "scenes/LevelEditorScene.h"
@@ -42,6 +43,9 @@ struct RouteTracker {
             shot.tip = {e["x"].get<float>(), e["y"].get<float>()};
             shot.from = clockAt(e["clock"].get<uint64_t>()).value_or(shot.tip);
             shots.push_back(shot);
+        } else if (ev == "bounce" && !shots.empty() && !shots.back().hit) {
+            if (BulletController* bullet = runtime->scene().find<BulletController>())
+                shots.back().bounces.push_back(bullet->object().position().xy());
         } else if (ev == "hit" && !shots.empty() && !shots.back().hit) {
             RouteShot& shot = shots.back();
             shot.hit = true;
@@ -77,7 +81,7 @@ ProofResult DraftSolver::solve(const LevelData& draft, const std::function<bool(
     RouteTracker tracker;
     tracker.runtime = &rt;
     rt.telemetry().setSink([&tracker](const engine::Telemetry::Event& e) { tracker.onEvent(e); });
-    AimBot bot(1, AimBot::kExact);
+    SolverBot bot(kMaxSeconds);
     rt.setInputHook([&bot](engine::Runtime& r) { bot.step(r); });
     rt.loadScene("Proof");
 

@@ -1,5 +1,5 @@
 #pragma once
-// The live proof's solver: plays a draft in the editor's game with the exact aiming bot.
+// The live proof's solver: plays a draft in the editor's game as the level checker plays levels.
 
 #include <functional>
 
@@ -8,9 +8,10 @@
 
 /// Plays the draft in a runtime of its own (nothing shared with the window's run, so it may run
 /// on another thread): the editor scene in Test mode without its camera pan, at the level
-/// checker's fixed step, with the exact bot that `levels check` plays with, which fires only
-/// shots that hit. Solvable when the last clock is hit; the suggested star time is the
-/// designer's rule for the route (route x 1.5 + 3 s, whole seconds up). The layout faults
+/// checker's fixed step, with the player `levels check` plays with: the route solver's bot,
+/// which plans each shot on a model of the field (straight, or off the walls while they stand)
+/// and fires only shots it is sure of. Solvable when the last clock is hit; the suggested star time
+/// is the designer's rule for the route (route x 1.5 + 3 s, whole seconds up). The layout faults
 /// `levels check` reports come along.
 class DraftSolver {
   public:

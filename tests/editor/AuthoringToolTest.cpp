@@ -15,9 +15,9 @@
 #include "scenes/LevelEditorScene.h"
 #include "screens/LevelEditorUI.h"
 #include "tests/testkit/GameRun.h"
-#include "tickshot/AimBot.h"
 #include "tickshot/DraftSolver.h"
 #include "tickshot/GameSession.h"
+#include "tickshot/SolverBot.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_F(Editor, ATestPlaysTheDraftAndRetryAndEditBringItBack) {
     ASSERT_TRUE(tool().place(clockAt(1.2f, 0.5f, false, ClockType::WALL)).ok);
     const std::vector<ClockData> laidOut = draft();
     tool().startTest();
-    AimBot bot(1, AimBot::kExact);
+    SolverBot bot(60.0);
     rt().setInputHook([&bot](engine::Runtime& r) { bot.step(r); });
     LevelEditorUI* ui = nullptr;
     for (int i = 0; i < 60 * 20; ++i) {

@@ -14,14 +14,14 @@
 #include "screens/CameraMovement.h"
 #include "screens/LevelEditorUI.h"
 #include "tests/testkit/GameRun.h"
-#include "tickshot/AimBot.h"
+#include "tickshot/SolverBot.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-/// The editor scene in play-test with a layout, stepped at 60 frames per second; the exact
-/// aiming bot shoots while `botOn`.
+/// The editor scene in play-test with a layout, stepped at 60 frames per second; the level
+/// checker's bot shoots while `botOn`.
 class EditorScreen : public ::testing::Test {
   protected:
     void load(LevelData level) {
@@ -49,7 +49,7 @@ class EditorScreen : public ::testing::Test {
     std::string verdict() { return ui().txtLevelComplete->text; }
 
     engine::Runtime rt{3};
-    AimBot bot{1, AimBot::kExact};
+    SolverBot bot{60.0};
     bool botOn = false;
 };
 
