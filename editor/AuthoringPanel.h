@@ -8,17 +8,23 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+class AuthoringTool;
 class EditorSession;
 
 /// On the editor scene, built by the session's scene builder. Without a Dear ImGui frame (a
 /// headless run) it draws nothing and takes no input; the clocks of Edit mode still stand
-/// still. In the window: pick a kind and click on the field to place a clock, drag to move it,
-/// the wheel scales the selected clock; fields for the turning direction and speed, the
-/// shooting clock, the star time; Save, Overwrite, Load, Clear, Picture, Test and Edit; Ctrl+Z,
-/// Ctrl+Y, Ctrl+S, Delete. The arrow keys pan the camera only while no text field has the
+/// still. In the window, in Edit mode: pick a kind and click on the field to place a clock,
+/// click a clock to select it and drag it to move it, the wheel scales it; fields for its
+/// kind, place, scale, turning direction and speed, the shooting clock, and the star time;
+/// Save, Overwrite, Load, Clear, Picture, Undo, Redo and Test; Ctrl+Z, Ctrl+Y, Ctrl+S and
+/// Delete. In Test mode: Edit returns to the draft. The live proof's verdict is shown and its
+/// route drawn on the field. The arrow keys pan the camera only while no text field has the
 /// keyboard.
 class AuthoringPanel : public engine::Component {
   public:
+    /// Width of the panel beside the field, window points.
+    static constexpr int kWidth = 380;
+
     std::shared_ptr<EditorSession> session;
 
   protected:
@@ -28,18 +34,26 @@ class AuthoringPanel : public engine::Component {
     bool wantsGui() const override { return true; }
 
   private:
-    void drawPanel();
-    void drawRoute();
-    void fieldMouse();
-    void shortcuts();
-    /// The world point under the mouse, when it is over the field and not over the panel.
-    std::optional<engine::Vec2> mouseWorld() const;
+    void drawPanel(AuthoringTool& tool);
+    void drawSelected(AuthoringTool& tool);
+    void drawCommands(AuthoringTool& tool);
+    void drawConfirmation(AuthoringTool& tool);
+    void drawField();
+    void fieldMouse(AuthoringTool& tool);
+    void shortcuts(AuthoringTool& tool);
+    void saveOrOverwrite(AuthoringTool& tool, int level, bool confirmed);
+    /// World and window points of the view (window points from the view's corner included).
+    std::optional<engine::Vec2> toWorld(engine::Vec2 window) const;
+    engine::Vec2 toWindow(engine::Vec2 world) const;
+    /// The clock under a world point, or -1.
+    int clockAt(engine::Vec2 world) const;
 
+    bool inFrame_ = false;  ///< a Dear ImGui frame was seen
     bool textHasKeyboard_ = false;
     int dragging_ = -1;
     engine::Vec2 dragOffset_;
-    bool dragMoved_ = false;
     int levelNumber_ = 1;
-    bool confirmUnsolvable_ = false;
-    int confirmFor_ = 0;  ///< 0 none, -1 save, n overwrite n
+    /// A store of a draft without a route waits for the author's word: 0 none, -1 save,
+    /// n > 0 overwrite of level n.
+    int confirming_ = 0;
 };

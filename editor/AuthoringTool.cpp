@@ -82,7 +82,7 @@ template <class Change>
 AuthoringTool::Result AuthoringTool::change(const std::string& message, Change&& apply) {
     const LevelData before = session_->draft;
     apply(session_->draft);
-    session_->history.record(before, session_->draft);
+    if (!session_->gestureStart) session_->history.record(before, session_->draft);
     syncScene();
     if (session_->proof.hasSolver()) session_->proof.request(session_->draft);
     session_->status = message;
@@ -141,7 +141,18 @@ AuthoringTool::Result AuthoringTool::setStarTime(float seconds) {
                   [&](LevelData& d) { d.getStarTime = seconds; });
 }
 
+void AuthoringTool::beginGesture() {
+    if (!session_->gestureStart) session_->gestureStart = session_->draft;
+}
+
+void AuthoringTool::endGesture() {
+    if (!session_->gestureStart) return;
+    session_->history.record(*session_->gestureStart, session_->draft);
+    session_->gestureStart.reset();
+}
+
 AuthoringTool::Result AuthoringTool::undo() {
+    endGesture();
     if (!session_->history.undo(session_->draft)) return refused("nothing to undo");
     syncScene();
     if (session_->proof.hasSolver()) session_->proof.request(session_->draft);
@@ -150,6 +161,7 @@ AuthoringTool::Result AuthoringTool::undo() {
 }
 
 AuthoringTool::Result AuthoringTool::redo() {
+    endGesture();
     if (!session_->history.redo(session_->draft)) return refused("nothing to redo");
     syncScene();
     if (session_->proof.hasSolver()) session_->proof.request(session_->draft);

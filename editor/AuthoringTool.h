@@ -54,6 +54,9 @@ class AuthoringTool {
     Result setStarTime(float seconds);
     Result undo();
     Result redo();
+    /// Changes from here to endGesture (a drag, a slider held) make one undo step.
+    void beginGesture();
+    void endGesture();
 
     /// Appends the draft as a new level (number: records + 1) and takes its picture. Refused,
     /// with the reason, unless the draft holds at least 2 clocks with exactly one shooting;

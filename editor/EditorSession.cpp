@@ -1,5 +1,7 @@
 #include "editor/EditorSession.h"
 
+#include <filesystem>
+
 #include "editor/AuthoringPanel.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -7,6 +9,18 @@
 #include "scenes/LevelEditorScene.h"
 
 EditorSession::EditorSession() { draft.getStarTime = 10.0f; }
+
+void EditorSession::useFiles(const std::string& file, const std::string& folder,
+                             const std::string& projectLevelFile) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    levelFile = file.empty() ? "" : fs::absolute(file, ec).lexically_normal().string();
+    pictureFolder = folder.empty() ? "" : fs::absolute(folder, ec).lexically_normal().string();
+    if (levelFile.empty() || !pictureFolder.empty()) return;
+    const fs::path project = fs::absolute(projectLevelFile, ec).lexically_normal();
+    if (fs::path(levelFile) == project || fs::equivalent(levelFile, project, ec)) return;
+    pictureFolder = (fs::path(levelFile).parent_path() / "Screenshots").string();
+}
 
 void EditorSession::install(engine::Runtime& runtime,
                             const std::shared_ptr<EditorSession>& session) {

@@ -40,6 +40,9 @@ class EditorSession {
     /// What the last command did, or why not.
     std::string status;
     DraftProof proof;
+    /// The draft when a continuous edit (a drag, a slider) began: its changes make one undo
+    /// step when it ends.
+    std::optional<LevelData> gestureStart;
 
     // Panel settings.
     ClockType placeKind = ClockType::NORMAL;
@@ -47,6 +50,12 @@ class EditorSession {
     bool showReach = false;
 
     EditorSession();
+
+    /// Makes the commands use this level file (absolute) and this picture folder; with no
+    /// folder, the pictures of a level file other than the project's go to "Screenshots"
+    /// beside it, so that they never replace the pictures of the project's levels.
+    void useFiles(const std::string& levelFile, const std::string& pictureFolder,
+                  const std::string& projectLevelFile);
 
     /// Registers the editor scene "LevelEditor" with the run, built from this session's draft
     /// (still in Edit mode, playing in Test mode) with the authoring panel.

@@ -15,6 +15,7 @@
 #include "editor/AuthoringTool.h"
 #include "editor/EditorSession.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Resources.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
@@ -198,9 +199,8 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
         return 2;
     }
     EditorSession& editor = session->editor();
-    if (!levelFile.empty()) editor.levelFile = std::filesystem::absolute(levelFile).string();
-    if (!pictureDir.empty()) editor.pictureFolder = std::filesystem::absolute(pictureDir).string();
     engine::Runtime& rt = session->runtime();
+    editor.useFiles(levelFile, pictureDir, rt.resources().path(LevelManager::DATA_PATH));
     session->start();
 
     std::string text;

@@ -126,7 +126,8 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
     // window's thread.
     editor_ = std::make_shared<EditorSession>();
     editor_->proof.setSolver(DraftSolver::solve);
-    if (!options.levelsFile.empty()) editor_->levelFile = options.levelsFile;
+    editor_->useFiles(options.editFile.empty() ? options.levelsFile : options.editFile,
+                      options.editPictures, rt.resources().path(LevelManager::DATA_PATH));
     EditorSession::install(rt, editor_);
     // No scene named: the menu; but a mode named without a scene asks to play that mode.
     if (!options.scene.empty())

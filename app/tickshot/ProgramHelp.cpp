@@ -11,7 +11,8 @@ std::string ProgramHelp::make_usage(const CLI::App*, std::string) const {
     std::string s =
         "Usage: tickshot [OPTIONS]\n"
         "  or:  tickshot prefs dump|get|set|delete ... [--data-dir DIR]\n"
-        "  or:  tickshot levels check|design|pictures ...\n"
+        "  or:  tickshot levels check|design|pictures|author ...\n"
+        "  or:  tickshot edit [FILE] [--pictures DIR] [OPTIONS]\n"
         "Play tickshot, an arcade puzzle game: clocks, one shooting clock, one bullet.\n\n";
     s += wrapText(
         "Clocks stand on the field, each with a turning hand. One clock is the shooting clock: "
@@ -55,6 +56,11 @@ std::string ProgramHelp::make_usage(const CLI::App*, std::string) const {
     s += "\nCommands:\n";
     s += describeForms(prefsForms());
     s += describeForms(levelsForms());
+    s += describeForms({{"tickshot edit [FILE] [--pictures DIR]",
+                         "opens the level editor in a window on the level file FILE (the "
+                         "project's unless set): lay out clocks with the mouse, see the proof's "
+                         "route, play-test, store levels and their pictures (in DIR, else "
+                         "Screenshots beside FILE)"}});
     s += "\n";
     s += wrapText(
         "The prefs commands read and change the store of the saved progress (with --data-dir DIR "

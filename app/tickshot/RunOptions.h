@@ -20,6 +20,12 @@ struct RunOptions {
     std::string eventsPath;  ///< "" none, "-" stdout
     std::string screenshot;  ///< PNG path written at the end of a headless run
     std::string levelsFile;  ///< another level file in place of the packaged one
+    /// The level file of the editor's authoring commands (may not exist yet); "" = the
+    /// project's level file.
+    std::string editFile;
+    /// Where the editor writes level pictures; "" = the project's folder for the project's
+    /// level file, else "Screenshots" beside the level file.
+    std::string editPictures;
     int width = 540;
     int height = 960;
     bool fullscreen = false;

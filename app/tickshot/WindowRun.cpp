@@ -3,9 +3,11 @@
 #include <ostream>
 
 #include "GameSession.h"
+#include "editor/AuthoringPanel.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/platform/Log.h"
 #include "engine/render/WindowRunner.h"
+#include "scenes/LevelEditorScene.h"
 
 int runWindowGame(const RunOptions& options, std::ostream& err) {
     try {
@@ -18,6 +20,11 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
                 [&session](const engine::Telemetry::Event& e) { session.writeEvent(e); });
         session.start();
         engine::WindowOptions w;
+        // The editor scene has its authoring panel beside the field.
+        if (session.firstScene() == LevelEditorScene::kName) {
+            w.sidePanelWidth = AuthoringPanel::kWidth;
+            w.title = "tickshot level editor";
+        }
         w.width = options.width;
         w.height = options.height;
         w.fullscreen = options.fullscreen;

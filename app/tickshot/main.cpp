@@ -46,6 +46,19 @@ int prefsMain(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "prefs") return prefsMain(argc, argv);
+    // `tickshot edit [FILE] [options]`: the editor scene in a window on FILE.
+    std::vector<char*> args(argv, argv + argc);
+    std::string editFile;
+    bool edit = argc >= 2 && std::string(argv[1]) == "edit";
+    if (edit) {
+        args.erase(args.begin() + 1);
+        if (args.size() >= 2 && args[1][0] != '-') {
+            editFile = args[1];
+            args.erase(args.begin() + 1);
+        }
+        argc = static_cast<int>(args.size());
+        argv = args.data();
+    }
     if (argc >= 2 && std::string(argv[1]) == "levels") return levelsMain(argc, argv);
     CLI::App app{"tickshot: clocks, one shooting clock, one bullet.", "tickshot"};
     app.formatter(std::make_shared<ProgramHelp>());
@@ -55,7 +68,7 @@ int main(int argc, char** argv) {
     RunOptions o;
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
     app.add_option("--scene", o.scene,
-                   "Scene to start in: FirstScene (the menu) or GameScene (play)")
+                   "Scene to start in: FirstScene (the menu), GameScene (play) or LevelEditor")
         ->option_text("NAME");
     app.add_option("--mode", o.mode, "Game mode of the play scene: endless or quest")
         ->check(CLI::IsMember({"endless", "quest"}).description(""))
@@ -113,6 +126,9 @@ int main(int argc, char** argv) {
     app.add_option("--verbose", o.verbose,
                    "Raise every framework component's log threshold to LEVEL")
         ->check(CLI::IsMember({"NONE", "ERROR", "STATUS", "DEBUG", "ALL"}));
+    if (edit)
+        app.add_option("--pictures", o.editPictures,
+                       "Editor: folder of the level pictures (default: Screenshots beside FILE)");
 
     try {
         app.parse(argc, argv);
@@ -130,6 +146,15 @@ int main(int argc, char** argv) {
             std::cerr << "tickshot: " << e.what() << "\n";
             return 2;
         }
+    }
+    if (edit) {
+        if (o.headless) {
+            std::cerr << "tickshot edit: the editor opens a window; script it with `tickshot "
+                         "levels author`\n";
+            return 2;
+        }
+        o.scene = "LevelEditor";
+        o.editFile = editFile;
     }
     if (o.headless) return runHeadless(o, std::cout, std::cerr);
     if (!o.screenshot.empty()) {

@@ -52,6 +52,22 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_KP_ENTER:
             out = Key::Return;
             return true;
+        case SDLK_DELETE:
+            out = Key::Delete;
+            return true;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            out = Key::Control;
+            return true;
+        case SDLK_s:
+            out = Key::S;
+            return true;
+        case SDLK_y:
+            out = Key::Y;
+            return true;
+        case SDLK_z:
+            out = Key::Z;
+            return true;
         default:
             return false;
     }
@@ -112,7 +128,10 @@ struct WindowRunner::Impl {
     void updateMapping() {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(sdl, &ow, &oh);
-        map = Renderer::mappingFor(runtime.scene(), ow, oh);
+        // The side panel's points are kept clear: the view is letterboxed in the rest.
+        const int side =
+            static_cast<int>(static_cast<float>(options.sidePanelWidth) * pixelRatio().x);
+        map = Renderer::mappingFor(runtime.scene(), std::max(ow - side, 1), oh);
     }
 
     Vec2 toCanvas(Vec2 points) const {
@@ -261,8 +280,9 @@ void WindowRunner::Impl::draw(Runtime& rt) {
     Vec2 k = pixelRatio();
     Vec2 origin{map.view.x / k.x, map.view.y / k.y};
     imgui.beginFrame();
-    Gui::beginFrame({map.view.w / k.x, map.view.h / k.y},
-                    [this, origin](const GuiLabel& l) { imgui.label(l, origin); });
+    Gui::beginFrame(
+        {map.view.w / k.x, map.view.h / k.y},
+        [this, origin](const GuiLabel& l) { imgui.label(l, origin); }, origin);
     rt.scene().runGui();
     Gui::endFrame();
     if (showMachines) fsm::MachineView::draw(rt.scene());
@@ -295,7 +315,8 @@ bool WindowRunner::open(std::string* error) {
     if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m.window =
         SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(m.options.width, 90), std::max(m.options.height, 160), flags);
+                         std::max(m.options.width + m.options.sidePanelWidth, 90),
+                         std::max(m.options.height, 160), flags);
     if (!m.window) return fail("window: cannot open");
     SDL_SetWindowMinimumSize(m.window, 90, 160);
     m.isFullscreen = m.options.fullscreen;

@@ -16,6 +16,9 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    /// Points at the window's right kept for a tool's panel (drawn in the immediate-mode
+    /// pass); the window is that much wider and the game's view is letterboxed in the rest.
+    int sidePanelWidth = 0;
     bool vsync = true;
     std::string title = "tickshot";
     /// An SDL render driver ("opengl", "opengles2", "software"); empty lets SDL choose.

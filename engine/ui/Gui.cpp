@@ -8,6 +8,7 @@ namespace {
 
 struct GuiState {
     Vec2 screen{540, 960};
+    Vec2 origin;
     Gui::Sink sink;
     std::vector<GuiLabel> labels;
     bool inPass = false;
@@ -32,10 +33,12 @@ void Gui::label(const Rect& screenRect, const std::string& text, const GuiStyle&
 
 float Gui::screenWidth() { return state().screen.x; }
 float Gui::screenHeight() { return state().screen.y; }
+Vec2 Gui::screenOrigin() { return state().origin; }
 
-void Gui::beginFrame(Vec2 screenSize, Sink sink) {
+void Gui::beginFrame(Vec2 screenSize, Sink sink, Vec2 screenOrigin) {
     GuiState& s = state();
     s.screen = screenSize;
+    s.origin = screenOrigin;
     s.sink = std::move(sink);
     s.labels.clear();
     s.inPass = true;

@@ -39,11 +39,14 @@ class Gui {
 
     static float screenWidth();
     static float screenHeight();
+    /// Where the view's top left corner stands in the window, in window points ((0, 0) when
+    /// there is no window): a tool drawing with Dear ImGui places its shapes from it.
+    static Vec2 screenOrigin();
 
     /// What a backend does with each label as it comes (besides recording it).
     using Sink = std::function<void(const GuiLabel&)>;
     /// Starts a frame's pass: the recorded labels are cleared.
-    static void beginFrame(Vec2 screenSize, Sink sink = {});
+    static void beginFrame(Vec2 screenSize, Sink sink = {}, Vec2 screenOrigin = {});
     static void endFrame();
     /// The labels of the current pass, or of the last one once it has ended.
     static const std::vector<GuiLabel>& labels();
