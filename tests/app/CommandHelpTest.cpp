@@ -45,6 +45,8 @@ TEST(CommandHelp, EveryPrefsFormRuns) {
 TEST(CommandHelp, EveryLevelsFormRuns) {
     test_support::TempDir dir;
     const std::string designed = dir / "designed.json";
+    const std::string script = dir / "script.jsonl";
+    test_support::writeFile(script, "{\"do\": \"load\", \"level\": 1}\n{\"do\": \"check\"}\n");
     // Design first: the other forms read what it writes.
     std::vector<const CommandForm*> forms;
     for (const CommandForm& form : levelsForms())
@@ -55,6 +57,7 @@ TEST(CommandHelp, EveryLevelsFormRuns) {
         const bool design = std::string(form->usage).find(" design ") != std::string::npos;
         std::ostringstream out, err;
         const int status = runLevelsCommand(wordsOf(form->usage, {{"FILE", designed},
+                                                                  {"SCRIPT", script},
                                                                   {"DIR", dir / "pictures"},
                                                                   {"N", "1"},
                                                                   {"S", "5"},
