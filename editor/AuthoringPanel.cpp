@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "editor/AuthoringTool.h"
@@ -33,6 +34,7 @@ ImVec2 im(engine::Vec2 v) { return {v.x, v.y}; }
 }  // namespace
 
 void AuthoringPanel::onStart() {
+    if (session && session->loadedLevel) levelNumber_ = *session->loadedLevel;
     if (!session || session->mode != EditorSession::Mode::Edit) return;
     for (ClockController* clock : scene().findAll<ClockController>())
         AuthoringTool::showStill(*clock);
@@ -171,6 +173,15 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
         if (ImGui::IsItemActivated()) tool.beginGesture();
         if (star != session->draft.getStarTime) tool.setStarTime(std::max(0.0f, star));
         if (ImGui::IsItemDeactivated()) tool.endGesture();
+        // A load keeps the draft's star time; the loaded level's own is one press away.
+        const std::optional<LevelData>& loaded = LevelManager::CurrentLoadedLevelData;
+        if (session->loadedLevel && loaded && loaded->levelNumber == *session->loadedLevel &&
+            loaded->getStarTime != session->draft.getStarTime) {
+            char label[96];
+            std::snprintf(label, sizeof label, "use level %d's star time (%g s)",
+                          loaded->levelNumber, static_cast<double>(loaded->getStarTime));
+            if (ImGui::Button(label)) tool.setStarTime(loaded->getStarTime);
+        }
         ImGui::Separator();
         drawSelected(tool);
         ImGui::Separator();

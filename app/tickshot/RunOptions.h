@@ -26,6 +26,8 @@ struct RunOptions {
     /// Where the editor writes level pictures; "" = the project's folder for the project's
     /// level file, else "Screenshots" beside the level file.
     std::string editPictures;
+    /// The level the editor opens with loaded (0: an empty draft).
+    int editLevel = 0;
     int width = 540;
     int height = 960;
     bool fullscreen = false;

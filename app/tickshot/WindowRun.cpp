@@ -4,6 +4,7 @@
 
 #include "GameSession.h"
 #include "editor/AuthoringPanel.h"
+#include "editor/AuthoringTool.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/platform/Log.h"
 #include "engine/render/WindowRunner.h"
@@ -19,6 +20,10 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
             rt.telemetry().setSink(
                 [&session](const engine::Telemetry::Event& e) { session.writeEvent(e); });
         session.start();
+        if (options.editLevel > 0) {
+            const AuthoringTool::Result loaded = AuthoringTool(rt).load(options.editLevel);
+            if (!loaded.ok) err << "tickshot edit: " << loaded.message << "\n";
+        }
         engine::WindowOptions w;
         // The editor scene has its authoring panel beside the field.
         if (session.firstScene() == LevelEditorScene::kName) {

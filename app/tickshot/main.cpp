@@ -73,9 +73,11 @@ int main(int argc, char** argv) {
     app.add_option("--mode", o.mode, "Game mode of the play scene: endless or quest")
         ->check(CLI::IsMember({"endless", "quest"}).description(""))
         ->option_text("MODE");
-    app.add_option("--level", o.level, "Quest level to play, 1 to 1000000 (1 unless set)")
-        ->check(CLI::Range(1, 1000000).description(""))
-        ->option_text("N");
+    auto* levelOpt = app.add_option("--level", o.level,
+                                    "Quest level to play, 1 to 1000000 (1 unless set); the editor "
+                                    "opens with this level of its file loaded")
+                         ->check(CLI::Range(1, 1000000).description(""))
+                         ->option_text("N");
     app.add_option("--seed", o.seed, "Seed of the run's random numbers (1 unless set)")
         ->option_text("N");
     app.add_option("--dt", o.dt, "Headless: time step in seconds, 0.0001 to 1 (1/60 unless set)")
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
         }
         o.scene = "LevelEditor";
         o.editFile = editFile;
+        o.editLevel = levelOpt->count() > 0 ? o.level : 0;
     }
     if (o.headless) return runHeadless(o, std::cout, std::cerr);
     if (!o.screenshot.empty()) {
