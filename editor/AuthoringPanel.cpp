@@ -153,6 +153,9 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
         ImGui::PushStyleColor(ImGuiCol_Text, result->solvable() ? good : bad);
         ImGui::TextWrapped("Proof: %s", result->summary().c_str());
         ImGui::PopStyleColor();
+        if (result->humanPlays > 0)
+            ImGui::Text("a person solves it in %d of %d plays", result->humanSolved,
+                        result->humanPlays);
         for (const std::string& p : result->problems) ImGui::BulletText("%s", p.c_str());
     } else {
         ImGui::TextUnformatted(proof.pending() ? "Proof: checking..." : "Proof: not checked");

@@ -29,8 +29,11 @@ struct ProofResult {
     std::vector<RouteShot> route;
     /// Game time of the last hit (solvable), else of the end of the try.
     double routeTime = 0.0;
-    /// A star time a player can earn: the route with room to spare, whole seconds.
+    /// A star time a player can earn: from plays of a model of a person, whole seconds.
     float suggestedStarTime = 0.0f;
+    /// Of those plays, how many there were and how many solved the draft.
+    int humanPlays = 0;
+    int humanSolved = 0;
     /// Faults of the layout that do not stop a play (a clock outside the field, overlaps).
     std::vector<std::string> problems;
     /// Why the draft could not be played or no route was found.

@@ -115,7 +115,11 @@ Json proofJson(const ProofResult& proof) {
     j["summary"] = proof.summary();
     j["shots"] = proof.route.size();
     j["routeTime"] = std::round(proof.routeTime * 1000.0) / 1000.0;
-    if (proof.solvable()) j["suggestedStarTime"] = proof.suggestedStarTime;
+    if (proof.solvable()) {
+        j["suggestedStarTime"] = proof.suggestedStarTime;
+        j["humanPlays"] = proof.humanPlays;
+        j["humanSolved"] = proof.humanSolved;
+    }
     Json route = Json::array();
     for (const RouteShot& s : proof.route) {
         Json shot;

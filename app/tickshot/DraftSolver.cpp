@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "HumanBot.h"
 #include "LevelChecker.h"
 #include "LevelDesigner.h"
 #include "LevelRun.h"
@@ -72,6 +73,34 @@ ProofResult DraftSolver::solve(const LevelData& draft, const std::function<bool(
         return result;
     }
 
+    const Play route = play(draft, nullptr, kMaxSeconds, cancelled);
+    result.route = route.shots;
+    result.routeTime = route.time;
+    if (route.outcome == Play::Outcome::Solved) {
+        result.verdict = ProofResult::Verdict::Solvable;
+    } else {
+        result.verdict = ProofResult::Verdict::NoRoute;
+        result.reason =
+            route.outcome == Play::Outcome::Lost
+                ? "a shot left the field"
+                : "still playing after " + std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+        return result;
+    }
+    // The star time a person can earn, by the designer's rule: the human model's plays.
+    std::vector<double> times;
+    for (int k = 1; k <= kHumanPlays && !cancelled(); ++k) {
+        HumanBot human(static_cast<uint64_t>(k));
+        const Play p = play(draft, &human, kMaxSeconds, cancelled);
+        ++result.humanPlays;
+        if (p.outcome == Play::Outcome::Solved) times.push_back(p.time);
+    }
+    result.humanSolved = static_cast<int>(times.size());
+    result.suggestedStarTime = LevelDesigner::starTimeFor(times, result.routeTime);
+    return result;
+}
+
+DraftSolver::Play DraftSolver::play(const LevelData& draft, HumanBot* human, double maxSeconds,
+                                    const std::function<bool()>& cancelled) {
     engine::Runtime rt(1);
     LevelEditorScene::Layout layout;
     layout.level = draft;
@@ -81,30 +110,31 @@ ProofResult DraftSolver::solve(const LevelData& draft, const std::function<bool(
     RouteTracker tracker;
     tracker.runtime = &rt;
     rt.telemetry().setSink([&tracker](const engine::Telemetry::Event& e) { tracker.onEvent(e); });
-    SolverBot bot(kMaxSeconds);
-    rt.setInputHook([&bot](engine::Runtime& r) { bot.step(r); });
+    SolverBot solver(maxSeconds);
+    rt.setInputHook([&solver, human](engine::Runtime& r) {
+        if (human)
+            human->step(r);
+        else
+            solver.step(r);
+    });
     rt.loadScene("Proof");
 
-    const long long frames = static_cast<long long>(kMaxSeconds / LevelRun::kDt + 0.5);
-    result.verdict = ProofResult::Verdict::NoRoute;
-    result.reason = "still playing after " + std::to_string(static_cast<int>(kMaxSeconds)) + " s";
-    for (long long i = 0; i < frames; ++i) {
-        if (cancelled()) break;
+    Play result;
+    const long long frames = static_cast<long long>(maxSeconds / LevelRun::kDt + 0.5);
+    for (long long i = 0; i < frames && !cancelled(); ++i) {
         rt.step(LevelRun::kDt);
         GameManager* gm = rt.scene().find<GameManager>();
         if (!gm) break;
         if (gm->passLevel) {
-            result.verdict = ProofResult::Verdict::Solvable;
-            result.reason.clear();
+            result.outcome = Play::Outcome::Solved;
             break;
         }
         if (gm->gameOver) {
-            result.reason = "a shot left the field";
+            result.outcome = Play::Outcome::Lost;
             break;
         }
     }
-    result.route = std::move(tracker.shots);
-    result.routeTime = result.solvable() ? tracker.lastHit : rt.time().time();
-    if (result.solvable()) result.suggestedStarTime = LevelDesigner::starTimeFor(result.routeTime);
+    result.shots = std::move(tracker.shots);
+    result.time = result.outcome == Play::Outcome::Solved ? tracker.lastHit : rt.time().time();
     return result;
 }

@@ -144,7 +144,8 @@ TEST(LiveProof, FindsTheRouteOfASolvableDraftAndNoneForAnUnsolvableOne) {
     EXPECT_EQ(solvable.route[0].from, (engine::Vec2{0.0f, -2.0f}));
     EXPECT_TRUE(solvable.route[1].hit);
     EXPECT_EQ(solvable.route[0].to, solvable.route[1].from);
-    EXPECT_GE(solvable.suggestedStarTime, solvable.routeTime * 1.5 + 3.0);
+    EXPECT_GE(solvable.suggestedStarTime, solvable.routeTime + 0.5);
+    EXPECT_EQ(solvable.humanPlays, DraftSolver::kHumanPlays);
     EXPECT_EQ(solvable.summary().rfind("solvable in 2 shots, route ", 0), 0u);
 
     // A still arrow pointing up at nothing.
