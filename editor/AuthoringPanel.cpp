@@ -144,8 +144,10 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
     }
     ImGui::Separator();
 
-    // The live proof.
+    // The live proof, in a box of its own height so that the fields below stay in place as
+    // its text changes.
     const DraftProof& proof = session->proof;
+    ImGui::BeginChild("proof", {0.0f, 5.0f * ImGui::GetTextLineHeightWithSpacing()});
     if (session->draft.listClockData.empty()) {
         ImGui::TextUnformatted("Proof: lay out clocks to check");
     } else if (std::optional<ProofResult> result = proof.latest()) {
@@ -160,6 +162,7 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
     } else {
         ImGui::TextUnformatted(proof.pending() ? "Proof: checking..." : "Proof: not checked");
     }
+    ImGui::EndChild();
     ImGui::Separator();
 
     if (editing) {
