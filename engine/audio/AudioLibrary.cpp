@@ -54,38 +54,47 @@ std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
     return samples;
 }
 
+/// Decoded clips are kept for the process: every session (and every level a check plays) asks
+/// for the same few files. Reading a file is cheap beside decoding and resampling it, so a clip
+/// is reused only for the very bytes it was made from (a file rewritten since is made again).
+class ClipCache {
+  public:
+    static ClipCache& shared() {
+        static ClipCache cache;
+        return cache;
+    }
+    AudioClipPtr find(const std::string& key, const std::string& bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = clips_.find(key);
+        return it != clips_.end() && it->second.bytes == bytes ? it->second.clip : nullptr;
+    }
+    void keep(const std::string& key, std::string bytes, AudioClipPtr clip) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        clips_[key] = {std::move(bytes), std::move(clip)};
+    }
+
+  private:
+    struct Entry {
+        std::string bytes;
+        AudioClipPtr clip;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Entry> clips_;
+};
+
 }  // namespace
 
 AudioClipPtr AudioLibrary::readWav(const std::string& path, const std::string& name) {
-    // Every session of a process (the level tools build hundreds) loads the same files: each is
-    // decoded once while its size and time stamp stay the same.
-    struct Cached {
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type stamp;
-        AudioClipPtr clip;
-    };
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, Cached> cache;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    const std::filesystem::file_time_type stamp =
-        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
-    const bool known = !ec;
-    if (known) {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto it = cache.find({path, name});
-        if (it != cache.end() && it->second.size == size && it->second.stamp == stamp)
-            return it->second.clip;
-    }
-    WavFile wav = WavFile::read(path);
+    std::string bytes = WavFile::readBytes(path);
+    // A clip carries the name it was asked by, so the name is part of the key.
+    const std::string key = path + '\n' + name;
+    if (AudioClipPtr kept = ClipCache::shared().find(key, bytes)) return kept;
+    WavFile wav = WavFile::decode(bytes, path);
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->samples = toDeviceFormat(wav);
     clip->length = static_cast<float>(static_cast<double>(clip->samples.size() / 2) / kRate);
-    if (known) {
-        std::lock_guard<std::mutex> lock(mutex);
-        cache[{path, name}] = {size, stamp, clip};
-    }
+    ClipCache::shared().keep(key, std::move(bytes), clip);
     return clip;
 }
 

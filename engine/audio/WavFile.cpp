@@ -148,7 +148,9 @@ WavFile WavFile::decode(const std::string& b, const std::string& path) {
     return wav;
 }
 
-WavFile WavFile::read(const std::string& path) {
+WavFile WavFile::read(const std::string& path) { return decode(readBytes(path), path); }
+
+std::string WavFile::readBytes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw FileError(path + ": cannot read: " + std::strerror(errno));
     std::string bytes;
@@ -165,7 +167,7 @@ WavFile WavFile::read(const std::string& path) {
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error != 0) throw FileError(path + ": cannot read: " + std::strerror(error));
-    return decode(bytes, path);
+    return bytes;
 }
 
 std::string WavFile::encode() const {

@@ -24,6 +24,8 @@ class WavFile {
     static WavFile decode(const std::string& bytes, const std::string& path);
     /// Reads and parses a file. Throws FileError naming it.
     static WavFile read(const std::string& path);
+    /// The bytes of a file, refusing one too large for a clip. Throws FileError naming it.
+    static std::string readBytes(const std::string& path);
     /// The canonical 44-byte-header file of these samples (little-endian PCM).
     std::string encode() const;
 };

@@ -24,6 +24,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!created_ || removed_ || !object_->activeInHierarchy()) return;
+    if (enabled) scene().requeueStart(*this);
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
         onEnable();

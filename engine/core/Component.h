@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour: a component attached to one object and stepped by the frame loop.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,8 @@ class Component {
     bool enableCalled_ = false;
     bool started_ = false;
     bool removed_ = false;
+    bool startQueued_ = false;
+    uint64_t serial_ = 0;  ///< creation order within the scene
 };
 
 }  // namespace engine

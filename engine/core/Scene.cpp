@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Runtime.h"
@@ -48,9 +49,51 @@ Object& Scene::instantiate(const Template& tmpl, Vec3 position, Object* parent) 
     return root;
 }
 
-void Scene::registerComponent(Component& c) {
-    components_.push_back(&c);
+size_t Scene::nextKindSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
+
+const std::vector<Component*>& Scene::ofKind(size_t slot, KindTest test) const {
+    if (slot >= kinds_.size()) kinds_.resize(slot + 1);
+    if (!kinds_[slot]) {
+        auto index = std::make_unique<KindIndex>();
+        index->test = test;
+        for (Component* c : components_)
+            if (!c->removed_ && test(c)) index->members.push_back(c);
+        kinds_[slot] = std::move(index);
+    }
+    return kinds_[slot]->members;
+}
+
+void Scene::requeueStart(Component& c) {
+    if (c.started_ || c.startQueued_ || c.removed_) return;
+    c.startQueued_ = true;
+    auto bySerial = [](uint64_t serial, const Component* q) { return serial < q->serial_; };
+    if (startCursor_ < startQueue_.size()) {
+        // During a start pass, one that comes before the component starting now waits for the
+        // next frame; a later one starts in this pass, in creation order.
+        if (c.serial_ < startQueue_[startCursor_]->serial_) {
+            startCarry_.push_back(&c);
+            return;
+        }
+        auto at =
+            std::upper_bound(startQueue_.begin() + static_cast<std::ptrdiff_t>(startCursor_) + 1,
+                             startQueue_.end(), c.serial_, bySerial);
+        startQueue_.insert(at, &c);
+        return;
+    }
+    if (!startQueue_.empty() && startQueue_.back()->serial_ > c.serial_)
+        startQueueUnordered_ = true;
     startQueue_.push_back(&c);
+}
+
+void Scene::registerComponent(Component& c) {
+    c.serial_ = nextSerial_++;
+    components_.push_back(&c);
+    for (auto& kind : kinds_)
+        if (kind && kind->test(&c)) kind->members.push_back(&c);
+    requeueStart(c);
     if (c.wantsGui()) guiComponents_.push_back(&c);
     if (buildDepth_ > 0) {
         pendingCreation_.push_back(&c);
@@ -86,6 +129,7 @@ void Scene::activateComponent(Component& c) {
         c.enableCalled_ = true;
         c.onEnable();
     }
+    if (c.enabled_ && !c.removed_ && c.object_->activeInHierarchy()) requeueStart(c);
 }
 
 void Scene::deactivateComponent(Component& c) {
@@ -165,20 +209,27 @@ void Scene::removeNow(Object& object) {
 
 void Scene::runStarts() {
     // By index: a start step may create objects, whose components start in this pass too.
-    // Components that cannot start yet (inactive, disabled) stay queued.
+    // Components that cannot start yet (inactive, disabled) leave the queue; activation and
+    // enabling bring them back. Starts run in creation order.
     if (startQueue_.empty()) return;
-    std::vector<Component*> waiting;
-    for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i];
+    if (startQueueUnordered_) {
+        std::sort(startQueue_.begin(), startQueue_.end(),
+                  [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+        startQueueUnordered_ = false;
+    }
+    for (startCursor_ = 0; startCursor_ < startQueue_.size(); ++startCursor_) {
+        Component* c = startQueue_[startCursor_];
+        c->startQueued_ = false;
         if (c->removed_ || c->started_) continue;
         if (c->created_ && c->enabled_ && c->object_->activeInHierarchy()) {
             c->started_ = true;
             c->onStart();
-        } else {
-            waiting.push_back(c);
         }
     }
-    startQueue_ = std::move(waiting);
+    startCursor_ = kNoPass;
+    startQueue_.swap(startCarry_);
+    startCarry_.clear();
+    startQueueUnordered_ = startQueue_.size() > 1;
 }
 
 void Scene::runUpdates() {
@@ -230,6 +281,11 @@ void Scene::flushRemovals() {
                              guiComponents_.end());
         startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone),
                           startQueue_.end());
+        for (auto& kind : kinds_)
+            if (kind)
+                kind->members.erase(
+                    std::remove_if(kind->members.begin(), kind->members.end(), gone),
+                    kind->members.end());
         componentsDirty_ = false;
     }
     if (objectsDirty_) {

@@ -1,9 +1,11 @@
 #pragma once
 // The scene: owner of every object, component registry, queries, creation and removal.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,17 +48,17 @@ class Scene {
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
+        for (Component* c : ofKind(kindSlot<T>(), &isKind<T>))
             if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                out.push_back(asKind<T>(c));
         return out;
     }
     /// The first such component, or nullptr.
     template <class T>
     T* find(bool includeInactive = false) const {
-        for (Component* c : components_)
+        for (Component* c : ofKind(kindSlot<T>(), &isKind<T>))
             if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                return asKind<T>(c);
         return nullptr;
     }
     /// The first object with this name (active only unless asked), or nullptr.
@@ -86,6 +88,36 @@ class Scene {
     friend class Object;
     friend class Component;
 
+    using KindTest = bool (*)(const Component*);
+    /// Components of one queried kind (and of its subclasses), in creation order. Built on the
+    /// first query of that kind, then kept up to date as components are added and removed.
+    struct KindIndex {
+        KindTest test;
+        std::vector<Component*> members;
+    };
+    template <class T>
+    static bool isKind(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    /// Kinds that are not components (interfaces a component also implements) need the
+    /// cross-cast; component kinds are found in the index already.
+    template <class T>
+    static T* asKind(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    /// A small number per queried kind, the same in every scene.
+    static size_t nextKindSlot();
+    template <class T>
+    static size_t kindSlot() {
+        static const size_t slot = nextKindSlot();
+        return slot;
+    }
+    const std::vector<Component*>& ofKind(size_t slot, KindTest test) const;
+    void requeueStart(Component& c);
+
     void registerComponent(Component& c);
     void runCreation(Component& c);
     void activateComponent(Component& c);
@@ -102,7 +134,15 @@ class Scene {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingCreation_;
-    std::vector<Component*> startQueue_;  ///< created or not, not yet started
+    mutable std::vector<std::unique_ptr<KindIndex>> kinds_;  ///< by kind slot
+    /// Components that may start this frame; those that cannot (inactive, disabled, not yet
+    /// created) leave it and come back when they can.
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startCarry_;  ///< came back during a pass, behind its cursor
+    static constexpr size_t kNoPass = static_cast<size_t>(-1);
+    size_t startCursor_ = kNoPass;  ///< the component starting now, during a start pass
+    bool startQueueUnordered_ = false;
+    uint64_t nextSerial_ = 0;
     std::vector<Component*> guiComponents_;
     std::vector<Object*> pendingRemoval_;
     std::vector<DelayedRemoval> delayedRemovals_;

@@ -215,18 +215,18 @@ std::string Resources::readText(const std::string& path) {
 std::string Resources::readBytes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throwErrno(path, "cannot read", errno);
-    // Read in one go into a string of the file's size (a level file may be many megabytes);
-    // keep reading past that size in case the file grew meanwhile.
+    // Read in one go into a string of the file's exact size (a level file may be many
+    // megabytes); only a file that grew meanwhile reads on past that size.
     std::string text;
     struct stat st {};
     if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0)
         text.resize(static_cast<size_t>(st.st_size));
-    size_t used = 0;
-    for (;;) {
-        if (used == text.size()) text.resize(used + 65536);
-        size_t got = std::fread(text.data() + used, 1, text.size() - used, file);
-        used += got;
-        if (got == 0) break;
+    size_t used = std::fread(text.data(), 1, text.size(), file);
+    if (used == text.size()) {
+        char more[65536];
+        for (size_t got; (got = std::fread(more, 1, sizeof more, file)) > 0;)
+            text.append(more, got);
+        used = text.size();
     }
     text.resize(used);
     int error = std::ferror(file) ? errno : 0;

@@ -213,3 +213,17 @@ TEST_F(BuiltClips, LoopsComeInLayerOrderWithOneLengthAndNoSeam) {
 }
 
 }  // namespace
+
+TEST(AudioLibrary, AClipIsMadeOnceForTheSameBytesAndAgainWhenTheFileChanges) {
+    TempDir dir;
+    writeFile(dir / "a.wav", wavBytes(44100, 1, std::vector<int16_t>(100, 1000)));
+    AudioClipPtr first = AudioLibrary::readWav(dir / "a.wav", "a");
+    EXPECT_EQ(AudioLibrary::readWav(dir / "a.wav", "a"), first);
+    EXPECT_EQ(AudioLibrary::readWav(dir / "a.wav", "other")->name, "other");
+    // Same size, other samples: made again at once.
+    writeFile(dir / "a.wav", wavBytes(44100, 1, std::vector<int16_t>(100, -1000)));
+    AudioClipPtr second = AudioLibrary::readWav(dir / "a.wav", "a");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->samples.front(), -1000);
+    EXPECT_EQ(first->samples.front(), 1000);
+}

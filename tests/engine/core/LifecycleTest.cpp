@@ -225,3 +225,87 @@ TEST_F(Lifecycle, SceneLoadKeepsMarkedObjects) {
     EXPECT_EQ(builds, 1);
     EXPECT_NE(rt.scene().findObject("keeper"), nullptr);
 }
+
+namespace {
+
+// Shows hidden objects from its start step.
+struct Shows : Component {
+    std::vector<Object*> targets;
+    void onStart() override {
+        note("shows:start");
+        for (Object* t : targets) t->setActive(true);
+    }
+};
+
+std::vector<std::string> startsIn(const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (const std::string& s : log)
+        if (s.size() > 6 && s.compare(s.size() - 6, 6, ":start") == 0) out.push_back(s);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Lifecycle, WaitingComponentsStartInCreationOrderOnceTheyCan) {
+    Runtime rt;
+    Scene& s = rt.scene();
+    Object& a = s.create("a");
+    a.setActive(false);
+    a.add<Probe>("a");
+    Object& b = s.create("b");
+    b.setActive(false);
+    b.add<Probe>("b");
+    Probe& d = s.create("d").add<Probe>("d");
+    d.setEnabled(false);
+    s.create("c").add<Probe>("c");
+    rt.step(0.1f);
+    rt.step(0.1f);
+    EXPECT_EQ(startsIn(log), (std::vector<std::string>{"c:start"}));
+    log.clear();
+    d.setEnabled(true);
+    b.setActive(true);
+    a.setActive(true);
+    rt.step(0.1f);
+    EXPECT_EQ(startsIn(log), (std::vector<std::string>{"a:start", "b:start", "d:start"}));
+
+    // Shown from a start step: one created earlier starts next frame, one created later now.
+    log.clear();
+    Object& early = s.create("early");
+    early.setActive(false);
+    early.add<Probe>("early");
+    Shows& shows = s.create("shows").add<Shows>();
+    Object& late = s.create("late");
+    late.setActive(false);
+    late.add<Probe>("late");
+    shows.targets = {&late, &early};
+    rt.step(0.1f);
+    EXPECT_EQ(startsIn(log), (std::vector<std::string>{"shows:start", "late:start"}));
+    rt.step(0.1f);
+    EXPECT_EQ(startsIn(log),
+              (std::vector<std::string>{"shows:start", "late:start", "early:start"}));
+}
+
+TEST_F(Lifecycle, KindQueriesFollowAddsRemovalsAndActivation) {
+    Runtime rt;
+    Scene& s = rt.scene();
+    Object& first = s.create("first");
+    first.add<CircleCollider2D>();
+    EXPECT_EQ(s.findAll<Collider2D>().size(), 1u);  // the index of this kind is built here
+    Object& hidden = s.create("hidden");
+    hidden.setActive(false);
+    auto& hiddenCollider = hidden.add<CircleCollider2D>();
+    Object& second = s.create("second");
+    auto& secondCollider = second.add<CircleCollider2D>();
+    second.add<Probe>();
+    EXPECT_EQ(s.findAll<Collider2D>(),
+              (std::vector<Collider2D*>{first.get<Collider2D>(), &secondCollider}));
+    EXPECT_EQ(s.findAll<Collider2D>(true).size(), 3u);
+    hidden.setActive(true);
+    EXPECT_EQ(s.find<CircleCollider2D>(), first.get<CircleCollider2D>());
+    EXPECT_EQ(s.findAll<Collider2D>()[1], &hiddenCollider);
+    s.destroy(first);
+    rt.step(0.1f);
+    EXPECT_EQ(s.findAll<Collider2D>(),
+              (std::vector<Collider2D*>{&hiddenCollider, &secondCollider}));
+    EXPECT_EQ(s.findAll<Probe>().size(), 1u);
+}
