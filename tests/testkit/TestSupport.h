@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the test programs: a scratch folder, environment and working-folder guards,
-// the shared log's lines, whole-file bytes.
+// the shared log's lines and a program's warning lines, whole-file bytes.
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -89,6 +89,21 @@ class LogCapture {
 
     std::vector<std::string> lines;
 };
+
+/// The lines of a program's output that its log marks as warnings or errors.
+inline std::vector<std::string> warningLines(const std::string& output) {
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(start, end - start);
+        for (engine::LogLevel level : {engine::LogLevel::Warning, engine::LogLevel::Error})
+            if (line.rfind(engine::Log::prefix(level), 0) == 0) found.push_back(line);
+        start = end + 1;
+    }
+    return found;
+}
 
 /// Replaces a file with these bytes; throws when it cannot.
 inline void writeFile(const std::string& path, const std::string& bytes) {
