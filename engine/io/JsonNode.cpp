@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/io/Utf8.h"
+
 namespace engine {
 
 JsonNode::JsonNode() = default;
@@ -157,24 +159,6 @@ class Reader {
         return node;
     }
 
-    static void appendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     unsigned hex4() {
         if (pos_ + 4 > s_.size()) fail("a \\u escape needs four hex digits");
         unsigned v = 0;
@@ -240,7 +224,7 @@ class Reader {
                     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                         fail("a lone surrogate in a \\u escape");
                     }
-                    appendUtf8(out, cp);
+                    Utf8::append(out, cp);
                     break;
                 }
                 default:

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/io/Utf8.h"
+
 namespace engine {
 
 namespace {
@@ -81,24 +83,6 @@ bool decode(const std::string& s, size_t& i, wchar_t& out) {
     return true;
 }
 
-void encode(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::string convertCase(const std::string& text, bool toUpper) {
     return environment().with([&](locale_t loc) {
         std::string out;
@@ -112,7 +96,7 @@ std::string convertCase(const std::string& text, bool toUpper) {
             }
             wint_t mapped = toUpper ? towupper_l(static_cast<wint_t>(wc), loc)
                                     : towlower_l(static_cast<wint_t>(wc), loc);
-            encode(out, static_cast<unsigned>(mapped));
+            Utf8::append(out, static_cast<unsigned>(mapped));
         }
         return out;
     });
