@@ -15,6 +15,7 @@
 #include "engine/ui/Gui.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/MissBounds.h"
 #include "levels/LevelManager.h"
 #include "scenes/GameArt.h"
 
@@ -336,10 +337,8 @@ void AuthoringPanel::drawField() {
     const engine::Camera* camera = engine::Camera::main(scene());
     if (!camera) return;
     if (session->showReach) {
-        // A bullet is in play while it is within a tenth of the view beyond its sides and top,
-        // and above its bottom tenth.
-        const engine::Vec2 lo = camera->viewportToWorld({-0.1f, 0.1f, 0.0f}).xy();
-        const engine::Vec2 hi = camera->viewportToWorld({1.1f, 1.1f, 0.0f}).xy();
+        const engine::Vec2 lo = camera->viewportToWorld(engine::Vec3(MissBounds::lower())).xy();
+        const engine::Vec2 hi = camera->viewportToWorld(engine::Vec3(MissBounds::upper())).xy();
         draw->AddRect(im(toWindow({lo.x, hi.y})), im(toWindow({hi.x, lo.y})),
                       colour(120, 200, 255, 200), 0.0f, 0, 2.0f);
         const float miss = toWindow(lo).y;

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/MissBounds.h"
 
 engine::Event<> BulletController::ShotMissed;
 
@@ -39,9 +40,7 @@ void BulletController::onUpdate() {
 bool BulletController::outsideField(engine::Vec2 p) const {
     engine::Camera* camera = engine::Camera::main(scene());
     if (!camera) return false;
-    engine::Vec3 vp = camera->worldToViewport(engine::Vec3(p, 0.0f));
-    // The bottom tenth of the view already counts as outside.
-    return vp.y > 1.1f || vp.y < 0.1f || vp.x < -0.1f || vp.x > 1.1f;
+    return MissBounds::outside(camera->worldToViewport(engine::Vec3(p, 0.0f)).xy());
 }
 
 void BulletController::handleMiss() {

@@ -14,9 +14,8 @@ class Collider2D;
 class GameManager;
 
 /// Moves by the game manager's `bulletSpeed` every frame. A clock it touches handles and removes
-/// it; when it has left the view (viewport y below 0.1 or beyond a tenth past the other edges)
-/// once the frame's wall contacts are handled, it leaves the retry snapshot with the game
-/// manager, raises `gameOver` and stops.
+/// it; when it has left the field of MissBounds once the frame's wall contacts are handled, it
+/// leaves the retry snapshot with the game manager, raises `gameOver` and stops.
 class BulletController : public engine::Component {
   public:
     /// Raised at a miss. Starts empty.
@@ -34,7 +33,7 @@ class BulletController : public engine::Component {
 
   private:
     void handleMiss();
-    /// Past the miss line: viewport y below 0.1, or a tenth beyond another edge of the view.
+    /// Outside the field of MissBounds.
     bool outsideField(engine::Vec2 position) const;
     /// After a bounce off `wall` (`inward` points from it into the field), moves a bullet that
     /// went past the wall's inner face and out of the field back in front of the face.

@@ -11,6 +11,7 @@
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/LevelSource.h"
+#include "gameplay/ListPick.h"
 #include "levels/LevelFileError.h"
 #include "levels/ProgressRecords.h"
 #include "support/CoinManager.h"
@@ -50,9 +51,8 @@ void GameManager::setGameState(GameState state) {
 }
 
 void GameManager::onCreate() {
-    // The last colour of the palette is never drawn (index range of count - 1 values).
     if (gameEnvironment == GameEnvironment::PLAY && !colors.empty())
-        color = colors[static_cast<size_t>(random().range(0, static_cast<int>(colors.size()) - 1))];
+        color = colors[ListPick::index(random(), colors.size())];
 }
 
 void GameManager::onStart() {
@@ -245,17 +245,15 @@ engine::Routine GameManager::WaitAndRandomAShootingClock() {
     RandomAShootingClock();
 }
 
+ClockController* GameManager::shootingClock() const {
+    for (ClockController* clock : scene().findAll<ClockController>())
+        if (clock->isShootingClock && !clock->object().destroyRequested()) return clock;
+    return nullptr;
+}
+
 void GameManager::HandleShootButton() {
     if (!allowShooting) return;
-    std::vector<ClockController*> clocks = scene().findAll<ClockController>();
-    ClockController* shooter = nullptr;
-    // A clock that has fired in this frame is still present until the end of the frame; it must
-    // not fire a second bullet.
-    for (ClockController* clock : clocks)
-        if (clock->isShootingClock && !clock->object().destroyRequested()) {
-            shooter = clock;
-            break;
-        }
+    ClockController* shooter = shootingClock();
     if (!shooter || !bulletTemplate) return;
 
     engine::Vec2 tip = shooter->BulletPosition();
@@ -282,7 +280,8 @@ void GameManager::HandleShootButton() {
                                 {"bulletScale", bullet.localScale().x}});
 
     if (gameMode == GameMode::Endless && gameEnvironment == GameEnvironment::PLAY) {
-        if (static_cast<int>(clocks.size()) < maxClockNumber) {
+        // Counted before the shooter goes: it still stands until the end of the frame.
+        if (static_cast<int>(scene().findAll<ClockController>().size()) < maxClockNumber) {
             std::optional<engine::Vec2> pos = GetRandomClockPosition();
             if (pos) {
                 engine::TemplatePtr tmpl = GetRandomClockTemplate();

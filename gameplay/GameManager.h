@@ -120,6 +120,10 @@ class GameManager : public engine::Component {
 
     // Read-only views of private state, for screens, tools and tests.
     bool shootingAllowed() const { return allowShooting; }
+    /// The clock that fires the next shot: the shooting clock, unless it has fired in this frame
+    /// (it is still present until the end of the frame and must not fire twice); nullptr when
+    /// there is none.
+    ClockController* shootingClock() const;
     bool bigBulletSeriesActive() const { return isBigBulletClock; }
     int bigBulletsLeft() const { return bigBulletTimeTemp; }
     float getMinClockScale() const { return minClockScale; }

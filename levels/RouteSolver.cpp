@@ -61,13 +61,10 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
     Vec2 d = RouteSolver::direction(angle);
     Vec2 p = from.position + d * from.tipLength;
     const float step = board.bulletSpeed * board.dt;
-    // Lines the bullet's centre crosses when it touches a wall, and the view's miss bounds.
+    // Lines the bullet's centre crosses when it touches a wall.
     const float wallX = kViewRight - kWallInset - rb;
     const float wallTop = kViewTop - kWallInset - rb;
     const float wallBottom = kBottomWallTop + rb;
-    const float missX = kViewRight + 0.1f * kViewWidth;
-    const float missTop = kViewTop + 0.1f * kViewHeight;
-    const float missBottom = kMissLineY;
     int elapsed = 0;  // samples since the press
     for (int segment = 0; segment <= kMaxBounces; ++segment) {
         const int first = segment == 0 ? 0 : 1;
@@ -92,8 +89,8 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
                 std::min(nearM, firstInside(p, d, step, c.position, c.radius + rb + kClearance, 0));
         }
         const int missM = std::min(
-            {firstPast(p.x, d.x, missX, step), firstPast(-p.x, -d.x, missX, step),
-             firstPast(p.y, d.y, missTop, step), firstPast(-p.y, -d.y, -missBottom, step)});
+            {firstPast(p.x, d.x, kMissX, step), firstPast(-p.x, -d.x, kMissX, step),
+             firstPast(p.y, d.y, kMissTopY, step), firstPast(-p.y, -d.y, -kMissLineY, step)});
         int wallM = kNone;
         bool flipX = false, flipY = false;
         const int right = firstPast(p.x, d.x, wallX, step);

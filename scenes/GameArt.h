@@ -2,6 +2,7 @@
 // Sprites, sizes, colours and layout of the play field, shared by the scene builders and tests.
 
 #include "engine/core/Math.h"
+#include "gameplay/MissBounds.h"
 
 namespace GameArt {
 
@@ -34,8 +35,11 @@ inline constexpr float kViewWidth = kViewHeight * 9.0f / 16.0f;  // 5.625
 inline constexpr float kViewTop = kOrthographicSize;             // 5
 inline constexpr float kViewBottom = -kOrthographicSize;         // -5
 inline constexpr float kViewRight = kViewWidth * 0.5f;           // 2.8125
-// Below this line (viewport y 0.1) a bullet has missed.
-inline constexpr float kMissLineY = kViewBottom + 0.1f * kViewHeight;  // -4
+// The miss bounds in world units: below the miss line, beyond kMissX either side or above
+// kMissTopY a bullet has missed.
+inline constexpr float kMissLineY = kViewBottom + MissBounds::kBottom * kViewHeight;  // -4
+inline constexpr float kMissX = -kViewRight + MissBounds::kRight * kViewWidth;        // 3.375
+inline constexpr float kMissTopY = kViewBottom + MissBounds::kTop * kViewHeight;      // 6
 
 // Clock sprite extent at scale 1 (world units); the trigger radius is half of it.
 inline constexpr float kClockSize = 1.2f;

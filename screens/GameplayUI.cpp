@@ -9,6 +9,7 @@
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelSource.h"
+#include "gameplay/ListPick.h"
 #include "levels/LevelFileError.h"
 #include "screens/StarCountdown.h"
 #include "support/ScoreManager.h"
@@ -161,8 +162,7 @@ void GameplayUI::showLevelCompletePanel() {
 
 std::string GameplayUI::randomMessage(const std::vector<std::string>& list) {
     if (list.empty()) return "";
-    // Index 0 to count - 2: the last message is never drawn.
-    return list[static_cast<size_t>(random().range(0, static_cast<int>(list.size()) - 1))];
+    return list[ListPick::index(random(), list.size())];
 }
 
 engine::Routine GameplayUI::CountDownGetStarTime() {

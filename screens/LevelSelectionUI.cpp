@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ListPick.h"
 #include "support/CoinManager.h"
 #include "support/SoundManager.h"
 
@@ -19,10 +20,7 @@ void LevelSelectionUI::onCreate() {
             "MENU: no background colours or no main camera; the background keeps its colour");
         return;
     }
-    // Index from 0 to count - 2: the last colour is never drawn, a single one always is.
-    const int count = static_cast<int>(colors.size());
-    const int index = random().range(0, count - 1);
-    camera->backgroundColor = colors[static_cast<size_t>(index)];
+    camera->backgroundColor = colors[ListPick::index(random(), colors.size())];
 }
 
 void LevelSelectionUI::onStart() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/MissBounds.h"
 #include "scenes/GameArt.h"
 
 using engine::Vec2;
@@ -36,12 +37,7 @@ float rayCircle(Vec2 o, Vec2 d, Vec2 c, float r) {
 bool AimBot::wouldHit(const engine::Scene& scene, float lookAhead) {
     GameManager* gm = scene.find<GameManager>();
     if (!gm || !gm->shootingAllowed() || gm->gameOver || gm->passLevel) return false;
-    ClockController* shooter = nullptr;
-    for (ClockController* c : scene.findAll<ClockController>())
-        if (c->isShootingClock && !c->object().destroyRequested()) {
-            shooter = c;
-            break;
-        }
+    ClockController* shooter = gm->shootingClock();
     if (!shooter) return false;
     engine::Camera* cam = engine::Camera::main(scene);
     if (!cam) return false;
@@ -51,8 +47,8 @@ bool AimBot::wouldHit(const engine::Scene& scene, float lookAhead) {
     float bulletRadius = GameArt::kBulletSize * 0.5f * (big ? gm->bigBulletScaleUp : 1.0f);
 
     // The field a bullet may cross before it counts as a miss.
-    engine::Vec3 lo = cam->viewportToWorld({-0.1f, 0.1f, 0});
-    engine::Vec3 hi = cam->viewportToWorld({1.1f, 1.1f, 0});
+    engine::Vec3 lo = cam->viewportToWorld(engine::Vec3(MissBounds::lower()));
+    engine::Vec3 hi = cam->viewportToWorld(engine::Vec3(MissBounds::upper()));
 
     Vec2 o = shooter->BulletPosition();
     Vec2 d = shooter->ShootingDirection();

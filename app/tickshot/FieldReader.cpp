@@ -49,6 +49,7 @@ std::optional<RouteSolver::Board> FieldReader::board(engine::Runtime& runtime) c
         const double left = wallsRose_ + gm->showWallsTime - runtime.time().time();
         board.wallsUntil = std::max(0, static_cast<int>(std::lround(left / board.dt)));
     }
+    const ClockController* shooter = gm->shootingClock();
     for (ClockController* c : scene.findAll<ClockController>()) {
         if (c->object().destroyRequested()) continue;
         auto* collider = c->object().get<engine::CircleCollider2D>();
@@ -62,7 +63,7 @@ std::optional<RouteSolver::Board> FieldReader::board(engine::Runtime& runtime) c
             c->arrowRotatingDirection == ArrowRotatingDirection::COUNTER_CLOCKWISE ? 1.0f : -1.0f;
         clock.type = c->clockType;
         clock.turnsWhileWaiting = c->clockType == ClockType::NORMAL;
-        if (c->isShootingClock && board.shooter < 0) {
+        if (c == shooter) {
             const engine::Vec2 pivot = c->arrow ? c->arrow->position().xy() : clock.position;
             clock.position = pivot;
             clock.tipLength = (c->BulletPosition() - pivot).length();
