@@ -28,7 +28,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WindowRunner.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #if __has_include("scenes/GameScene.h")
 #include "scenes/GameScene.h"

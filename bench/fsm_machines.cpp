@@ -18,7 +18,7 @@
 #include "engine/fsm/StateMachine.h"
 #include "engine/fsm/actions/IntAdd.h"
 #include "engine/fsm/actions/SetLabelText.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "stateactions/SecondsToClock.h"
 
 using namespace engine;

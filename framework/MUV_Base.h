@@ -13,7 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/ENUM_Verbose.h"
 
 namespace Corvander {

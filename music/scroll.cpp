@@ -1,7 +1,7 @@
 #include "music/scroll.h"
 
 #include "engine/core/Object.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/RectTransform.h"
 
 void scroll::onStart() { rTrans = object().get<engine::RectTransform>(); }
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "music/scroll.h"
 #include "scenes/GameArt.h"
 #include "scenes/UiBuild.h"

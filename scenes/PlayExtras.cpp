@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 #include "gameplay/GameManager.h"
 #include "scenes/EndlessScoreReport.h"
 #include "screens/GameplayUI.h"

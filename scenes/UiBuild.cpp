@@ -2,6 +2,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "scenes/GameArt.h"
 #include "screens/NoticeBanner.h"
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class Object;

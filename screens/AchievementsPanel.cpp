@@ -1,7 +1,7 @@
 #include "screens/AchievementsPanel.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "support/AchievementUnlocker.h"
 
 void AchievementsPanel::onEnable() { Refresh(); }

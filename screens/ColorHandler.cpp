@@ -2,7 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 void ColorHandler::onStart() {
     imgComp = object().get<engine::Image>();

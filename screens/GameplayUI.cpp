@@ -5,7 +5,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelSource.h"

@@ -1,6 +1,6 @@
 #include "screens/LeaderboardPanel.h"
 
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "support/ScoreReporter.h"
 
 void LeaderboardPanel::onEnable() { Refresh(); }

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 #include "support/SoundManager.h"
 

@@ -1,7 +1,7 @@
 #include "screens/NoticeBanner.h"
 
 #include "engine/core/Object.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "support/PlayerNotice.h"
 
 void NoticeBanner::refresh() {

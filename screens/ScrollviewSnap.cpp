@@ -5,7 +5,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "screens/LevelScroller.h"
 
 namespace {

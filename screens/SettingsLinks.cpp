@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/platform/Device.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 #include "support/AppInfo.h"
 
 void SettingsLinks::onStart() {

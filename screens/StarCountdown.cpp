@@ -6,7 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 
 std::string StarCountdown::secondsText(float seconds) {

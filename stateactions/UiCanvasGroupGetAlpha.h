@@ -5,7 +5,7 @@
 
 #include "engine/fsm/ComponentAction.h"
 #include "engine/fsm/Variable.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/CanvasGroup.h"
 
 /// An object without a canvas group leaves the variable unchanged.
 class UiCanvasGroupGetAlpha : public engine::fsm::ComponentAction<engine::CanvasGroup> {

@@ -1,7 +1,7 @@
 #include "support/AndroidBackButtonHandler.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 
 void AndroidBackButtonHandler::onUpdate() {
     if (!runtime().input().pressed(engine::Key::Escape)) return;

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MissBounds.h"

@@ -16,7 +16,7 @@
 #include "editor/EditorSession.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
 #include "scenes/LevelEditorScene.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "scenes/GameArt.h"

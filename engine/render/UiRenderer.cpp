@@ -8,6 +8,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 
 namespace engine {

@@ -4,7 +4,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/ViewMapping.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 

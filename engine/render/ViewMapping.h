@@ -2,7 +2,7 @@
 // Where the game's view sits in the output, and how world and canvas units map to its pixels.
 
 #include "engine/core/Math.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 

@@ -3,8 +3,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiTree.h"
-#include "engine/ui/Widgets.h"
 
 namespace engine {
 

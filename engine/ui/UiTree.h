@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 

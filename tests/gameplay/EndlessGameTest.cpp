@@ -6,12 +6,13 @@
 #include <set>
 #include <utility>
 
-#include "tests/testkit/GameRun.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "scenes/GameField.h"
 #include "support/ScoreManager.h"
+#include "tests/testkit/GameRun.h"
 
 namespace {
 

@@ -7,14 +7,18 @@
 #include <string>
 #include <tuple>
 
-#include "tests/testkit/GameRun.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameField.h"
+#include "tests/testkit/GameRun.h"
 
 namespace {
 
@@ -140,8 +144,8 @@ TEST(FieldLayout, EachClockTemplateHasItsKindFaceRingArrowTipAndHandOrIcon) {
         engine::Object* tip = controller->arrow->child(0);
         ASSERT_NE(tip, nullptr);
         // The tip sits at the drawn arrow's point (0.96 of the sprite's half size from its hub).
-        EXPECT_NEAR(tip->localPosition().y, controller->arrow->get<engine::SpriteRenderer>()->size.y * 0.5f * 0.96f,
-                    1e-5f);
+        EXPECT_NEAR(tip->localPosition().y,
+                    controller->arrow->get<engine::SpriteRenderer>()->size.y * 0.5f * 0.96f, 1e-5f);
         EXPECT_EQ(controller->BulletPosition(), (engine::Vec2{1.0f, 2.0f + GameArt::kArrowLength}));
         EXPECT_EQ(controller->ShootingDirection(), (engine::Vec2{0.0f, 1.0f}));
         run.rt.scene().destroyImmediate(clock);

@@ -7,7 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 #include "gameplay/BulletController.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameScene.h"

@@ -7,7 +7,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/fsm/StateMachine.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "framework/MUV_Rotate.h"
 #include "framework/MUV_Server.h"
 #include "framework/MUV_Session.h"

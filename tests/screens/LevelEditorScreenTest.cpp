@@ -5,9 +5,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/Widgets.h"
 #include "gameplay/GameManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/LevelEditorScene.h"

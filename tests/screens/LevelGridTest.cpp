@@ -6,13 +6,17 @@
 #include <set>
 #include <vector>
 
-#include "tests/testkit/MenuRun.h"
 #include "engine/core/Object.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
+#include "tests/testkit/MenuRun.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "screens/LeaderboardPanel.h"
 #include "support/AppInfo.h"
 #include "tests/testkit/MenuRun.h"

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/testkit/MenuRun.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "gameplay/GameManager.h"
 #include "screens/GameplayUI.h"
 #include "screens/LevelScroller.h"
 #include "screens/ScrollviewSnap.h"
+#include "tests/testkit/MenuRun.h"
 
 namespace {
 

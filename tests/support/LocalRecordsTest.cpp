@@ -12,7 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Png.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 #include "screens/GameplayUI.h"
 #include "support/AchievementUnlocker.h"
 #include "support/ScoreManager.h"

@@ -6,9 +6,9 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Object.h"
-#include "engine/physics/Collider.h"
-#include "engine/ui/Widgets.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 #include "gameplay/BulletController.h"
 #include "levels/LevelManager.h"
 #include "scenes/GameArt.h"

@@ -9,7 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/GameSprites.h"
 
 namespace rendertest {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/fsm/ComponentAction.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine::fsm {
 

@@ -5,7 +5,7 @@
 
 #include "engine/fsm/ComponentAction.h"
 #include "engine/fsm/Variable.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 
 namespace engine::fsm {
 

@@ -9,7 +9,7 @@
 #include "engine/render/SdfPainter.h"
 #include "engine/render/SpriteBook.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Image.h"
 #include "tests/testkit/TestSupport.h"
 
 namespace {

@@ -4,8 +4,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "tests/testkit/RenderTestSupport.h"
 #include "engine/render/WindowRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "tests/testkit/RenderTestSupport.h"
 
 namespace {
 

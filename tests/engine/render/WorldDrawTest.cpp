@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteBook.h"
 #include "engine/render/ViewMapping.h"
+#include "engine/ui/Image.h"
 #include "tests/testkit/RenderTestSupport.h"
 
 namespace {

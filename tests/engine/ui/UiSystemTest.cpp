@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/testkit/RenderTestSupport.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/testkit/RenderTestSupport.h"
 
 namespace {
 

@@ -1,26 +1,16 @@
-#include "engine/ui/Widgets.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
-
-// The nearest rectangle above an object: an ancestor's RectTransform, else its canvas.
-Rect parentRectOf(const Object& object) {
-    for (Object* p = object.parent(); p; p = p->parent()) {
-        if (p->get<Canvas>())
-            return {0, 0, p->get<Canvas>()->referenceResolution.x,
-                    p->get<Canvas>()->referenceResolution.y};
-        if (auto* rt = p->get<RectTransform>()) return rt->rect();
-    }
-    return {0, 0, 1080, 1920};
-}
 
 // Follows `target` critically damped over about `smoothTime` seconds, never overshooting.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -47,88 +37,6 @@ float rubberDelta(float over, float viewSize) {
 }
 
 }  // namespace
-
-Rect Rect::intersect(const Rect& o) const {
-    float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-    float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
-    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Vec2 RectTransform::anchoredPosition() const { return object().localPosition().xy(); }
-
-void RectTransform::setAnchoredPosition(Vec2 p) {
-    Vec3 lp = object().localPosition();
-    object().setLocalPosition({p.x, p.y, lp.z});
-}
-
-Rect RectTransform::rect() const {
-    if (auto* canvas = object().get<Canvas>())
-        return {0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
-    return rectIn(parentRectOf(object()));
-}
-
-Rect RectTransform::rectIn(const Rect& parentRect) const {
-    Vec2 amin{parentRect.x + anchorMin.x * parentRect.w, parentRect.y + anchorMin.y * parentRect.h};
-    Vec2 amax{parentRect.x + anchorMax.x * parentRect.w, parentRect.y + anchorMax.y * parentRect.h};
-    Vec2 size = (amax - amin) + sizeDelta;
-    Vec2 pivotPos{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
-    pivotPos += anchoredPosition();
-    return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
-}
-
-void RectTransform::set(Vec2 anchorMinLocal, Vec2 anchorMaxLocal, Vec2 position, Vec2 size,
-                        Vec2 pivotLocal) {
-    anchorMin = anchorMinLocal;
-    anchorMax = anchorMaxLocal;
-    pivot = pivotLocal;
-    sizeDelta = size;
-    setAnchoredPosition(position);
-}
-
-bool Button::pressable() const {
-    if (!interactable || !isActiveAndEnabled()) return false;
-    for (const Object* o = &object(); o; o = o->parent())
-        if (auto* g = o->get<CanvasGroup>())
-            if (!g->interactable) return false;
-    return true;
-}
-
-bool Button::click() {
-    if (!pressable()) return false;
-    lastPress_ = runtime().time().realTimeSinceStart();
-    auto listeners = listeners_;  // a listener may load a scene or add listeners
-    for (auto& l : listeners) l();
-    return true;
-}
-
-int GridLayoutGroup::columnCount() const {
-    if (columns > 0) return columns;
-    auto* rt = object().get<RectTransform>();
-    float width = rt ? rt->rect().w : 0.0f;
-    float step = cellSize.x + spacing.x;
-    int fit =
-        step > 0.0f ? static_cast<int>(std::floor((width - paddingLeft + spacing.x) / step)) : 1;
-    return std::max(fit, 1);
-}
-
-void GridLayoutGroup::apply() {
-    const int cols = columnCount();
-    int index = 0;
-    for (Object* child : object().children()) {
-        if (!child->activeSelf() || child->destroyRequested()) continue;
-        auto* rt = child->get<RectTransform>();
-        if (!rt) continue;
-        int col = index % cols, row = index / cols;
-        ++index;
-        float left = paddingLeft + col * (cellSize.x + spacing.x);
-        float top = paddingTop + row * (cellSize.y + spacing.y);
-        rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
-        rt->sizeDelta = cellSize;
-        rt->setAnchoredPosition(
-            {left + cellSize.x * rt->pivot.x, -(top + cellSize.y * (1.0f - rt->pivot.y))});
-    }
-}
 
 RectTransform* ScrollRect::contentRect() const {
     Object* c = content.get();

@@ -1,0 +1,36 @@
+#pragma once
+// A pressable control of the user interface.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// A pressable control. Presses reach the listeners only while it is interactable and active
+/// (and no canvas group above it turns interaction off).
+class Button : public Component {
+  public:
+    bool interactable = true;
+
+    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    /// A press: runs the listeners in order. Returns false (and runs nothing) when not pressable.
+    bool click();
+    bool pressable() const;
+    /// Real time of the last press, for the pressed look.
+    double lastPressTime() const { return lastPress_; }
+    /// True while the pointer is held down on it.
+    bool held() const { return held_; }
+
+    /// Seconds the pressed look lasts after a press.
+    static constexpr double kPressedLookSeconds = 0.15;
+
+  private:
+    friend class UiSystem;
+    std::vector<std::function<void()>> listeners_;
+    double lastPress_ = -1.0;
+    bool held_ = false;
+};
+
+}  // namespace engine

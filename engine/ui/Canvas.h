@@ -1,0 +1,20 @@
+#pragma once
+// The root of a user interface.
+//
+// UI objects live under an object carrying a Canvas. Sizes and positions are in canvas units of
+// the reference resolution (portrait 1080 x 1920, origin at the bottom left, y up), scaled to
+// the window by the drawing backend.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Root of a user interface.
+class Canvas : public Component {
+  public:
+    Vec2 referenceResolution{1080, 1920};
+    int sortingOrder = 0;
+};
+
+}  // namespace engine
