@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -269,8 +271,18 @@ std::string LevelFile::formatFloat(float value) {
     // "-0" would read back as the integer 0 and lose its sign; "-0.0" reads as the float -0.
     if (value == 0.0f && std::signbit(value)) return "-0.0";
     char buffer[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // This libc++ has no floating-point to_chars: the shortest %g that reads back as the same
+    // float (at most 9 digits are ever needed).
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
+#else
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#endif
 }
 
 std::string LevelFile::writeRecord(const LevelData& level) {

@@ -52,7 +52,8 @@ class FieldPictureWriter : public engine::PictureWriter {
 
 }  // namespace
 
-GameSession::GameSession(const RunOptions& options) : options_(options) {
+GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Prefs> prefs)
+    : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& rt = *runtime_;
     Brenvik::PlayerNotice::clear();
@@ -61,8 +62,9 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {
     // tests never touch the player's own progress.
     std::string dataDir = options.dataDir;
     if (dataDir.empty() && !options.headless) dataDir = engine::Prefs::defaultDataDir();
-    std::unique_ptr<engine::Prefs> store;
-    if (!dataDir.empty()) {
+    // A store the program opened itself (the browser's) comes in as it is.
+    std::unique_ptr<engine::Prefs> store = std::move(prefs);
+    if (!store && !dataDir.empty()) {
         const std::string path = engine::Prefs::pathIn(dataDir);
         try {
             store = engine::Prefs::open(path);

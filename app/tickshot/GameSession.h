@@ -11,6 +11,7 @@
 #include "RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
+#include "engine/prefs/Prefs.h"
 
 class EditorSession;
 
@@ -29,10 +30,11 @@ std::vector<uint8_t> fieldPicture(engine::Runtime& runtime, int width, int heigh
 /// (in memory, with a player notice, when that file cannot be used; store errors during the run
 /// become notices and `storeError` events),
 /// the project's resources, every scene registered, the mode and level chosen, events written
-/// as JSON lines. Throws SessionError.
+/// as JSON lines. Throws SessionError. A program that opens its store itself (the browser's)
+/// passes it in; the options' data directory is then not used.
 class GameSession {
   public:
-    explicit GameSession(const RunOptions& options);
+    explicit GameSession(const RunOptions& options, std::unique_ptr<engine::Prefs> prefs = nullptr);
     ~GameSession();
 
     /// The game's files where DataLocation finds them (TICKSHOT_ROOT, the installed data, or a

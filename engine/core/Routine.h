@@ -12,10 +12,11 @@
 // A routine ends when it returns, when it is stopped, or when its component's object is
 // removed or deactivated; ending it destroys its frame and the locals in it.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -52,16 +53,17 @@ class Routine {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
+        // Hands back to the awaiting routine by naming it the slot's leaf; the scheduler resumes
+        // it (no symmetric transfer, which needs tail calls some targets lack).
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 if (p.continuation) {
                     if (p.slot) p.slot->leaf = p.continuation;
-                    return p.continuation;
+                    return;
                 }
                 if (p.slot) p.slot->done = true;
-                return std::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -94,15 +96,15 @@ class Routine {
         return h;
     }
 
-    // Awaiting a routine runs it inside the awaiting one.
+    // Awaiting a routine runs it inside the awaiting one: it becomes the slot's leaf, which the
+    // scheduler resumes at once.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> outer) noexcept {
+    void await_suspend(std::coroutine_handle<P> outer) noexcept {
         auto& inner = handle_.promise();
         inner.slot = outer.promise().slot;
         inner.continuation = outer;
         if (inner.slot) inner.slot->leaf = handle_;
-        return handle_;
     }
     void await_resume() const noexcept {}
 

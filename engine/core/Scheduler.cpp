@@ -62,9 +62,14 @@ void Scheduler::suspendOn(RoutineSlot& slot, std::coroutine_handle<> leaf, WaitK
 
 void Scheduler::resume(RoutineSlot& slot) {
     if (slot.done || slot.stopped) return;
-    slot.wait = WaitKind::None;
     slot.running = true;
-    slot.leaf.resume();
+    // A routine suspends without a wait when it hands over: to a routine it awaits, or, ending,
+    // back to the one awaiting it. The new leaf runs at once, in this loop rather than deeper
+    // on the stack.
+    do {
+        slot.wait = WaitKind::None;
+        slot.leaf.resume();
+    } while (slot.wait == WaitKind::None && !slot.done && !slot.stopped);
     slot.running = false;
     if (slot.stopped || slot.done) {
         // Stopped from inside itself, or finished: the frame can go now that it is suspended.

@@ -99,6 +99,7 @@ struct WindowRunner::Impl {
     bool videoStarted = false;
     bool closed = false;
     bool minimised = false;
+    bool hidden = false;
     bool hadFocus = false;
     bool focusLost = false;
     bool wasPaused = false;
@@ -114,7 +115,9 @@ struct WindowRunner::Impl {
     double seconds(Uint64 from, Uint64 to) const {
         return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
     }
-    bool paused() const { return minimised || focusLost; }
+    bool paused() const { return minimised || hidden || focusLost; }
+    /// Tells the game when it stops or starts again; a stop drops held keys and the pointer.
+    void updatePause();
 
     // Output pixels per window point (above 1 on high-density screens).
     Vec2 pixelRatio() const {
@@ -151,6 +154,7 @@ void WindowRunner::Impl::windowEvent(const SDL_WindowEvent& w) {
             closed = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             minimised = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -176,6 +180,22 @@ void WindowRunner::Impl::windowEvent(const SDL_WindowEvent& w) {
         default:
             break;
     }
+}
+
+void WindowRunner::Impl::updatePause() {
+    bool now = paused();
+    if (now == wasPaused) return;
+    wasPaused = now;
+    if (now) {
+        runtime.input().releaseAll();
+        ui.cancel(runtime.scene());
+        pending.clear();
+    } else {
+        // The pause took no game time: the first frame after it is a usual one.
+        last = SDL_GetPerformanceCounter() -
+               static_cast<Uint64>(kFirstDt * SDL_GetPerformanceFrequency());
+    }
+    if (options.onPause) options.onPause(now);
 }
 
 void WindowRunner::Impl::handle(const SDL_Event& e) {
@@ -342,25 +362,15 @@ bool WindowRunner::frame() {
     while (SDL_PollEvent(&e)) m.handle(e);
     if (m.closed) return false;
 
+    m.updatePause();
     bool paused = m.paused();
-    if (paused != m.wasPaused) {
-        m.wasPaused = paused;
-        if (paused) {
-            m.runtime.input().releaseAll();
-            m.ui.cancel(m.runtime.scene());
-            m.pending.clear();
-        }
-        if (m.options.onPause) m.options.onPause(paused);
-    }
     if (paused) {
         if (m.redrawNeeded) redraw();
         m.redrawNeeded = false;
         // No game time passes; wait for the window to come back without spinning. (Waiting
         // on SDL's queue instead would hold back the events of the next poll.)
         m.pending.clear();
-        SDL_Delay(50);
-        m.last = SDL_GetPerformanceCounter() -
-                 static_cast<Uint64>(kFirstDt * SDL_GetPerformanceFrequency());
+        if (m.options.maxFps > 0) SDL_Delay(50);
         return true;
     }
 
@@ -409,6 +419,11 @@ void WindowRunner::close() {
 }
 
 bool WindowRunner::paused() const { return impl_->paused(); }
+
+void WindowRunner::setHidden(bool hidden) {
+    impl_->hidden = hidden;
+    if (impl_->window) impl_->updatePause();
+}
 
 void WindowRunner::setFullscreen(bool on) {
     impl_->isFullscreen = on;

@@ -24,7 +24,8 @@ struct WindowOptions {
     /// An SDL render driver ("opengl", "opengles2", "software"); empty lets SDL choose.
     std::string renderDriver;
     /// Frames faster than this are held back (vsync does not block everywhere, e.g. under
-    /// Xvfb); 0 never waits.
+    /// Xvfb); 0 never waits, also not while paused (a host that calls `frame()` from its own
+    /// frame callback, such as a browser, paces the frames).
     int maxFps = 120;
     /// Starts with the live view of the state machines shown (F1 toggles it).
     bool showMachines = false;
@@ -39,11 +40,12 @@ struct WindowOptions {
 
 /// Opens the window and drives the Runtime one frame per `frame()` call, never in a loop of
 /// its own, so a browser's frame callback can drive it too. Each frame: window events, then,
-/// unless paused, `Runtime::step` with the measured frame time (at most 0.1 s) whose input
-/// step feeds keys (space, Escape, arrows, F11, Return) and the pointer (mouse or touch, one
-/// pointer) to the UI, and whose drawing step draws the scene and the immediate-mode pass;
-/// then the frame is shown. While paused no game time passes. F11 toggles fullscreen (so does a
-/// scene's WindowControl request); F1 shows or hides the live view of the state machines.
+/// unless paused (minimised, hidden, or focus lost after having had it), `Runtime::step` with the
+/// measured frame time (at most 0.1 s) whose input step feeds keys (space, Escape, arrows, F11,
+/// Return) and the pointer (mouse or touch, one pointer) to the UI, and whose drawing step draws
+/// the scene and the immediate-mode pass; then the frame is shown. While paused no game time
+/// passes. F11 toggles fullscreen (so does a scene's WindowControl request); F1 shows or hides the
+/// live view of the state machines.
 class WindowRunner {
   public:
     WindowRunner(Runtime& runtime, WindowOptions options);
@@ -61,6 +63,9 @@ class WindowRunner {
     void close();
 
     bool paused() const;
+    /// The host tells that the game is out of sight (a browser page in the background, whose
+    /// frame callbacks stop): the game pauses at once, not at the next frame.
+    void setHidden(bool hidden);
     void setFullscreen(bool on);
     bool fullscreen() const;
     /// Frames stepped so far (paused frames do not count).

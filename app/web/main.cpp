@@ -1,0 +1,110 @@
+// tickshot in the browser: the game's window on the page's canvas, one frame per frame callback
+// of the browser, the preference store on a folder the page keeps in IndexedDB.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "SyncedPrefs.h"
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/render/WindowRunner.h"
+#include "tickshot/GameSession.h"
+
+namespace {
+
+// The folder the page mounts over IndexedDB before the program starts (page.js).
+constexpr const char* kStoreDir = "/prefs";
+
+struct WebGame {
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<engine::WindowRunner> runner;
+};
+
+// Lives until the page goes: the browser keeps calling frames after main returns.
+WebGame* game = nullptr;
+
+void notice(const std::string& text) {
+    std::fprintf(stderr, "tickshot: %s\n", text.c_str());
+    EM_ASM({ Module.tickshotNotice(UTF8ToString($0)); }, text.c_str());
+}
+
+// Writes the store's folder back to IndexedDB (page.js queues the copies).
+void persist() {
+    EM_ASM({ Module.tickshotPersist(); });
+}
+
+void frame() {
+    try {
+        if (game->runner->frame()) return;
+    } catch (const std::exception& e) {
+        // A failure during the run (the store refusing a write, say): report it, stop cleanly.
+        notice(std::string("the game stopped: ") + e.what());
+    }
+    emscripten_cancel_main_loop();
+}
+
+// The store of this browser, or one in memory (reported on the page) when it cannot be had.
+std::unique_ptr<engine::Prefs> openStore() {
+    if (!EM_ASM_INT({ return Module.tickshotStoreKept ? 1 : 0; })) {
+        notice("progress is kept for this visit only: this browser keeps no storage for the page");
+        return engine::Prefs::openInMemory();
+    }
+    try {
+        return std::make_unique<SyncedPrefs>(engine::Prefs::open(engine::Prefs::pathIn(kStoreDir)),
+                                             persist);
+    } catch (const engine::PrefsError& e) {
+        notice(std::string("progress is kept for this visit only: ") + e.what());
+        return engine::Prefs::openInMemory();
+    }
+}
+
+}  // namespace
+
+// Called by the page when it goes to the background or comes back.
+extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_page_hidden(int hidden) {
+    if (game && game->runner) game->runner->setHidden(hidden != 0);
+}
+
+int main(int argc, char** argv) {
+    RunOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--events") options.eventsPath = "-";
+    }
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    try {
+        game = new WebGame;
+        game->session = std::make_unique<GameSession>(options, openStore());
+        GameSession& session = *game->session;
+        engine::Runtime& rt = session.runtime();
+        rt.setAudio(engine::SdlMixerAudio::openOrSilent(nullptr));
+        if (!options.eventsPath.empty())
+            rt.telemetry().setSink(
+                [&session](const engine::Telemetry::Event& e) { session.writeEvent(e); });
+        session.start();
+
+        engine::WindowOptions w;
+        w.width = cssWidth > 0 ? static_cast<int>(cssWidth) : options.width;
+        w.height = cssHeight > 0 ? static_cast<int>(cssHeight) : options.height;
+        w.maxFps = 0;  // the browser paces the frames
+        w.onPause = [&rt](bool paused) {
+            if (rt.telemetry().enabled()) rt.telemetry().emit("pause", {{"paused", paused}});
+        };
+        game->runner = std::make_unique<engine::WindowRunner>(rt, w);
+        std::string error;
+        if (!game->runner->open(&error)) {
+            notice("no canvas to draw on: " + error);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        notice(std::string("the game cannot start: ") + e.what());
+        return 1;
+    }
+    EM_ASM({ Module.tickshotStarted(); });
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

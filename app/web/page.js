@@ -1,0 +1,93 @@
+// The page side of the game (run before the program starts): its arguments from the address,
+// the store's folder over IndexedDB, sound after the first touch, the pause when hidden.
+(function () {
+  var query = new URLSearchParams(location.search);
+  Module.arguments = query.get('events') === '1' ? ['--events'] : [];
+  Module.canvas = document.getElementById('canvas');
+  Module.print = function (text) { console.log(text); };
+  Module.printErr = function (text) { console.warn(text); };
+
+  var notices = document.getElementById('notice');
+  Module.tickshotNotice = function (text) {
+    var line = document.createElement('div');
+    line.textContent = text;
+    notices.appendChild(line);
+    notices.hidden = false;
+  };
+
+  // The store's folder is copied back to IndexedDB after every committed write; one copy runs
+  // at a time, and writes during it make one more copy after it.
+  var syncing = false;
+  var again = false;
+  Module.tickshotStoreKept = false;
+  Module.tickshotPersist = function () {
+    if (!Module.tickshotStoreKept) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) Module.tickshotNotice('progress could not be saved: ' + err);
+      if (again) {
+        again = false;
+        Module.tickshotPersist();
+      }
+    });
+  };
+  // True when every write has reached IndexedDB (tests wait for it before a reload).
+  Module.tickshotSaved = function () { return !syncing && !again; };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/prefs');
+    try {
+      FS.mount(IDBFS, {}, '/prefs');
+    } catch (e) {
+      return;  // no IndexedDB: the program keeps progress in memory and says so
+    }
+    addRunDependency('tickshot-store');
+    FS.syncfs(true, function (err) {
+      Module.tickshotStoreKept = !err;
+      if (err) console.warn('tickshot: IndexedDB cannot be read: ' + err);
+      removeRunDependency('tickshot-store');
+    });
+  });
+
+  Module.tickshotStarted = function () {
+    document.body.classList.add('started');
+    Module.tickshotFirstFrameAt = performance.now();
+  };
+
+  // Browsers allow sound only after a gesture: the first touch, click or key resumes it.
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+  var unlocked = false;
+  function unlock() {
+    var ctx = audioContext();
+    if (ctx && ctx.state !== 'running' && !document.hidden) ctx.resume();
+    unlocked = true;
+  }
+  ['pointerdown', 'pointerup', 'touchend', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, unlock, { capture: true, passive: true });
+  });
+
+  // A page out of sight pauses the game and its sound; its progress is written back.
+  document.addEventListener('visibilitychange', function () {
+    if (Module._tickshot_page_hidden) Module._tickshot_page_hidden(document.hidden ? 1 : 0);
+    var ctx = audioContext();
+    if (ctx) {
+      if (document.hidden) ctx.suspend();
+      else if (unlocked) ctx.resume();
+    }
+    if (document.hidden) Module.tickshotPersist();
+  });
+  window.addEventListener('pagehide', function () { Module.tickshotPersist(); });
+
+  // No page gestures on the canvas: the game has the touches.
+  ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'contextmenu'].forEach(function (type) {
+    Module.canvas.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+})();

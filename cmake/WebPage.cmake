@@ -1,0 +1,31 @@
+# The page: the game's window program for the browser, written to build/web/ with its packed
+# data (the assets, the synthesized sounds, the fonts) and the page around it.
+
+set(web_out ${CMAKE_SOURCE_DIR}/build/web)
+set(web_fonts /usr/share/fonts/truetype/dejavu)
+
+# JavaScript helpers SDL2's audio calls; in a file, since their names start with '$'.
+set(web_library_funcs ${CMAKE_BINARY_DIR}/library-funcs.json)
+file(WRITE ${web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp app/tickshot/GameSession.cpp)
+target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app)
+# EM_ASM blocks name their arguments $0, $1...
+target_compile_options(tickshot_web PRIVATE -Wno-dollar-in-identifier-extension
+                                            -Wno-gnu-zero-variadic-macro-arguments)
+target_link_libraries(tickshot_web PRIVATE tickshot_game SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+set_target_properties(tickshot_web PROPERTIES OUTPUT_NAME tickshot SUFFIX .js
+                                              RUNTIME_OUTPUT_DIRECTORY ${web_out})
+target_link_options(tickshot_web PRIVATE
+  -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
+  -lidbfs.js -sMIN_WEBGL_VERSION=1
+  "-sEXPORTED_FUNCTIONS=_main,_tickshot_page_hidden"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/page.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/Assets@/Assets"
+  "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_fonts}/DejaVuSans-Bold.ttf")
+set_property(TARGET tickshot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page.js)
+
+add_custom_command(TARGET tickshot_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${web_out}/index.html)
