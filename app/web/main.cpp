@@ -39,7 +39,9 @@ void persist() {
 
 void frame() {
     try {
-        if (game->runner->frame()) return;
+        bool more = game->runner->frame();
+        if (game->runner->frames() == 1) EM_ASM({ Module.tickshotStarted(); });
+        if (more) return;
     } catch (const std::exception& e) {
         // A failure during the run (the store refusing a write, say): report it, stop cleanly.
         notice(std::string("the game stopped: ") + e.what());
@@ -104,7 +106,6 @@ int main(int argc, char** argv) {
         notice(std::string("the game cannot start: ") + e.what());
         return 1;
     }
-    EM_ASM({ Module.tickshotStarted(); });
     emscripten_set_main_loop(frame, 0, false);
     return 0;
 }

@@ -42,11 +42,9 @@
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir('/prefs');
-    try {
-      FS.mount(IDBFS, {}, '/prefs');
-    } catch (e) {
-      return;  // no IndexedDB: the program keeps progress in memory and says so
-    }
+    // No IndexedDB (IDBFS would abort the program): progress in memory, which the program says.
+    if (typeof indexedDB === 'undefined' || !indexedDB) return;
+    FS.mount(IDBFS, {}, '/prefs');
     addRunDependency('tickshot-store');
     FS.syncfs(true, function (err) {
       Module.tickshotStoreKept = !err;
@@ -55,6 +53,7 @@
     });
   });
 
+  // After the first frame is shown: the page's start is over.
   Module.tickshotStarted = function () {
     document.body.classList.add('started');
     Module.tickshotFirstFrameAt = performance.now();
