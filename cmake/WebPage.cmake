@@ -1,15 +1,22 @@
 # The page: the game's window program for the browser, written to build/web/ with its packed
-# data (the assets, the synthesized sounds, the fonts) and the page around it.
+# data (the resources, the fonts) and the page around it.
 
 set(web_out ${CMAKE_SOURCE_DIR}/build/web)
 set(web_fonts /usr/share/fonts/truetype/dejavu)
+# The game reads its resources only; the level pictures beside them are the editor's output.
+set(web_resources_rel Assets/_Zendrival/Resources)
+set(web_resources ${CMAKE_SOURCE_DIR}/${web_resources_rel})
 
 # JavaScript helpers SDL2's audio calls; in a file, since their names start with '$'.
 set(web_library_funcs ${CMAKE_BINARY_DIR}/library-funcs.json)
 file(WRITE ${web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
-add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp app/tickshot/GameSession.cpp)
-target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app)
+# The sounds are synthesized by the page itself at start (app/synth), not carried in its data.
+file(GLOB web_synth_sources CONFIGURE_DEPENDS app/synth/*.cpp)
+list(REMOVE_ITEM web_synth_sources ${CMAKE_SOURCE_DIR}/app/synth/main.cpp)
+add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp app/tickshot/GameSession.cpp
+                            ${web_synth_sources})
+target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/app/synth)
 # EM_ASM blocks name their arguments $0, $1...
 target_compile_options(tickshot_web PRIVATE -Wno-dollar-in-identifier-extension
                                             -Wno-gnu-zero-variadic-macro-arguments)
@@ -22,7 +29,7 @@ target_link_options(tickshot_web PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_tickshot_page_hidden"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/page.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/Assets@/Assets"
+  "SHELL:--preload-file ${web_resources}@/${web_resources_rel}" "SHELL:--exclude-file *.wav"
   "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_fonts}/DejaVuSans-Bold.ttf")
 set_property(TARGET tickshot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page.js)

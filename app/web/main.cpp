@@ -5,10 +5,12 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "ClipWriter.h"
 #include "SyncedPrefs.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/WindowRunner.h"
@@ -22,6 +24,7 @@ constexpr const char* kStoreDir = "/prefs";
 struct WebGame {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<engine::WindowRunner> runner;
+    bool timed = false;  ///< --bench: every frame's cost goes to the page
 };
 
 // Lives until the page goes: the browser keeps calling frames after main returns.
@@ -39,7 +42,9 @@ void persist() {
 
 void frame() {
     try {
+        double begin = game->timed ? emscripten_get_now() : 0.0;
         bool more = game->runner->frame();
+        if (game->timed) EM_ASM({ Module.tickshotFrameMs.push($0); }, emscripten_get_now() - begin);
         if (game->runner->frames() == 1) EM_ASM({ Module.tickshotStarted(); });
         if (more) return;
     } catch (const std::exception& e) {
@@ -72,14 +77,52 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_page_hidden(int hidden) {
 }
 
 int main(int argc, char** argv) {
+    // The page's address gives these (page.js): ?events=1, ?bench=1, ?scene=, ?mode=, ?level=,
+    // ?seed=.
     RunOptions options;
+    bool timed = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--events") options.eventsPath = "-";
+        std::string a = argv[i];
+        std::string value = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--events") {
+            options.eventsPath = "-";
+        } else if (a == "--bench") {
+            timed = true;
+        } else if (a == "--scene") {
+            options.scene = value;
+            ++i;
+        } else if (a == "--mode") {
+            options.mode = value;
+            ++i;
+        } else if (a == "--level" || a == "--seed") {
+            char* end = nullptr;
+            unsigned long long number = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || number < 1 || number > 1000000) {
+                notice("?" + a.substr(2) + "= wants a number from 1 to 1000000, not \"" + value +
+                       "\"");
+                return 2;
+            }
+            if (a == "--level")
+                options.level = static_cast<int>(number);
+            else
+                options.seed = number;
+            ++i;
+        }
     }
+    // The sounds and music, made by the same code that makes them for the desktop build.
+    double synthStart = emscripten_get_now();
+    try {
+        synth::writeClips("/Assets/_Zendrival/Resources");
+    } catch (const std::exception& e) {
+        notice(std::string("the game plays without sound: ") + e.what());
+    }
+    EM_ASM({ Module.tickshotSynthMs = $0; }, emscripten_get_now() - synthStart);
+
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     try {
         game = new WebGame;
+        game->timed = timed;
         game->session = std::make_unique<GameSession>(options, openStore());
         GameSession& session = *game->session;
         engine::Runtime& rt = session.runtime();

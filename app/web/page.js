@@ -2,7 +2,15 @@
 // the store's folder over IndexedDB, sound after the first touch, the pause when hidden.
 (function () {
   var query = new URLSearchParams(location.search);
-  Module.arguments = query.get('events') === '1' ? ['--events'] : [];
+  // The address's settings become the program's arguments: ?events=1 prints the event stream
+  // to the console, ?bench=1 times every frame, ?scene= ?mode= ?level= ?seed= start a game.
+  Module.arguments = [];
+  if (query.get('events') === '1') Module.arguments.push('--events');
+  if (query.get('bench') === '1') Module.arguments.push('--bench');
+  ['scene', 'mode', 'level', 'seed'].forEach(function (name) {
+    if (query.has(name)) Module.arguments.push('--' + name, query.get(name));
+  });
+  Module.tickshotFrameMs = [];
   Module.canvas = document.getElementById('canvas');
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
