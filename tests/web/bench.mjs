@@ -29,14 +29,15 @@ async function browserRun(browser, server) {
   server.sent.raw = server.sent.gzip = 0;
   await page.goto(`${server.url}?bench=1&scene=GameScene&mode=endless&seed=3`);
   await page.waitForFunction(() => document.body.classList.contains('started'), null, { timeout: 30000 });
-  const firstFrame = await page.evaluate(() => Module.tickshotFirstFrameAt);
+  const { firstFrame, synth } = await page.evaluate(() => ({ firstFrame: Module.tickshotFirstFrameAt,
+                                                              synth: Module.tickshotSynthMs }));
   const sent = { ...server.sent };
   await sleep(1000);  // the clocks have come in
   await page.evaluate(() => { Module.tickshotFrameMs.length = 0; });
   await sleep(3000);
   const frames = await page.evaluate(() => Module.tickshotFrameMs.slice());
   await context.close();
-  return { firstFrame, frame: median(frames), frames: frames.length, sent };
+  return { firstFrame, synth, frame: median(frames), frames: frames.length, sent };
 }
 
 // bench_draw_scene in a software-rendered window on a private Xvfb.
@@ -82,6 +83,8 @@ const wl = median(web.map((r) => r.firstFrame)), nl = median(native.map((r) => r
 const gz = median(web.map((r) => r.sent.gzip)) / 1048576, raw = median(web.map((r) => r.sent.raw)) / 1048576;
 console.log(`medians of ${runs} runs`);
 console.log(`play scene frame   browser ${wf.toFixed(3)} ms vs native software ${nf.toFixed(3)} ms: x${(wf / nf).toFixed(2)} (goal <= x2)`);
-console.log(`to the first frame browser ${wl.toFixed(0)} ms from page load (goal <= 2000) | native ${nl.toFixed(0)} ms from start`);
+const ws = median(web.map((r) => r.synth));
+console.log(`to the first frame browser ${wl.toFixed(0)} ms from page load (goal <= 2000), of which ` +
+            `${ws.toFixed(0)} ms synthesize the sounds | native ${nl.toFixed(0)} ms from start`);
 console.log(`page transfer      ${gz.toFixed(2)} MB gzip (goal <= 4), ${raw.toFixed(2)} MB uncompressed`);
 console.log(`frames timed per browser run: ${web.map((r) => r.frames).join(', ')}`);
