@@ -133,7 +133,10 @@ for (const [name, options] of [['mouse on a desktop-sized page', kDesktop],
         assert.ok(bars > 0.95, 'the letterbox bars are black');
       }
 
+      const sound = () => game.page.evaluate(() => Module.SDL2?.audioContext?.state);
+      assert.notEqual(await sound(), 'running', 'no sound before the first touch');
       const grid = await openLevel(game, 1);
+      assert.equal(await sound(), 'running', 'sound after the first touch');
       assert.ok(levelButtonIsOpen(game, grid, 1), 'level 1 is open on a first visit');
       assert.ok(!levelButtonIsOpen(game, grid, 2), 'level 2 is locked on a first visit');
 
