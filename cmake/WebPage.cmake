@@ -14,8 +14,14 @@ file(WRITE ${web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # The sounds are synthesized by the page itself at start (app/synth), not carried in its data.
 file(GLOB web_synth_sources CONFIGURE_DEPENDS app/synth/*.cpp)
 list(REMOVE_ITEM web_synth_sources ${CMAKE_SOURCE_DIR}/app/synth/main.cpp)
+# The page's data is packed at the root of its file system, laid out as a project tree.
+set(TICKSHOT_DATA_FROM_PROGRAM ".")
+set(TICKSHOT_DATA_ASSET_FOLDER "Assets/_Zendrival")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallLayout.h.in
+               ${CMAKE_BINARY_DIR}/generated/tickshot/InstallLayout.h @ONLY)
+
 add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp app/tickshot/GameSession.cpp
-                            ${web_synth_sources})
+                            app/tickshot/DataLocation.cpp ${web_synth_sources})
 target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/app/synth)
 # EM_ASM blocks name their arguments $0, $1...
 target_compile_options(tickshot_web PRIVATE -Wno-dollar-in-identifier-extension

@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
             ++i;
         }
     }
+    // The packed data is a project tree at the root of the page's file system.
+    setenv("TICKSHOT_ROOT", "/", 1);
     // The sounds and music, made by the same code that makes them for the desktop build.
     double synthStart = emscripten_get_now();
     try {
