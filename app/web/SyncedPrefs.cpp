@@ -17,17 +17,17 @@ std::string SyncedPrefs::getString(const std::string& key, const std::string& de
 
 void SyncedPrefs::setInt(const std::string& key, int value) {
     store_->setInt(key, value);
-    persist_();
+    persist();
 }
 
 void SyncedPrefs::setFloat(const std::string& key, float value) {
     store_->setFloat(key, value);
-    persist_();
+    persist();
 }
 
 void SyncedPrefs::setString(const std::string& key, const std::string& value) {
     store_->setString(key, value);
-    persist_();
+    persist();
 }
 
 bool SyncedPrefs::hasKey(const std::string& key) const { return store_->hasKey(key); }
@@ -36,15 +36,31 @@ std::vector<std::string> SyncedPrefs::keys() const { return store_->keys(); }
 
 void SyncedPrefs::deleteKey(const std::string& key) {
     store_->deleteKey(key);
-    persist_();
+    persist();
 }
 
 void SyncedPrefs::deleteAll() {
     store_->deleteAll();
-    persist_();
+    persist();
 }
 
 void SyncedPrefs::flush() {
     store_->flush();
-    persist_();
+    persist();
+}
+
+void SyncedPrefs::transaction(const std::function<void()>& body) {
+    ++depth_;
+    try {
+        store_->transaction(body);
+    } catch (...) {
+        --depth_;
+        throw;
+    }
+    --depth_;
+    persist();
+}
+
+void SyncedPrefs::persist() {
+    if (depth_ == 0) persist_();
 }

@@ -26,10 +26,15 @@ class SyncedPrefs final : public engine::Prefs {
     std::vector<std::string> keys() const override;
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
+    /// Persists once, after the whole transaction is committed.
+    void transaction(const std::function<void()>& body) override;
     void flush() override;
     const std::string& path() const override { return store_->path(); }
 
   private:
     std::unique_ptr<engine::Prefs> store_;
     std::function<void()> persist_;
+    int depth_ = 0;  ///< transactions open; writes inside them persist at the end
+
+    void persist();
 };
