@@ -4,16 +4,18 @@
 #include <cstring>
 
 #include "DataLocation.h"
+#ifndef __EMSCRIPTEN__
 #include "DraftSolver.h"
+#endif
 #include "editor/EditorSession.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/PictureWriter.h"
-#include "framework/FrameworkSettings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureWriter.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderTarget.h"
+#include "framework/FrameworkSettings.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
@@ -125,9 +127,12 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
 
     registerScenes(rt);
     // The editor scene carries the authoring tool, whose live proof plays drafts off the
-    // window's thread.
+    // window's thread. The browser build has no threads and no level tools: there the editor
+    // scene is not offered (app/web) and its proof has no solver.
     editor_ = std::make_shared<EditorSession>();
+#ifndef __EMSCRIPTEN__
     editor_->proof.setSolver(DraftSolver::solve);
+#endif
     editor_->useFiles(options.editFile.empty() ? options.levelsFile : options.editFile,
                       options.editPictures, rt.resources().path(LevelManager::DATA_PATH));
     EditorSession::install(rt, editor_);

@@ -109,6 +109,10 @@ int main(int argc, char** argv) {
             ++i;
         }
     }
+    if (options.scene == "LevelEditor") {
+        notice("the level editor runs on the desktop only (tickshot edit)");
+        return 2;
+    }
     // The packed data is a project tree at the root of the page's file system.
     setenv("TICKSHOT_ROOT", "/", 1);
     // The sounds and music, made by the same code that makes them for the desktop build.
