@@ -44,7 +44,8 @@ void frame() {
     try {
         double begin = game->timed ? emscripten_get_now() : 0.0;
         bool more = game->runner->frame();
-        if (game->timed) EM_ASM({ Module.tickshotFrameMs.push($0); }, emscripten_get_now() - begin);
+        if (game->timed)
+            EM_ASM({ Module.tickshotTimeFrame($0, $1); }, begin, emscripten_get_now() - begin);
         if (game->runner->frames() == 1) EM_ASM({ Module.tickshotStarted(); });
         if (more) return;
     } catch (const std::exception& e) {
@@ -77,6 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_page_hidden(int hidden) {
 }
 
 int main(int argc, char** argv) {
+    EM_ASM({ Module.tickshotMainAt = performance.now(); });
     // The page's address gives these (page.js): ?events=1, ?bench=1, ?scene=, ?mode=, ?level=,
     // ?seed=.
     RunOptions options;

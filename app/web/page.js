@@ -10,7 +10,16 @@
   ['scene', 'mode', 'level', 'seed'].forEach(function (name) {
     if (query.has(name)) Module.arguments.push('--' + name, query.get(name));
   });
+  // ?bench=1: each frame's own cost, and its cost with the browser's drawing of it: reading one
+  // pixel back waits until the GPU process (a CPU rasteriser without a GPU) has drawn the frame.
   Module.tickshotFrameMs = [];
+  Module.tickshotDrawnMs = [];
+  Module.tickshotTimeFrame = function (begin, callbackMs) {
+    var gl = Module.ctx;
+    if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+    Module.tickshotFrameMs.push(callbackMs);
+    Module.tickshotDrawnMs.push(performance.now() - begin);
+  };
   Module.canvas = document.getElementById('canvas');
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };

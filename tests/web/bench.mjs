@@ -1,10 +1,10 @@
 // The web build beside the native one, in the same run: frame cost of the play scene (endless,
 // seed 3, 540x960), time from page load to the first frame, bytes the page transfers.
 //   node tests/web/bench.mjs [RUNS]     (needs build/web and build/default/bench/bench_draw_scene)
-// Figures are medians of RUNS runs (default 5). The browser's frame cost is the time its frame
-// callback spends in the game (step, drawing calls, present): WebGL's own rasterising runs in
-// chromium's GPU process (SwiftShader here) and is left out. The native figure is
-// bench_draw_scene's whole frame through SDL's software renderer in an Xvfb window.
+// Figures are medians of RUNS runs (default 5). The browser's frame cost is its frame callback
+// (step, drawing calls, present) plus the wait for chromium's GPU process (SwiftShader here) to
+// draw it, forced by reading one pixel back; the callback alone is shown beside it. The native
+// figure is bench_draw_scene's whole frame through SDL's software renderer in an Xvfb window.
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -29,15 +29,16 @@ async function browserRun(browser, server) {
   server.sent.raw = server.sent.gzip = 0;
   await page.goto(`${server.url}?bench=1&scene=GameScene&mode=endless&seed=3`);
   await page.waitForFunction(() => document.body.classList.contains('started'), null, { timeout: 30000 });
-  const { firstFrame, synth } = await page.evaluate(() => ({ firstFrame: Module.tickshotFirstFrameAt,
-                                                              synth: Module.tickshotSynthMs }));
+  const { firstFrame, main, synth } = await page.evaluate(() => ({
+    firstFrame: Module.tickshotFirstFrameAt, main: Module.tickshotMainAt, synth: Module.tickshotSynthMs }));
   const sent = { ...server.sent };
   await sleep(1000);  // the clocks have come in
-  await page.evaluate(() => { Module.tickshotFrameMs.length = 0; });
+  await page.evaluate(() => { Module.tickshotFrameMs.length = 0; Module.tickshotDrawnMs.length = 0; });
   await sleep(3000);
-  const frames = await page.evaluate(() => Module.tickshotFrameMs.slice());
+  const { frames, drawn } = await page.evaluate(() => ({ frames: Module.tickshotFrameMs.slice(),
+                                                         drawn: Module.tickshotDrawnMs.slice() }));
   await context.close();
-  return { firstFrame, synth, frame: median(frames), frames: frames.length, sent };
+  return { firstFrame, main, synth, frame: median(frames), drawn: median(drawn), frames: frames.length, sent };
 }
 
 // bench_draw_scene in a software-rendered window on a private Xvfb.
@@ -79,12 +80,14 @@ try {
 const native = await nativeRuns();
 
 const wf = median(web.map((r) => r.frame)), nf = median(native.map((r) => r.frame));
+const wd = median(web.map((r) => r.drawn));
 const wl = median(web.map((r) => r.firstFrame)), nl = median(native.map((r) => r.firstFrame));
 const gz = median(web.map((r) => r.sent.gzip)) / 1048576, raw = median(web.map((r) => r.sent.raw)) / 1048576;
 console.log(`medians of ${runs} runs`);
-console.log(`play scene frame   browser ${wf.toFixed(3)} ms vs native software ${nf.toFixed(3)} ms: x${(wf / nf).toFixed(2)} (goal <= x2)`);
-const ws = median(web.map((r) => r.synth));
-console.log(`to the first frame browser ${wl.toFixed(0)} ms from page load (goal <= 2000), of which ` +
-            `${ws.toFixed(0)} ms synthesize the sounds | native ${nl.toFixed(0)} ms from start`);
+console.log(`play scene frame   browser ${wd.toFixed(3)} ms drawn (${wf.toFixed(3)} ms in the frame callback) ` +
+            `vs native software ${nf.toFixed(3)} ms: x${(wd / nf).toFixed(2)} (goal <= x2)`);
+const ws = median(web.map((r) => r.synth)), wm = median(web.map((r) => r.main));
+console.log(`to the first frame browser ${wl.toFixed(0)} ms from page load (goal <= 2000): program started at ` +
+            `${wm.toFixed(0)} ms, ${ws.toFixed(0)} ms synthesize the sounds | native ${nl.toFixed(0)} ms from start`);
 console.log(`page transfer      ${gz.toFixed(2)} MB gzip (goal <= 4), ${raw.toFixed(2)} MB uncompressed`);
 console.log(`frames timed per browser run: ${web.map((r) => r.frames).join(', ')}`);
