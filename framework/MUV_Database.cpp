@@ -2,6 +2,6 @@
 
 namespace Corvander {
 
-engine::Ref<MUV_Database> MUV_Database::Instance;
+engine::Ref<MUV_Database> MUV_Database::instance_;
 
 }  // namespace Corvander

@@ -14,12 +14,16 @@ class MUV_Database : public MUV_Base {
     ENUM_Platform m_Platform = ENUM_Platform::EDITOR;
     ENUM_AppStore m_AppStore = ENUM_AppStore::DEFAULT;
 
-    static engine::Ref<MUV_Database> Instance;
+    /// The registered instance; empty when there is none.
+    static const engine::Ref<MUV_Database>& Instance() { return instance_; }
 
     const char* className() const override { return "Corvander.MUV_Database"; }
 
   protected:
-    void onCreate() override { Instance = this; }
+    void onCreate() override { instance_ = this; }
+
+  private:
+    static engine::Ref<MUV_Database> instance_;
 };
 
 }  // namespace Corvander

@@ -5,15 +5,15 @@
 
 namespace Corvander {
 
-engine::Ref<MUV_Server> MUV_Server::Instance;
+engine::Ref<MUV_Server> MUV_Server::instance_;
 
 std::string MUV_Server::uniqueId() {
-    MUV_Server* s = Instance.get();
+    MUV_Server* s = instance_.get();
     return s ? s->m_Id : "";
 }
 
 std::string MUV_Server::sessionId() {
-    MUV_Server* s = Instance.get();
+    MUV_Server* s = instance_.get();
     return s ? s->m_SessionId : "";
 }
 
@@ -24,11 +24,11 @@ std::string MUV_Server::SessionIdAt(const std::tm& local) {
 }
 
 void MUV_Server::onCreate() {
-    if (!Instance)
-        Instance = this;
+    if (!instance_)
+        instance_ = this;
     else
         scene().destroy(object());
-    MUV_Server& instance = *Instance;
+    MUV_Server& instance = *instance_;
     instance.m_Id = engine::Device::deviceId(runtime().prefs());
     std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -21,7 +21,8 @@ class MUV_Server : public MUV_Base {
     MUV_Server_URL m_Session;
     MUV_Server_URL m_Score;
 
-    static engine::Ref<MUV_Server> Instance;
+    /// The registered instance; empty when there is none.
+    static const engine::Ref<MUV_Server>& Instance() { return instance_; }
 
     const char* className() const override { return "Corvander.MUV_Server"; }
 
@@ -34,6 +35,9 @@ class MUV_Server : public MUV_Base {
 
   protected:
     void onCreate() override;
+
+  private:
+    static engine::Ref<MUV_Server> instance_;
 };
 
 }  // namespace Corvander

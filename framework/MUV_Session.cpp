@@ -5,9 +5,9 @@
 
 namespace Corvander {
 
-engine::Ref<MUV_Session> MUV_Session::Instance;
+engine::Ref<MUV_Session> MUV_Session::instance_;
 
-void MUV_Session::onCreate() { Instance = this; }
+void MUV_Session::onCreate() { instance_ = this; }
 
 std::string MUV_Session::SessionName(const std::string& sObjectLocal,
                                      const std::string& sDataLocal) const {
@@ -15,14 +15,14 @@ std::string MUV_Session::SessionName(const std::string& sObjectLocal,
 }
 
 std::string MUV_Session::String(const std::string& sObjectLocal, const std::string& sDataLocal) {
-    MUV_Session* s = Instance.get();
+    MUV_Session* s = instance_.get();
     if (!s) return "";
     return s->runtime().prefs().getString(s->SessionName(sObjectLocal, sDataLocal), "");
 }
 
 std::string MUV_Session::String(const std::string& sObjectLocal, const std::string& sDataLocal,
                                 const std::string& valueLocal) {
-    if (MUV_Session* s = Instance.get()) {
+    if (MUV_Session* s = instance_.get()) {
         std::string key = s->SessionName(sObjectLocal, sDataLocal);
         s->m_IsModified = true;
         s->runtime().prefs().setString(key, valueLocal);
@@ -31,14 +31,14 @@ std::string MUV_Session::String(const std::string& sObjectLocal, const std::stri
 }
 
 float MUV_Session::Float(const std::string& sObjectLocal, const std::string& sDataLocal) {
-    MUV_Session* s = Instance.get();
+    MUV_Session* s = instance_.get();
     if (!s) return 0.0f;
     return s->runtime().prefs().getFloat(s->SessionName(sObjectLocal, sDataLocal), 0.0f);
 }
 
 float MUV_Session::Float(const std::string& sObjectLocal, const std::string& sDataLocal,
                          float valueLocal) {
-    if (MUV_Session* s = Instance.get()) {
+    if (MUV_Session* s = instance_.get()) {
         std::string key = s->SessionName(sObjectLocal, sDataLocal);
         s->m_IsModified = true;
         s->runtime().prefs().setFloat(key, valueLocal);
@@ -47,7 +47,7 @@ float MUV_Session::Float(const std::string& sObjectLocal, const std::string& sDa
 }
 
 int MUV_Session::Int(const std::string& sObjectLocal, const std::string& sDataLocal) {
-    MUV_Session* s = Instance.get();
+    MUV_Session* s = instance_.get();
     if (!s) return 0;
     std::string key = s->SessionName(sObjectLocal, sDataLocal);
     if (s->runtime().prefs().hasKey(key)) return s->runtime().prefs().getInt(key, 0);
@@ -56,7 +56,7 @@ int MUV_Session::Int(const std::string& sObjectLocal, const std::string& sDataLo
 
 int MUV_Session::Int(const std::string& sObjectLocal, const std::string& sDataLocal,
                      int valueLocal) {
-    if (MUV_Session* s = Instance.get()) {
+    if (MUV_Session* s = instance_.get()) {
         std::string key = s->SessionName(sObjectLocal, sDataLocal);
         s->m_IsModified = true;
         s->runtime().prefs().setInt(key, valueLocal);
@@ -65,7 +65,7 @@ int MUV_Session::Int(const std::string& sObjectLocal, const std::string& sDataLo
 }
 
 int MUV_Session::Add(const std::string& sObjectLocal, const std::string& sDataLocal) {
-    MUV_Session* s = Instance.get();
+    MUV_Session* s = instance_.get();
     if (!s) return 0;
     std::string key = s->SessionName(sObjectLocal, sDataLocal);
     s->m_IsModified = true;
@@ -77,7 +77,7 @@ int MUV_Session::Add(const std::string& sObjectLocal, const std::string& sDataLo
 }
 
 bool MUV_Session::Save() {
-    MUV_Session* s = Instance.get();
+    MUV_Session* s = instance_.get();
     if (!s) return false;
     if (!s->m_IsModified) {
         s->VOK_echo("<color=red><b>NOT SAVING:</b></color> to disk", ENUM_Verbose::STATUS);

@@ -20,7 +20,8 @@ class MUV_Session : public MUV_Base {
     std::string m_Class = ": ";
     bool m_IsModified = false;
 
-    static engine::Ref<MUV_Session> Instance;
+    /// The registered instance; empty when there is none.
+    static const engine::Ref<MUV_Session>& Instance() { return instance_; }
 
     const char* className() const override { return "Corvander.MUV_Session"; }
 
@@ -43,6 +44,7 @@ class MUV_Session : public MUV_Base {
 
   private:
     std::string SessionName(const std::string& sObjectLocal, const std::string& sDataLocal) const;
+    static engine::Ref<MUV_Session> instance_;
 };
 
 }  // namespace Corvander

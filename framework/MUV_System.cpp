@@ -4,18 +4,18 @@
 
 namespace Corvander {
 
-engine::Ref<MUV_System> MUV_System::Instance;
+engine::Ref<MUV_System> MUV_System::instance_;
 
-float MUV_System::timeUI() { return Instance ? Instance->m_TimeUI : 0.0f; }
+float MUV_System::timeUI() { return instance_ ? instance_->m_TimeUI : 0.0f; }
 
 void MUV_System::setTimeUI(float value) {
-    if (Instance) Instance->m_TimeUI = value;
+    if (instance_) instance_->m_TimeUI = value;
 }
 
-bool MUV_System::isAnal() { return Instance && Instance->m_isAnal; }
+bool MUV_System::isAnal() { return instance_ && instance_->m_isAnal; }
 
 ENUM_AppStore MUV_System::appStore() {
-    return Instance ? Instance->m_AppStore : ENUM_AppStore::DEFAULT;
+    return instance_ ? instance_->m_AppStore : ENUM_AppStore::DEFAULT;
 }
 
 ENUM_AppStore MUV_System::DetectAppStore(engine::Platform platform) {
@@ -23,13 +23,13 @@ ENUM_AppStore MUV_System::DetectAppStore(engine::Platform platform) {
 }
 
 void MUV_System::onCreate() {
-    if (Instance) {
+    if (instance_) {
         duplicate_ = true;
         setEnabled(false);
         scene().destroy(object());
         return;
     }
-    Instance = this;
+    instance_ = this;
     object().keepAcrossLoads();
 }
 
@@ -37,8 +37,8 @@ void MUV_System::onStart() {
     if (duplicate_) return;
     MUV_Base::onStart();
     m_StateMachine = Encuentra(m_StateMachine, false);
-    if (Instance->m_AppStore != ENUM_AppStore::DEFAULT) return;
-    Instance->m_AppStore = DetectAppStore(engine::Device::platform());
+    if (instance_->m_AppStore != ENUM_AppStore::DEFAULT) return;
+    instance_->m_AppStore = DetectAppStore(engine::Device::platform());
 }
 
 }  // namespace Corvander

@@ -20,7 +20,8 @@ class MUV_System : public MUV_Base {
     bool m_isAnal = false;
     ENUM_AppStore m_AppStore = ENUM_AppStore::DEFAULT;
 
-    static engine::Ref<MUV_System> Instance;
+    /// The registered instance; empty when there is none.
+    static const engine::Ref<MUV_System>& Instance() { return instance_; }
 
     const char* className() const override { return "Corvander.MUV_System"; }
 
@@ -38,6 +39,7 @@ class MUV_System : public MUV_Base {
 
   private:
     bool duplicate_ = false;
+    static engine::Ref<MUV_System> instance_;
 };
 
 }  // namespace Corvander

@@ -201,10 +201,10 @@ void ClockController::onTriggerEnter2D(engine::Collider2D& otherCollider) {
         handleLastClock();
     } else {
         if (gm->gameEnvironment == GameEnvironment::PLAY) {
-            if (GameManager::gameMode == GameMode::Endless && Brenvik::ScoreManager::Instance)
-                Brenvik::ScoreManager::Instance->AddScore(1);
-            if (Brenvik::SoundManager::Instance) {
-                Brenvik::SoundManager& sounds = *Brenvik::SoundManager::Instance;
+            if (GameManager::gameMode == GameMode::Endless && Brenvik::ScoreManager::Instance())
+                Brenvik::ScoreManager::Instance()->AddScore(1);
+            if (Brenvik::SoundManager::Instance()) {
+                Brenvik::SoundManager& sounds = *Brenvik::SoundManager::Instance();
                 sounds.PlaySound(clockType == ClockType::NORMAL ? sounds.hitNormalClock
                                                                 : sounds.hitUnNormalClock,
                                  true, 1.0f);
@@ -242,7 +242,7 @@ void ClockController::handleLastClock() {
     if (gm.gameEnvironment == GameEnvironment::PLAY) {
         GameplayUI* ui = gm.gameplayUI.get();
         gm.SaveLevelResult(!(ui && ui->stopCountTime));
-        Brenvik::SoundManager* sounds = Brenvik::SoundManager::Instance.get();
+        Brenvik::SoundManager* sounds = Brenvik::SoundManager::Instance().get();
         engine::TemplatePtr effect;
         const char* effectName = nullptr;
         if (ui && ui->stopCountTime) {

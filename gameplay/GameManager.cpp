@@ -65,7 +65,7 @@ void GameManager::onStart() {
         for (ClockController* clock : scene().findAll<ClockController>()) clock->UpdateClockState();
         return;
     }
-    if (Brenvik::ScoreManager::Instance) Brenvik::ScoreManager::Instance->Reset();
+    if (Brenvik::ScoreManager::Instance()) Brenvik::ScoreManager::Instance()->Reset();
     if (camera) camera->backgroundColor = color;
     if (gameMode == GameMode::Quest) {
         if (!startQuest()) return;
@@ -129,8 +129,8 @@ void GameManager::onUpdate() {
     if (gameOver && !stopCheck) {
         stopCheck = true;
         setGameState(GameState::GameOver);
-        if (gameEnvironment == GameEnvironment::PLAY && Brenvik::SoundManager::Instance) {
-            Brenvik::SoundManager& sounds = *Brenvik::SoundManager::Instance;
+        if (gameEnvironment == GameEnvironment::PLAY && Brenvik::SoundManager::Instance()) {
+            Brenvik::SoundManager& sounds = *Brenvik::SoundManager::Instance();
             sounds.PlaySound(sounds.gameOver, true, 1.0f);
         }
         for (ClockController* clock : scene().findAll<ClockController>())
@@ -341,7 +341,7 @@ void GameManager::SaveLevelResult(bool withStar) {
         if (withStar) CheckAndSaveLevel(LEVEL_HAS_STAR);
     });
     // A transaction undone takes the coin back: the balance shown is the one stored.
-    if (withStar && Brenvik::CoinManager::Instance) Brenvik::CoinManager::Instance->Reset();
+    if (withStar && Brenvik::CoinManager::Instance()) Brenvik::CoinManager::Instance()->Reset();
 }
 
 void GameManager::CheckAndSaveLevel(std::string playerPrefsKey) {
@@ -358,8 +358,8 @@ void GameManager::CheckAndSaveLevel(std::string playerPrefsKey) {
         // A damaged list without its final ';' would fuse its tail with the new number.
         if (!stored.empty() && stored.back() != ';') stored += ';';
         prefs.setString(playerPrefsKey, stored + std::to_string(levelLoaded) + ";");
-        if (playerPrefsKey == LEVEL_HAS_STAR && Brenvik::CoinManager::Instance)
-            Brenvik::CoinManager::Instance->AddCoins(1);
+        if (playerPrefsKey == LEVEL_HAS_STAR && Brenvik::CoinManager::Instance())
+            Brenvik::CoinManager::Instance()->AddCoins(1);
     }
     if (playerPrefsKey == LEVEL_SOLVED) {
         int max = 1;

@@ -120,7 +120,7 @@ void battle_master::crossFade(float& rising, float& fallingA, float& fallingB, f
 }
 
 void battle_master::followSettings() {
-    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
+    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance().get();
     // One music at a time: a track of the sound manager's own silences the layers.
     const bool silenced = sound && (sound->IsMuted() || sound->IsMusicOff() ||
                                     sound->musicPlayingState() == Brenvik::PlayingState::Playing);

@@ -6,7 +6,9 @@
 #include "support/ScoreManager.h"
 #include "support/ScoreReporter.h"
 
-void EndlessScoreReport::onStart() { game_ = Brenvik::DateTime::utcNow(runtime().wallClock()).ticks(); }
+void EndlessScoreReport::onStart() {
+    game_ = Brenvik::DateTime::utcNow(runtime().wallClock()).ticks();
+}
 
 void EndlessScoreReport::onUpdate() {
     GameManager* gm = gameManager.get();
@@ -15,7 +17,7 @@ void EndlessScoreReport::onUpdate() {
         return;
     const bool over = gm->gameState() == GameState::GameOver;
     if (over && !reported_ && reporter)
-        if (const Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance.get())
+        if (const Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance().get())
             reporter->ReportScore(score->Score(), game_);
     reported_ = over;
 }

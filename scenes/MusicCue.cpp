@@ -17,7 +17,7 @@ MusicCue::Layer MusicCue::wanted() {
         state == GameState::LevelCompleted)
         return Layer::Stop;
     if (GameManager::gameMode == GameMode::Quest) return questLayer();
-    const Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance.get();
+    const Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance().get();
     const int points = score ? score->Score() : 0;
     if (points >= endlessForteScore) return Layer::Forte;
     if (points >= endlessMedScore) return Layer::Med;

@@ -21,7 +21,7 @@ void buildPlayExtras(engine::Scene& scene, GameManager& gameManager, GameplayUI&
     if (ui.btnShare)
         ui.btnShare->addListener([share] {
             if (!share) return;
-            const Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance.get();
+            const Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance().get();
             share->ShareScreenshot(share->ShareMessage(GameManager::gameMode == GameMode::Quest,
                                                        GameManager::levelLoaded,
                                                        score ? score->Score() : 0));

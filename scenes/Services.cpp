@@ -17,7 +17,7 @@ void buildServices(engine::Scene& scene) {
     engine::Object& soundObject = scene.create("SoundManager");
     soundObject.add<engine::AudioSource>();
     auto& sounds = soundObject.add<Brenvik::SoundManager>();
-    if (!Brenvik::SoundManager::Instance) {
+    if (!Brenvik::SoundManager::Instance()) {
         const engine::Resources& resources = scene.runtime().resources();
         for (Brenvik::Sound* s :
              {&sounds.button, &sounds.passLevelWithStar, &sounds.passLevel, &sounds.hitNormalClock,

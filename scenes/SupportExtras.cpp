@@ -10,7 +10,7 @@
 
 SupportExtras buildSupportExtras(engine::Scene& scene) {
     auto& info = scene.create("AppInfo").add<AppInfo>();
-    if (!AppInfo::Instance) {
+    if (!AppInfo::Instance()) {
         std::string problems = info.readValuesFile(scene.runtime().resources());
         for (size_t at = 0, end; (end = problems.find('\n', at)) != std::string::npos; at = end + 1)
             engine::Log::shared().warning(problems.substr(at, end - at));

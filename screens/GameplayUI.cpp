@@ -98,7 +98,7 @@ void GameplayUI::onUpdate() {
         }
         return;
     }
-    if (Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance.get()) {
+    if (Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance().get()) {
         setText(txtScore, std::to_string(score->Score()));
         setText(txtBestScore, std::to_string(score->HighScore()));
     }
@@ -118,8 +118,8 @@ void GameplayUI::showGameOverPanel() {
         setShown(txtRandomText, false);
         setShown(txtLevelComplete, false);
         setShown(txtFinalScoreLabel, true);
-        if (Brenvik::ScoreManager::Instance)
-            setText(txtFinalScoreValue, std::to_string(Brenvik::ScoreManager::Instance->Score()));
+        if (Brenvik::ScoreManager::Instance())
+            setText(txtFinalScoreValue, std::to_string(Brenvik::ScoreManager::Instance()->Score()));
         setShown(txtFinalScoreValue, true);
         if (gm.enablePremiumFeatures) setShown(btnShare, true);
     } else {

@@ -33,7 +33,7 @@ void LevelButtonController::HandleOnClick() {
     }
     GameManager::levelLoaded = *number;
     GameManager::gameMode = GameMode::Quest;
-    if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get())
+    if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance().get())
         sound->PlaySound(sound->button, true, 1.0f);
     runtime().loadScene("GameScene");
 }

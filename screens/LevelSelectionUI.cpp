@@ -35,12 +35,12 @@ void LevelSelectionUI::onStart() {
 void LevelSelectionUI::onUpdate() {
     UpdateSoundButtons();
     if (txtStar)
-        if (Brenvik::CoinManager* coins = Brenvik::CoinManager::Instance.get())
+        if (Brenvik::CoinManager* coins = Brenvik::CoinManager::Instance().get())
             txtStar->text = std::to_string(coins->Coins());
 }
 
 void LevelSelectionUI::UpdateSoundButtons() {
-    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
+    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance().get();
     const bool muted = sound && sound->IsMuted();
     if (btnSoundOn) btnSoundOn->object().setActive(!muted);
     if (btnSoundOff) btnSoundOff->object().setActive(muted);
@@ -84,9 +84,10 @@ void LevelSelectionUI::HandleExitAchievementButton() {
 }
 
 void LevelSelectionUI::HandleSoundButton() {
-    if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get()) sound->ToggleMute();
+    if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance().get()) sound->ToggleMute();
 }
 
 void LevelSelectionUI::HandleMusicButton() {
-    if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get()) sound->ToggleMusic();
+    if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance().get())
+        sound->ToggleMusic();
 }

@@ -6,7 +6,7 @@
 #include "support/AppInfo.h"
 
 void SettingsLinks::onStart() {
-    const AppInfo* info = AppInfo::Instance.get();
+    const AppInfo* info = AppInfo::Instance().get();
     const engine::Platform platform = engine::Device::platform();
     const bool android = platform == engine::Platform::Android;
     const bool ios = platform == engine::Platform::IPhone;

@@ -31,7 +31,7 @@ void AchievementUnlocker::onEnable() {
 }
 
 void AchievementUnlocker::onStart() {
-    if (ScoreManager* scores = ScoreManager::Instance.get()) CheckScore(scores->HighScore());
+    if (ScoreManager* scores = ScoreManager::Instance().get()) CheckScore(scores->HighScore());
 }
 
 void AchievementUnlocker::onDisable() {

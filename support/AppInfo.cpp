@@ -7,14 +7,14 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
 
-engine::Ref<AppInfo> AppInfo::Instance;
+engine::Ref<AppInfo> AppInfo::instance_;
 
 void AppInfo::onCreate() {
-    if (Instance && Instance.get() != this) {
+    if (instance_ && instance_.get() != this) {
         scene().destroyImmediate(object());
         return;
     }
-    Instance = this;
+    instance_ = this;
     object().keepAcrossLoads();
 }
 
@@ -28,7 +28,7 @@ void AppInfo::onStart() {
 }
 
 void AppInfo::onDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (instance_.get() == this) instance_.reset();
 }
 
 bool AppInfo::isSet(const std::string& value) { return !value.empty() && value.front() != '['; }

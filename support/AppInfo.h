@@ -20,7 +20,8 @@ class AppInfo : public engine::Component {
     /// after the fields.
     static constexpr const char* VALUES_PATH = "Assets/_Zendrival/Resources/AppInfo.json";
 
-    static engine::Ref<AppInfo> Instance;
+    /// The registered instance; empty when there is none.
+    static const engine::Ref<AppInfo>& Instance() { return instance_; }
 
     std::string APP_NAME = "[YOUR_APP_NAME]";
     std::string APPSTORE_ID = "[YOUR_APPSTORE_ID";
@@ -54,4 +55,5 @@ class AppInfo : public engine::Component {
 
   private:
     std::string* field(const std::string& name);
+    static engine::Ref<AppInfo> instance_;
 };

@@ -18,7 +18,7 @@ int saturated(long long sum) {
 
 }  // namespace
 
-engine::Ref<CoinManager> CoinManager::Instance;
+engine::Ref<CoinManager> CoinManager::instance_;
 engine::Event<int> CoinManager::CoinsUpdated{[](int) {}};
 
 void CoinManager::resetStatics() {
@@ -27,11 +27,11 @@ void CoinManager::resetStatics() {
 }
 
 void CoinManager::onCreate() {
-    if (Instance) {
+    if (instance_) {
         scene().destroyImmediate(object());
         return;
     }
-    Instance = this;
+    instance_ = this;
     object().keepAcrossLoads();
 }
 

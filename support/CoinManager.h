@@ -14,7 +14,8 @@ class CoinManager : public engine::Component {
   public:
     static constexpr const char* PPK_COINS = "BRENVIK_COINS";
 
-    static engine::Ref<CoinManager> Instance;
+    /// The registered instance; empty when there is none.
+    static const engine::Ref<CoinManager>& Instance() { return instance_; }
     /// The new balance after every change. Starts with a do-nothing handler.
     static engine::Event<int> CoinsUpdated;
     /// The notification back to its process-start handler (tests).
@@ -34,6 +35,7 @@ class CoinManager : public engine::Component {
   private:
     int initialCoins = 0;
     int _coins = 0;
+    static engine::Ref<CoinManager> instance_;
 };
 
 }  // namespace Brenvik

@@ -9,6 +9,7 @@
 /// decides on its share button from the game manager's own flag of the same name.
 class PremiumFeaturesManager : public engine::Component {
   public:
+    /// The registered instance; empty when there is none.
     static const engine::Ref<PremiumFeaturesManager>& Instance() { return instance_; }
 
     bool enablePremiumFeatures = true;

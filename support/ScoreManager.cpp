@@ -6,7 +6,7 @@
 
 namespace Brenvik {
 
-engine::Ref<ScoreManager> ScoreManager::Instance;
+engine::Ref<ScoreManager> ScoreManager::instance_;
 engine::Event<int> ScoreManager::ScoreUpdated{[](int) {}};
 engine::Event<int> ScoreManager::HighscoreUpdated{[](int) {}};
 
@@ -18,11 +18,11 @@ void ScoreManager::resetStatics() {
 }
 
 void ScoreManager::onCreate() {
-    if (Instance) {
+    if (instance_) {
         scene().destroyImmediate(object());
         return;
     }
-    Instance = this;
+    instance_ = this;
     object().keepAcrossLoads();
 }
 

@@ -15,7 +15,7 @@ class ScoreManager : public engine::Component {
     static constexpr const char* HIGHSCORE = "HIGHSCORE";
 
     /// The registered instance; empty before the first one or once it is removed.
-    static engine::Ref<ScoreManager> Instance;
+    static const engine::Ref<ScoreManager>& Instance() { return instance_; }
     /// The new score after every change. Starts with a do-nothing handler.
     static engine::Event<int> ScoreUpdated;
     /// The new best score after every change of it. Starts with a do-nothing handler.
@@ -43,6 +43,7 @@ class ScoreManager : public engine::Component {
     int score_ = 0;
     int highScore_ = 0;
     bool hasNewHighScore_ = false;
+    static engine::Ref<ScoreManager> instance_;
 };
 
 }  // namespace Brenvik

@@ -21,7 +21,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 std::string ScreenshotSharer::ShareMessage(bool questMode, int level, int score) const {
     std::string message = questMode ? questModeShareMessage : endlessModeShareMessage;
-    const AppInfo* info = AppInfo::Instance.get();
+    const AppInfo* info = AppInfo::Instance().get();
     std::string name = info && AppInfo::isSet(info->APP_NAME) ? info->APP_NAME : "tickshot";
     std::string tag;
     for (char c : name)

@@ -7,7 +7,7 @@
 
 namespace Brenvik {
 
-engine::Ref<SoundManager> SoundManager::Instance;
+engine::Ref<SoundManager> SoundManager::instance_;
 engine::Event<bool> SoundManager::MuteStatusChanged;
 engine::Event<bool> SoundManager::MusicStatusChanged;
 
@@ -28,11 +28,11 @@ void SoundManager::resetStatics() {
 }
 
 void SoundManager::onCreate() {
-    if (Instance) {
+    if (instance_) {
         scene().destroyImmediate(object());
         return;
     }
-    Instance = this;
+    instance_ = this;
     object().keepAcrossLoads();
 }
 

@@ -37,7 +37,8 @@ class SoundManager : public engine::Component {
     static constexpr int MUSIC_ON = 1;
     static constexpr int MUSIC_OFF = 0;
 
-    static engine::Ref<SoundManager> Instance;
+    /// The registered instance; empty when there is none.
+    static const engine::Ref<SoundManager>& Instance() { return instance_; }
     /// Raised by ToggleMute with the new setting, when subscribed. Starts empty.
     static engine::Event<bool> MuteStatusChanged;
     /// Raised by ToggleMusic with the new setting, when subscribed. Starts empty.
@@ -82,6 +83,7 @@ class SoundManager : public engine::Component {
 
     engine::Ref<engine::AudioSource> _audioSource;
     PlayingState musicState = PlayingState::Stopped;
+    static engine::Ref<SoundManager> instance_;
 };
 
 }  // namespace Brenvik

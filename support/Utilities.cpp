@@ -39,7 +39,7 @@ void Utilities::open(const std::string& link) {
 }
 
 void Utilities::RateApp() {
-    const AppInfo* info = AppInfo::Instance.get();
+    const AppInfo* info = AppInfo::Instance().get();
     if (!info) return;
     switch (engine::Device::platform()) {
         case engine::Platform::Android:
@@ -54,7 +54,7 @@ void Utilities::RateApp() {
 }
 
 void Utilities::ShowMoreGames() {
-    const AppInfo* info = AppInfo::Instance.get();
+    const AppInfo* info = AppInfo::Instance().get();
     if (!info) return;
     switch (engine::Device::platform()) {
         case engine::Platform::Android:
@@ -69,15 +69,15 @@ void Utilities::ShowMoreGames() {
 }
 
 void Utilities::OpenFacebookPage() {
-    if (const AppInfo* info = AppInfo::Instance.get()) open(info->FACEBOOK_LINK);
+    if (const AppInfo* info = AppInfo::Instance().get()) open(info->FACEBOOK_LINK);
 }
 
 void Utilities::OpenTwitterPage() {
-    if (const AppInfo* info = AppInfo::Instance.get()) open(info->TWITTER_LINK);
+    if (const AppInfo* info = AppInfo::Instance().get()) open(info->TWITTER_LINK);
 }
 
 void Utilities::ContactUs() {
-    if (const AppInfo* info = AppInfo::Instance.get())
+    if (const AppInfo* info = AppInfo::Instance().get())
         open(SupportMailLink(info->APP_NAME, engine::Device::appVersion(), info->SUPPORT_EMAIL));
 }
 
@@ -126,12 +126,12 @@ std::vector<int> Utilities::GenerateShuffleIndices(int length) {
 }
 
 void Utilities::PlayButtonSound() {
-    if (SoundManager* sound = SoundManager::Instance.get())
+    if (SoundManager* sound = SoundManager::Instance().get())
         sound->PlaySound(sound->button, true, 1.0f);
 }
 
 void Utilities::ToggleMute() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->ToggleMute();
+    if (SoundManager* sound = SoundManager::Instance().get()) sound->ToggleMute();
 }
 
 void Utilities::StoreTime(engine::Prefs& prefs, const std::string& ppkey, const DateTime& time) {

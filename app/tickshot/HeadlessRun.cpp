@@ -158,7 +158,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             summary["state"] = toString(gm->gameState());
         else
             summary["state"] = nullptr;
-        if (auto* sm = Brenvik::ScoreManager::Instance.get()) {
+        if (auto* sm = Brenvik::ScoreManager::Instance().get()) {
             summary["score"] = sm->Score();
             summary["highScore"] = sm->HighScore();
         } else {

@@ -19,7 +19,7 @@ TEST(MUV_Session, TypedReadsWritesAddAndSavesOnlyWhenModified) {
     engine::Runtime rt;
     MUV_Session& s = rt.scene().create("Session").add<MUV_Session>();
     s.setVerbose(ENUM_Verbose::STATUS);
-    ASSERT_EQ(MUV_Session::Instance.get(), &s);
+    ASSERT_EQ(MUV_Session::Instance().get(), &s);
     rt.step(0.1f);
 
     EXPECT_EQ(MUV_Session::Float("Player", "Speed"), 0.0f);
@@ -78,7 +78,7 @@ TEST(MUV_Server, SessionIdDigitsAndTheDuplicateThatRefreshesTheSurvivor) {
     engine::Object& copy = rt.scene().create("Copy");
     engine::Ref<engine::Object> copyRef(copy);
     copy.add<MUV_Server>();
-    EXPECT_EQ(MUV_Server::Instance.get(), &first);
+    EXPECT_EQ(MUV_Server::Instance().get(), &first);
     EXPECT_EQ(first.m_SessionId.size(), 14u) << "the duplicate refreshed the survivor's id";
     EXPECT_EQ(MUV_Server::GetUniqueId(), first.m_Id);
     rt.step(0.1f);
@@ -98,7 +98,7 @@ TEST(MUV_System, AppStoreDetectionAndOneSystemForTheRun) {
     });
     rt.loadScene("S");
     rt.step(0.1f);
-    MUV_System* first = MUV_System::Instance.get();
+    MUV_System* first = MUV_System::Instance().get();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isReady());
     EXPECT_EQ(MUV_System::appStore(), ENUM_AppStore::HUAWEI) << "a chosen store stays";
@@ -106,7 +106,7 @@ TEST(MUV_System, AppStoreDetectionAndOneSystemForTheRun) {
     rt.loadScene("S");  // the new copy removes itself; the first one's values stay
     rt.step(0.1f);
     rt.step(0.1f);
-    EXPECT_EQ(MUV_System::Instance.get(), first);
+    EXPECT_EQ(MUV_System::Instance().get(), first);
     EXPECT_EQ(MUV_System::timeUI(), 2.0f);
     EXPECT_EQ(rt.scene().findAll<MUV_System>(true).size(), 1u);
     rt.scene().destroyImmediate(first->object());

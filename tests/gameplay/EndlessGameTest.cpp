@@ -92,13 +92,13 @@ TEST(EndlessGame, KeepsItsFieldScoreAndStatesFromFirstShotToGameOver) {
         ASSERT_EQ(since(run, mark, "hit").size(), 1u) << "shot " << hits;
         expectFieldSound(run, 14);
         EXPECT_EQ(run.gm().listClockPosition.size(), 14u);
-        EXPECT_EQ(Brenvik::ScoreManager::Instance->Score(), hits);
+        EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), hits);
         run.step();
         EXPECT_EQ(run.ui().txtScore->text, std::to_string(hits));
     }
     EXPECT_EQ(run.gm().gameState(), GameState::Playing);
 
-    const int score = Brenvik::ScoreManager::Instance->Score();
+    const int score = Brenvik::ScoreManager::Instance()->Score();
     const size_t mark = run.events.size();
     missOnPurpose(run);
     run.step(2);
@@ -108,8 +108,8 @@ TEST(EndlessGame, KeepsItsFieldScoreAndStatesFromFirstShotToGameOver) {
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0]["panel"], "gameOver");
     EXPECT_EQ(panels[0]["texts"]["finalScoreValue"],
-              std::to_string(Brenvik::ScoreManager::Instance->Score()));
-    EXPECT_GE(Brenvik::ScoreManager::Instance->Score(), score);
+              std::to_string(Brenvik::ScoreManager::Instance()->Score()));
+    EXPECT_GE(Brenvik::ScoreManager::Instance()->Score(), score);
     EXPECT_FALSE(panels[0]["texts"].contains("randomText"));
     auto sounds = since(run, mark, "sound");
     ASSERT_FALSE(sounds.empty());
@@ -255,7 +255,7 @@ TEST(EndlessGame, RetryLastShotReplaysTheSnapshotOncePerGame) {
     run.step(2);
     GameplayUI& ui = run.ui();
     ASSERT_TRUE(ui.btnRetryLastShoot->object().activeSelf());
-    const int score = Brenvik::ScoreManager::Instance->Score();
+    const int score = Brenvik::ScoreManager::Instance()->Score();
     const size_t states = run.eventsOf("state").size();
     ASSERT_TRUE(run.press(*ui.btnRetryLastShoot));
     EXPECT_FALSE(run.gm().gameOver);
@@ -268,12 +268,12 @@ TEST(EndlessGame, RetryLastShotReplaysTheSnapshotOncePerGame) {
     ASSERT_EQ(run.clocks().size(), snapshot.size());
     ASSERT_NE(run.shooter(), nullptr);
     EXPECT_EQ(run.shooter()->object().position().xy(), snapshot[0].position);
-    EXPECT_EQ(Brenvik::ScoreManager::Instance->Score(), score);
+    EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), score);
 
     // Play on; the state stays GameOver (no transition leads back to Playing).
     ASSERT_TRUE(run.shootWhenAimed());
     run.resolveShot();
-    EXPECT_EQ(Brenvik::ScoreManager::Instance->Score(), score + 1);
+    EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), score + 1);
     EXPECT_EQ(run.gm().gameState(), GameState::GameOver);
     EXPECT_EQ(run.eventsOf("state").size(), states);
 

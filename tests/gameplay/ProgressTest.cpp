@@ -47,7 +47,7 @@ TEST_P(CheckAndSaveLevel, AddsTheLevelOnceAndKeepsTheHighestSolved) {
     EXPECT_EQ(rt.prefs().getString(GameManager::LEVEL_SOLVED), c.solvedAfter);
     EXPECT_EQ(rt.prefs().getString(GameManager::LEVEL_HAS_STAR), c.starAfter);
     EXPECT_EQ(rt.prefs().getInt(GameManager::MAX_LEVEL_SOLVED), c.maxAfter);
-    EXPECT_EQ(Brenvik::CoinManager::Instance->Coins(), c.coins);
+    EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), c.coins);
     GameManager::resetStatics();
 }
 

@@ -129,8 +129,8 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     EXPECT_EQ(prefs.getString(GameManager::LEVEL_SOLVED), "3;");
     EXPECT_EQ(prefs.getString(GameManager::LEVEL_HAS_STAR), c.star ? "3;" : "");
     EXPECT_EQ(prefs.getInt(GameManager::MAX_LEVEL_SOLVED), 3);
-    EXPECT_EQ(Brenvik::CoinManager::Instance->Coins(), c.star ? 1 : 0);
-    EXPECT_EQ(Brenvik::ScoreManager::Instance->Score(), 0);
+    EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), c.star ? 1 : 0);
+    EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), 0);
 
     auto sounds = run.eventsOf("sound");
     ASSERT_EQ(sounds.size(), 1u);
@@ -195,7 +195,7 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
         EXPECT_FALSE(store->hasKey(GameManager::MAX_LEVEL_SOLVED));
         EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 5);
     }
-    EXPECT_EQ(Brenvik::CoinManager::Instance->Coins(), 5);
+    EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), 5);
 
     run.rt.reloadScene();
     run.step();
@@ -246,7 +246,7 @@ TEST(QuestGame, SolvingAgainAddsNothingAndALaterStarAddsOneCoin) {
     run.resolveShot();
     EXPECT_EQ(run.rt.prefs().getString(GameManager::LEVEL_SOLVED), "3;");
     EXPECT_EQ(run.rt.prefs().getString(GameManager::LEVEL_HAS_STAR), "3;");
-    EXPECT_EQ(Brenvik::CoinManager::Instance->Coins(), 1);
+    EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), 1);
 }
 
 TEST(QuestGame, GameOverShowsAMessageAndNoScore) {
@@ -551,7 +551,7 @@ TEST(QuestGame, ButtonsAndKeysLoadTheNextLevelTheSameOneOrTheMenu) {
 TEST(QuestGame, RetryReloadsTheLevelAndServicesStay) {
     GameRun run;
     startQuest(run, twoClockLevel(2, 30.0f));
-    Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance.get();
+    Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance().get();
     ASSERT_TRUE(run.shootWhenAimed(true));
     run.resolveShot();
     run.step(2);
@@ -559,7 +559,7 @@ TEST(QuestGame, RetryReloadsTheLevelAndServicesStay) {
     run.step();
     EXPECT_EQ(run.gm().gameState(), GameState::Playing);
     EXPECT_EQ(run.clocks().size(), 2u);
-    EXPECT_EQ(Brenvik::ScoreManager::Instance.get(), score);
+    EXPECT_EQ(Brenvik::ScoreManager::Instance().get(), score);
     EXPECT_EQ(run.rt.scene().findAll<Brenvik::ScoreManager>().size(), 1u);
     EXPECT_EQ(run.rt.scene().findAll<Brenvik::SoundManager>().size(), 1u);
     EXPECT_EQ(run.rt.scene().findAll<Brenvik::CoinManager>().size(), 1u);

@@ -168,7 +168,7 @@ TEST_F(SoundRun, ALaterCopyRemovesItselfAndTheFirstKeepsItsCounts) {
     copy.add<engine::AudioSource>();
     copy.add<SoundManager>();
     EXPECT_TRUE(copy.removed());
-    EXPECT_EQ(SoundManager::Instance.get(), sounds);
+    EXPECT_EQ(SoundManager::Instance().get(), sounds);
     EXPECT_EQ(sounds->passLevel.simultaneousPlayCount, 1);
     EXPECT_TRUE(sounds->object().keptAcrossLoads());
 }
@@ -207,7 +207,7 @@ TEST(ScoreManagerTest, NotifiesInOrderAndRaisesTheBestScoreOnlyWhenPassed) {
     engine::Object& copy = rt.scene().create("Score2");
     copy.add<ScoreManager>();
     EXPECT_TRUE(copy.removed());
-    EXPECT_EQ(ScoreManager::Instance.get(), &score);
+    EXPECT_EQ(ScoreManager::Instance().get(), &score);
     EXPECT_EQ(score.Score(), -2);
     ScoreManager::resetStatics();
 }
@@ -226,15 +226,15 @@ TEST(ScoreManagerTest, BestScorePersistsInTheStoreFileAcrossRuns) {
             ASSERT_TRUE(run.shootWhenAimed());
             run.resolveShot();
         }
-        best = ScoreManager::Instance->Score();
+        best = ScoreManager::Instance()->Score();
         EXPECT_EQ(best, 3);
     }
     {
         GameRun run(14, engine::Prefs::open(path));
         run.load();
         run.step(2);
-        EXPECT_EQ(ScoreManager::Instance->Score(), 0);
-        EXPECT_EQ(ScoreManager::Instance->HighScore(), best);
+        EXPECT_EQ(ScoreManager::Instance()->Score(), 0);
+        EXPECT_EQ(ScoreManager::Instance()->HighScore(), best);
         EXPECT_EQ(run.ui().txtBestScore->text, std::to_string(best));
         EXPECT_EQ(run.ui().txtScore->text, "0");
     }
@@ -278,6 +278,6 @@ TEST(CoinManagerTest, KeepsTheBalanceInTheStore) {
     engine::Object& copy = rt.scene().create("Coins2");
     copy.add<CoinManager>();
     EXPECT_TRUE(copy.removed());
-    EXPECT_EQ(CoinManager::Instance.get(), &coins);
+    EXPECT_EQ(CoinManager::Instance().get(), &coins);
     CoinManager::resetStatics();
 }

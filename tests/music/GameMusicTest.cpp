@@ -119,7 +119,7 @@ TEST(GameMusic, EndlessGameIsHeardToRiseToForteAndStop) {
     EXPECT_FLOAT_EQ(audio.groupDecibels("soft"), 0.0f);
     EXPECT_FLOAT_EQ(audio.groupDecibels("med"), -80.0f);
     EXPECT_FLOAT_EQ(audio.groupDecibels("forte"), -80.0f);
-    while (Brenvik::ScoreManager::Instance->Score() < 25) {
+    while (Brenvik::ScoreManager::Instance()->Score() < 25) {
         ASSERT_TRUE(run.shootWhenAimed());
         run.resolveShot();
     }

@@ -75,7 +75,7 @@ TEST(GameSceneMachines, EveryGameCountsInTheSession) {
     GameManager::gameMode = GameMode::Endless;
     run.load();
     run.step(2);
-    ASSERT_TRUE(Corvander::MUV_Session::Instance);
+    ASSERT_TRUE(Corvander::MUV_Session::Instance());
     EXPECT_EQ(Corvander::MUV_Session::Int(GamesPlayed::kObject, GamesPlayed::kData), 1);
     EXPECT_EQ(Corvander::MUV_Server::sessionId().size(), 14u);
     run.rt.reloadScene();  // leaving the game saves; the next one counts on

@@ -78,10 +78,10 @@ TEST(MenuRecords, SettingsShowALinkButtonOnlyWhereTheBuildSetsItAndTheDesktopOpe
     {
         MenuRun run(3);
         run.load();
-        ASSERT_TRUE(AppInfo::Instance);
-        AppInfo::Instance->FACEBOOK_ID = "tickshot.page";
-        AppInfo::Instance->SUPPORT_EMAIL = "help@example.org";
-        AppInfo::Instance->BUNDLE_ID = "org.example.tickshot";  // no store on a desktop
+        ASSERT_TRUE(AppInfo::Instance());
+        AppInfo::Instance()->FACEBOOK_ID = "tickshot.page";
+        AppInfo::Instance()->SUPPORT_EMAIL = "help@example.org";
+        AppInfo::Instance()->BUNDLE_ID = "org.example.tickshot";  // no store on a desktop
         run.step();
         ASSERT_TRUE(run.press(run.button("btnSetting")));
         const std::vector<bool> expected = {true, false, true, false, false};

@@ -164,10 +164,10 @@ TEST(MenuScreen, StarCounterShowsTheCoinBalance) {
     run.start();
     run.step();
     EXPECT_EQ(run.menu().txtStar->text, "4");
-    Brenvik::CoinManager::Instance->AddCoins(3);  // coins from any source count
+    Brenvik::CoinManager::Instance()->AddCoins(3);  // coins from any source count
     run.step();
     EXPECT_EQ(run.menu().txtStar->text, "7");
-    Brenvik::CoinManager::Instance->RemoveCoins(10);
+    Brenvik::CoinManager::Instance()->RemoveCoins(10);
     run.step();
     EXPECT_EQ(run.menu().txtStar->text, "-3");
 }
@@ -178,7 +178,7 @@ TEST(MenuScreen, SoundButtonsFollowTheMuteSetting) {
     ASSERT_TRUE(run.press(run.button("btnSetting")));
     engine::Object& on = run.button("btnSoundOn").object();
     engine::Object& off = run.button("btnSoundOff").object();
-    auto* source = Brenvik::SoundManager::Instance->AudioSource();
+    auto* source = Brenvik::SoundManager::Instance()->AudioSource();
 
     struct Step {
         engine::Object* press;
@@ -249,7 +249,7 @@ TEST(MenuScreen, ATrackOfTheSoundManagerSilencesTheLayers) {
     run.start();
     battle_master* music = run.rt.scene().find<battle_master>();
     ASSERT_NE(music, nullptr);
-    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance.get();
+    Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance().get();
     Brenvik::Sound track;
     track.clip = music->layerSource(0)->clip;
     sound->PlayMusic(track, true);

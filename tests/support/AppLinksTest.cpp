@@ -109,7 +109,7 @@ TEST(AppLinks, LinksAreComposedOnceAndASecondAppInfoGoes) {
     first.APPSTORE_ID = "123";
     first.FACEBOOK_ID = "page";
     const std::string prefix = first.APPSTORE_LINK;
-    EXPECT_EQ(AppInfo::Instance.get(), &first);
+    EXPECT_EQ(AppInfo::Instance().get(), &first);
     rt.step(1.0f / 60);
     EXPECT_EQ(first.APPSTORE_LINK, prefix + "123");
     EXPECT_EQ(first.APPSTORE_SHARE_LINK, "https://itunes.apple.com/app/id123");
@@ -121,7 +121,7 @@ TEST(AppLinks, LinksAreComposedOnceAndASecondAppInfoGoes) {
     later.add<AppInfo>();
     EXPECT_TRUE(later.removed());  // at once, in its creation step
     rt.step(1.0f / 60);
-    EXPECT_EQ(AppInfo::Instance.get(), &first);
+    EXPECT_EQ(AppInfo::Instance().get(), &first);
     EXPECT_EQ(first.APPSTORE_LINK, prefix + "123");
     rt.scene().destroyImmediate(first.object());
 }

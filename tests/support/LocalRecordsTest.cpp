@@ -138,7 +138,7 @@ TEST(LocalRecords, EndlessGameOverReportsTheScoreAndSharesAPicture) {
     }
     ASSERT_TRUE(run.gm().gameOver);
     run.stepSeconds(1.0f);
-    const int score = Brenvik::ScoreManager::Instance->Score();
+    const int score = Brenvik::ScoreManager::Instance()->Score();
     auto entries = ScoreReporter::read(run.rt.prefs(), "Score");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].score, score);
