@@ -1,13 +1,11 @@
 #include "scenes/FirstScene.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -23,7 +21,6 @@
 #include "scenes/Services.h"
 #include "scenes/SupportExtras.h"
 #include "scenes/UiBuild.h"
-#include "screens/ColorHandler.h"
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
@@ -35,14 +32,7 @@ using engine::Vec2;
 
 using namespace ui_build;
 
-const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
-const engine::Color kStarColor = engine::Color::hex(0xFFD23F);
 const engine::Color kLockedColor = engine::Color::hex(0x9E9E9E);
-
-// Both panels cover the menu below the star counter.
-const Vec2 kPanelAnchor{0.5f, 0.0f};
-const Vec2 kPanelSize{1080.0f, 1720.0f};
-const Vec2 kPanelPosition{0.0f, 860.0f};
 
 // The level grid: a page is one cell of the content; page step = cell width + spacing.
 const Vec2 kViewSize{900.0f, 1140.0f};
@@ -54,17 +44,6 @@ constexpr int kPageColumns = 3;
 constexpr int kPageRows = 4;
 const Vec2 kLevelCell{240.0f, 230.0f};
 const Vec2 kLevelSpacing{40.0f, 40.0f};
-
-// A white button named after its field, its caption in the background colour.
-engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
-                          Vec2 position, Vec2 size, const std::string& caption, int fontSize,
-                          std::function<void()> onPress) {
-    engine::Button& button = ui_build::addButton(parent, name, anchor, position, size, caption,
-                                                 fontSize, kButtonColor, engine::Color::white());
-    button.addListener(std::move(onPress));
-    button.object().findChild("Text")->add<ColorHandler>();
-    return button;
-}
 
 engine::TemplatePtr levelGroupTemplate() {
     auto tmpl = std::make_shared<engine::Template>();
@@ -107,7 +86,7 @@ engine::TemplatePtr levelButtonTemplate() {
         engine::Object& star = uiObject(root, "Star", kTopRight, {-36.0f, -36.0f}, {72.0f, 72.0f});
         auto& starImage = star.add<engine::Image>();
         starImage.sprite = GameArt::kImageStar;
-        starImage.color = kStarColor;
+        starImage.color = kGoldColor;
         starImage.raycastTarget = false;
         star.add<engine::Outline>();
     };
@@ -153,9 +132,7 @@ void buildFirstScene(engine::Scene& scene) {
     GameField::buildCamera(scene);
     buildLayeredMusic(scene, nullptr);
 
-    engine::Object& canvas = scene.create("Canvas");
-    canvas.add<engine::Canvas>();
-    canvas.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::Object& canvas = addCanvas(scene);
 
     // The controller is added last, so that the grid is built (in the scroller's start step)
     // while its panel is still shown, and the controller's start step then hides the panels.
@@ -173,31 +150,31 @@ void buildFirstScene(engine::Scene& scene) {
         uiObject(canvas, "imgStar", kTopRight, {-250.0f, -110.0f}, {96.0f, 96.0f});
     auto& starImage = starIcon.add<engine::Image>();
     starImage.sprite = GameArt::kImageStar;
-    starImage.color = kStarColor;
+    starImage.color = kGoldColor;
     starImage.raycastTarget = false;
     engine::Text& stars =
         addLabel(canvas, "txtStar", kTopRight, {-110.0f, -110.0f}, {170.0f, 110.0f}, "0", 72);
 
     engine::Button& quest =
-        addButton(canvas, "btnLevelMode", kMiddle, {0.0f, 90.0f}, {640.0f, 170.0f}, "Quest", 84,
-                  bind(&LevelSelectionUI::HandleLevelModeButton));
+        addMenuButton(canvas, "btnLevelMode", kMiddle, {0.0f, 90.0f}, {640.0f, 170.0f}, "Quest", 84,
+                      bind(&LevelSelectionUI::HandleLevelModeButton));
     engine::Button& endless =
-        addButton(canvas, "btnSurvivalMode", kMiddle, {0.0f, -130.0f}, {640.0f, 170.0f}, "Endless",
-                  84, bind(&LevelSelectionUI::HandleSurvivalModeButton));
+        addMenuButton(canvas, "btnSurvivalMode", kMiddle, {0.0f, -130.0f}, {640.0f, 170.0f},
+                      "Endless", 84, bind(&LevelSelectionUI::HandleSurvivalModeButton));
     engine::Button& setting =
-        addButton(canvas, "btnSetting", kBottom, {-350.0f, 260.0f}, {320.0f, 130.0f}, "Settings",
-                  44, bind(&LevelSelectionUI::HandleSettingButton));
+        addMenuButton(canvas, "btnSetting", kBottom, {-350.0f, 260.0f}, {320.0f, 130.0f},
+                      "Settings", 44, bind(&LevelSelectionUI::HandleSettingButton));
     engine::Button& leaderboard =
-        addButton(canvas, "btnLeaderboard", kBottom, {0.0f, 260.0f}, {320.0f, 130.0f},
-                  "Leaderboard", 44, bind(&LevelSelectionUI::ShowLeaderboardUI));
+        addMenuButton(canvas, "btnLeaderboard", kBottom, {0.0f, 260.0f}, {320.0f, 130.0f},
+                      "Leaderboard", 44, bind(&LevelSelectionUI::ShowLeaderboardUI));
     engine::Button& achievement =
-        addButton(canvas, "btnAchievement", kBottom, {350.0f, 260.0f}, {320.0f, 130.0f},
-                  "Achievements", 40, bind(&LevelSelectionUI::ShowAchievementUI));
+        addMenuButton(canvas, "btnAchievement", kBottom, {350.0f, 260.0f}, {320.0f, 130.0f},
+                      "Achievements", 40, bind(&LevelSelectionUI::ShowAchievementUI));
 
     engine::Object& levelPanel = buildLevelPanel(canvas);
     engine::Button& exitLevels =
-        addButton(levelPanel, "btnExitLevelChooser", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f},
-                  "Close", 64, bind(&LevelSelectionUI::HandleExitLeveScrollView));
+        addMenuButton(levelPanel, "btnExitLevelChooser", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f},
+                      "Close", 64, bind(&LevelSelectionUI::HandleExitLeveScrollView));
 
     // Settings come after the grid panel, so they are drawn (and close on Escape) above it.
     engine::Object& settings =
@@ -205,16 +182,16 @@ void buildFirstScene(engine::Scene& scene) {
     settings.add<engine::Image>().sprite = GameArt::kImagePanel;
     addLabel(settings, "TxtSettings", kTop, {0.0f, -110.0f}, {700.0f, 130.0f}, "Settings", 88);
     engine::Button& soundOn =
-        addButton(settings, "btnSoundOn", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f}, "Sound: on",
-                  64, bind(&LevelSelectionUI::HandleSoundButton));
+        addMenuButton(settings, "btnSoundOn", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f},
+                      "Sound: on", 64, bind(&LevelSelectionUI::HandleSoundButton));
     engine::Button& soundOff =
-        addButton(settings, "btnSoundOff", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f}, "Sound: off",
-                  64, bind(&LevelSelectionUI::HandleSoundButton));
-    addButton(settings, "btnMusic", kMiddle, {0.0f, -70.0f}, {560.0f, 150.0f}, "Music on/off", 64,
-              bind(&LevelSelectionUI::HandleMusicButton));
+        addMenuButton(settings, "btnSoundOff", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f},
+                      "Sound: off", 64, bind(&LevelSelectionUI::HandleSoundButton));
+    addMenuButton(settings, "btnMusic", kMiddle, {0.0f, -70.0f}, {560.0f, 150.0f}, "Music on/off",
+                  64, bind(&LevelSelectionUI::HandleMusicButton));
     engine::Button& exitSettings =
-        addButton(settings, "btnExitSettings", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f}, "Close",
-                  64, bind(&LevelSelectionUI::HandleExitSettingsButton));
+        addMenuButton(settings, "btnExitSettings", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f},
+                      "Close", 64, bind(&LevelSelectionUI::HandleExitSettingsButton));
     const MenuExtras extras = buildMenuExtras(canvas, settings, support, bind);
     // Back closes the topmost open panel, one per press.
     addBackKey(canvas,

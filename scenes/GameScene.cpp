@@ -5,10 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Outline.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 #include "scenes/GameArt.h"
@@ -30,20 +27,7 @@ using engine::Vec2;
 
 using namespace ui_build;
 
-const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
-const engine::Color kShootColor = engine::Color::hex(0xFFD23F);
-const engine::Color kButtonTextColor = engine::Color::hex(0x1B1B1B);
-
-// Play-screen labels carry an outline so that they read on every background colour.
-engine::Text& addLabel(engine::Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                       Vec2 size, const std::string& text, int fontSize,
-                       engine::TextAlign align = engine::TextAlign::MiddleCenter) {
-    engine::Text& label =
-        ui_build::addLabel(parent, name, anchor, position, size, text, fontSize, align);
-    label.object().add<engine::Outline>();
-    return label;
-}
-
+// A screen button: white with a dark caption unless coloured.
 engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
                           Vec2 position, Vec2 size, const std::string& caption, int fontSize,
                           engine::Color color = kButtonColor) {
@@ -53,10 +37,7 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 
 
 GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     using namespace GameArt;
-    engine::Object& canvasObject = scene.create("Canvas");
-    canvasObject.add<engine::Canvas>();
-    canvasObject.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f},
-                                                  {0.0f, 0.0f});
+    engine::Object& canvasObject = addCanvas(scene);
 
     auto& ui = canvasObject.add<GameplayUI>();
     ui.gameManager = &gameManager;
@@ -64,28 +45,29 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     // Top band: back, level or score in the middle, star countdown or best score on the right.
     const float bandY = -kTopBandHeight * 0.5f;
     ui.txtLevel =
-        &addLabel(canvasObject, "txtLevel", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "1", 96);
+        &addOutlinedLabel(canvasObject, "txtLevel", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "1", 96);
     ui.txtScore =
-        &addLabel(canvasObject, "txtScore", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "0", 96);
+        &addOutlinedLabel(canvasObject, "txtScore", kTop, {0.0f, bandY}, {420.0f, 150.0f}, "0", 96);
     // Values sit left-aligned beside their icons, wide enough for "1234" or "25.52" on one line.
     ui.imgCrown = &addImage(canvasObject, "imgCrown", kTopRight, {-330.0f, bandY}, {80.0f, 80.0f},
-                            kImageCrown, engine::Color::hex(0xFFD23F));
-    ui.txtBestScore = &addLabel(canvasObject, "txtBestScore", kTopRight, {-145.0f, bandY},
-                                {270.0f, 110.0f}, "0", 64, engine::TextAlign::MiddleLeft);
+                            kImageCrown, kGoldColor);
+    ui.txtBestScore = &addOutlinedLabel(canvasObject, "txtBestScore", kTopRight, {-145.0f, bandY},
+                                        {270.0f, 110.0f}, "0", 64, engine::TextAlign::MiddleLeft);
     ui.imgStar = &addImage(canvasObject, "imgStar", kTopRight, {-330.0f, bandY}, {80.0f, 80.0f},
-                           kImageStar, engine::Color::hex(0xFFD23F));
-    ui.txtGetStarTime = &addLabel(canvasObject, "txtGetStarTime", kTopRight, {-145.0f, bandY},
-                                  {270.0f, 110.0f}, "--", 64, engine::TextAlign::MiddleLeft);
+                           kImageStar, kGoldColor);
+    ui.txtGetStarTime =
+        &addOutlinedLabel(canvasObject, "txtGetStarTime", kTopRight, {-145.0f, bandY},
+                          {270.0f, 110.0f}, "--", 64, engine::TextAlign::MiddleLeft);
 
     // End panel texts in the middle.
-    ui.txtLevelComplete = &addLabel(canvasObject, "txtLevelComplete", kMiddle, {0.0f, 330.0f},
-                                    {1000.0f, 150.0f}, "", 80);
-    ui.txtRandomText = &addLabel(canvasObject, "txtRandomText", kMiddle, {0.0f, 160.0f},
-                                 {1000.0f, 150.0f}, "", 96);
-    ui.txtFinalScoreLabel = &addLabel(canvasObject, "txtFinalScoreLabel", kMiddle, {0.0f, 330.0f},
-                                      {1000.0f, 120.0f}, "SCORE", 72);
-    ui.txtFinalScoreValue = &addLabel(canvasObject, "txtFinalScoreValue", kMiddle, {0.0f, 160.0f},
-                                      {1000.0f, 200.0f}, "0", 160);
+    ui.txtLevelComplete = &addOutlinedLabel(canvasObject, "txtLevelComplete", kMiddle,
+                                            {0.0f, 330.0f}, {1000.0f, 150.0f}, "", 80);
+    ui.txtRandomText = &addOutlinedLabel(canvasObject, "txtRandomText", kMiddle, {0.0f, 160.0f},
+                                         {1000.0f, 150.0f}, "", 96);
+    ui.txtFinalScoreLabel = &addOutlinedLabel(canvasObject, "txtFinalScoreLabel", kMiddle,
+                                              {0.0f, 330.0f}, {1000.0f, 120.0f}, "SCORE", 72);
+    ui.txtFinalScoreValue = &addOutlinedLabel(canvasObject, "txtFinalScoreValue", kMiddle,
+                                              {0.0f, 160.0f}, {1000.0f, 200.0f}, "0", 160);
 
     // Buttons: shoot in the bottom band (below the lowest row of clocks), the end panel's in the
     // middle; panels never show two buttons that share a place.
@@ -94,7 +76,7 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     ui.gameButtons = &buttons;
     const float shootHeight = kShootButtonTop - 40.0f;
     ui.btnShoot = &addButton(buttons, "btnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
-                             {980.0f, shootHeight}, "SHOOT", 96, kShootColor);
+                             {980.0f, shootHeight}, "SHOOT", 96, kGoldColor);
     ui.btnBack =
         &addButton(buttons, "btnBack", kTopLeft, {110.0f, bandY}, {150.0f, 130.0f}, "<", 80);
     ui.btnRetry =

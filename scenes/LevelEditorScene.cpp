@@ -3,9 +3,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Outline.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
@@ -22,38 +19,23 @@ namespace {
 using engine::Vec2;
 using namespace ui_build;
 
-const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
-const engine::Color kShootColor = engine::Color::hex(0xFFD23F);
-const engine::Color kButtonTextColor = engine::Color::hex(0x1B1B1B);
-
-engine::Text& outlinedLabel(engine::Object& parent, const std::string& name, Vec2 anchor,
-                            Vec2 position, Vec2 size, const std::string& text, int fontSize,
-                            engine::TextAlign align = engine::TextAlign::MiddleCenter) {
-    engine::Text& label = addLabel(parent, name, anchor, position, size, text, fontSize, align);
-    label.object().add<engine::Outline>();
-    return label;
-}
-
 LevelEditorUI& buildScreen(engine::Scene& scene, GameManager& gameManager, float starTime) {
     using namespace GameArt;
-    engine::Object& canvasObject = scene.create("Canvas");
-    canvasObject.add<engine::Canvas>();
-    canvasObject.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f},
-                                                  {0.0f, 0.0f});
+    engine::Object& canvasObject = addCanvas(scene);
     auto& ui = canvasObject.add<LevelEditorUI>();
     ui.levelEditorGameManager = &gameManager;
 
     const float bandY = -kTopBandHeight * 0.5f;
     ui.imgStar = &addImage(canvasObject, "imgStar", kTopRight, {-330.0f, bandY}, {80.0f, 80.0f},
-                           kImageStar, engine::Color::hex(0xFFD23F));
-    ui.txtGetStarTime = &outlinedLabel(canvasObject, "txtGetStarTime", kTopRight, {-145.0f, bandY},
-                                       {270.0f, 110.0f}, StarCountdown::secondsText(starTime), 64,
-                                       engine::TextAlign::MiddleLeft);
-    ui.txtLevelComplete = &outlinedLabel(canvasObject, "txtLevelComplete", kMiddle, {0.0f, 330.0f},
-                                         {1000.0f, 150.0f}, "", 80);
+                           kImageStar, kGoldColor);
+    ui.txtGetStarTime = &addOutlinedLabel(
+        canvasObject, "txtGetStarTime", kTopRight, {-145.0f, bandY}, {270.0f, 110.0f},
+        StarCountdown::secondsText(starTime), 64, engine::TextAlign::MiddleLeft);
+    ui.txtLevelComplete = &addOutlinedLabel(canvasObject, "txtLevelComplete", kMiddle,
+                                            {0.0f, 330.0f}, {1000.0f, 150.0f}, "", 80);
     const float shootHeight = kShootButtonTop - 40.0f;
     ui.btnShoot = &addButton(canvasObject, "btnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
-                             {980.0f, shootHeight}, "SHOOT", 96, kShootColor, kButtonTextColor);
+                             {980.0f, shootHeight}, "SHOOT", 96, kGoldColor, kButtonTextColor);
     ui.btnRetry = &addButton(canvasObject, "btnRetry", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f},
                              "RETRY", 72, kButtonColor, kButtonTextColor);
 

@@ -10,7 +10,6 @@
 #include "scenes/GameArt.h"
 #include "scenes/UiBuild.h"
 #include "screens/AchievementsPanel.h"
-#include "screens/ColorHandler.h"
 #include "screens/LeaderboardPanel.h"
 #include "screens/LevelSelectionUI.h"
 #include "screens/SettingsLinks.h"
@@ -24,22 +23,7 @@ namespace {
 using engine::Vec2;
 using namespace ui_build;
 
-const engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
-// The same place as the other panels: the menu below the star counter.
-const Vec2 kPanelAnchor{0.5f, 0.0f};
-const Vec2 kPanelSize{1080.0f, 1720.0f};
-const Vec2 kPanelPosition{0.0f, 860.0f};
 constexpr float kRowHeight = 110.0f;
-
-engine::Button& addMenuButton(engine::Object& parent, const std::string& name, Vec2 anchor,
-                              Vec2 position, Vec2 size, const std::string& caption, int fontSize,
-                              std::function<void()> onPress) {
-    engine::Button& button = ui_build::addButton(parent, name, anchor, position, size, caption,
-                                                 fontSize, kButtonColor, engine::Color::white());
-    button.addListener(std::move(onPress));
-    button.object().findChild("Text")->add<ColorHandler>();
-    return button;
-}
 
 /// A panel with a title, `count` rows of text and a close button.
 engine::Object& buildPanel(engine::Object& canvas, const std::string& name,

@@ -3,13 +3,23 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/GameArt.h"
+#include "screens/ColorHandler.h"
 #include "screens/NoticeBanner.h"
 
 namespace ui_build {
+
+engine::Object& addCanvas(engine::Scene& scene) {
+    engine::Object& canvas = scene.create("Canvas");
+    canvas.add<engine::Canvas>();
+    canvas.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    return canvas;
+}
 
 engine::Object& uiObject(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                          engine::Vec2 position, engine::Vec2 size) {
@@ -37,6 +47,14 @@ engine::Text& addLabel(engine::Object& parent, const std::string& name, engine::
     return label;
 }
 
+engine::Text& addOutlinedLabel(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                               engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                               int fontSize, engine::TextAlign align) {
+    engine::Text& label = addLabel(parent, name, anchor, position, size, text, fontSize, align);
+    label.object().add<engine::Outline>();
+    return label;
+}
+
 engine::Image& addImage(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, const char* sprite,
                         engine::Color color) {
@@ -60,6 +78,16 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, engin
     text.fontSize = fontSize;
     text.color = textColor;
     text.bold = true;
+    return button;
+}
+
+engine::Button& addMenuButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                              engine::Vec2 position, engine::Vec2 size, const std::string& caption,
+                              int fontSize, std::function<void()> onPress) {
+    engine::Button& button = addButton(parent, name, anchor, position, size, caption, fontSize,
+                                       kButtonColor, engine::Color::white());
+    button.addListener(std::move(onPress));
+    button.object().findChild("Text")->add<ColorHandler>();
     return button;
 }
 

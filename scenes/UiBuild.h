@@ -1,6 +1,7 @@
 #pragma once
-// Builders of interface objects for the scenes: rectangles, labels, images, buttons.
+// Builders of interface objects for the scenes: the canvas, rectangles, labels, images, buttons.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -10,7 +11,8 @@
 
 namespace engine {
 class Object;
-}
+class Scene;
+}  // namespace engine
 
 /// Positions and sizes are in canvas units of the 1080 x 1920 reference; `anchor` is both
 /// anchors of the rectangle (a point of the parent's rectangle, 0..1).
@@ -22,6 +24,21 @@ inline constexpr engine::Vec2 kTopRight{1.0f, 1.0f};
 inline constexpr engine::Vec2 kMiddle{0.5f, 0.5f};
 inline constexpr engine::Vec2 kBottom{0.5f, 0.0f};
 
+/// The buttons of every screen: white, captions dark (or in the background colour on the menu).
+inline constexpr engine::Color kButtonColor = engine::Color::hex(0xF5F5F5);
+inline constexpr engine::Color kButtonTextColor = engine::Color::hex(0x1B1B1B);
+/// The shoot button, the star and the crown.
+inline constexpr engine::Color kGoldColor = engine::Color::hex(0xFFD23F);
+
+/// The menu's panels (level grid, settings, leaderboard, achievements) cover the menu below
+/// the star counter.
+inline constexpr engine::Vec2 kPanelAnchor{0.5f, 0.0f};
+inline constexpr engine::Vec2 kPanelSize{1080.0f, 1720.0f};
+inline constexpr engine::Vec2 kPanelPosition{0.0f, 860.0f};
+
+/// The scene's canvas: a root object "Canvas" whose rectangle fills the screen.
+engine::Object& addCanvas(engine::Scene& scene);
+
 /// A child with a rectangle at `anchor`.
 engine::Object& uiObject(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                          engine::Vec2 position, engine::Vec2 size);
@@ -32,6 +49,11 @@ engine::Object& stretched(engine::Object& parent, const std::string& name,
 engine::Text& addLabel(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                        engine::Vec2 position, engine::Vec2 size, const std::string& text,
                        int fontSize, engine::TextAlign align = engine::TextAlign::MiddleCenter);
+/// A bold label with an outline, so that it reads on every background colour of the play field.
+engine::Text& addOutlinedLabel(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                               engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                               int fontSize,
+                               engine::TextAlign align = engine::TextAlign::MiddleCenter);
 engine::Image& addImage(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, const char* sprite,
                         engine::Color color);
@@ -40,6 +62,11 @@ engine::Image& addImage(engine::Object& parent, const std::string& name, engine:
 engine::Button& addButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                           engine::Vec2 position, engine::Vec2 size, const std::string& caption,
                           int fontSize, engine::Color color, engine::Color textColor);
+/// A menu button (addButton, white) whose caption follows the background colour (ColorHandler);
+/// a press runs `onPress`.
+engine::Button& addMenuButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                              engine::Vec2 position, engine::Vec2 size, const std::string& caption,
+                              int fontSize, std::function<void()> onPress);
 
 /// The player notice banner (NoticeBanner): a dark strip with one wrapped line of text, shown
 /// while there is a notice. Add it last, so that it is drawn above the screen's panels.
