@@ -1,63 +1,16 @@
 #include "DraftSolver.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "HumanBot.h"
 #include "LevelChecker.h"
 #include "LevelDesigner.h"
 #include "LevelRun.h"
+#include "RouteTracker.h"
 #include "SolverBot.h"
-#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "gameplay/BulletController.h"
-#include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "scenes/LevelEditorScene.h"
-
-namespace {
-
-ClockType clockTypeNamed(const std::string& name) {
-    for (int i = 0; i <= static_cast<int>(ClockType::WALL); ++i)
-        if (name == ::toString(static_cast<ClockType>(i))) return static_cast<ClockType>(i);
-    return ClockType::NORMAL;
-}
-
-/// The route from the run's events: shots and hits name their clocks by id, found in the scene
-/// while they stand (a clock hit is removed at the end of the frame).
-struct RouteTracker {
-    engine::Runtime* runtime = nullptr;
-    std::vector<RouteShot> shots;
-    double lastHit = 0.0;
-
-    std::optional<engine::Vec2> clockAt(uint64_t id) const {
-        for (const ClockController* c : runtime->scene().findAll<ClockController>())
-            if (c->clockId() == id) return c->object().position().xy();
-        return std::nullopt;
-    }
-
-    void onEvent(const engine::Telemetry::Event& e) {
-        const std::string& ev = e["ev"].get_ref<const std::string&>();
-        if (ev == "shot") {
-            RouteShot shot;
-            shot.t = e["t"].get<double>();
-            shot.tip = {e["x"].get<float>(), e["y"].get<float>()};
-            shot.from = clockAt(e["clock"].get<uint64_t>()).value_or(shot.tip);
-            shots.push_back(shot);
-        } else if (ev == "bounce" && !shots.empty() && !shots.back().hit) {
-            if (BulletController* bullet = runtime->scene().find<BulletController>())
-                shots.back().bounces.push_back(bullet->object().position().xy());
-        } else if (ev == "hit" && !shots.empty() && !shots.back().hit) {
-            RouteShot& shot = shots.back();
-            shot.hit = true;
-            lastHit = e["t"].get<double>();
-            shot.type = clockTypeNamed(e["type"].get_ref<const std::string&>());
-            shot.to = clockAt(e["clock"].get<uint64_t>()).value_or(shot.tip);
-        }
-    }
-};
-
-}  // namespace
 
 ProofResult DraftSolver::solve(const LevelData& draft, const std::function<bool()>& cancelled) {
     ProofResult result;
@@ -107,8 +60,7 @@ DraftSolver::Play DraftSolver::play(const LevelData& draft, HumanBot* human, dou
     layout.testing = true;
     layout.cameraPan = false;
     rt.registerScene("Proof", [&layout](engine::Scene& s) { LevelEditorScene::build(s, layout); });
-    RouteTracker tracker;
-    tracker.runtime = &rt;
+    RouteTracker tracker(rt);
     rt.telemetry().setSink([&tracker](const engine::Telemetry::Event& e) { tracker.onEvent(e); });
     SolverBot solver(maxSeconds);
     rt.setInputHook([&solver, human](engine::Runtime& r) {
@@ -134,7 +86,8 @@ DraftSolver::Play DraftSolver::play(const LevelData& draft, HumanBot* human, dou
             break;
         }
     }
-    result.shots = std::move(tracker.shots);
-    result.time = result.outcome == Play::Outcome::Solved ? tracker.lastHit : rt.time().time();
+    for (const RouteTracker::Shot& s : tracker.shots())
+        result.shots.push_back({s.t, s.from, s.tip, s.bouncePoints, s.hit, s.to, s.type});
+    result.time = result.outcome == Play::Outcome::Solved ? tracker.lastHit() : rt.time().time();
     return result;
 }

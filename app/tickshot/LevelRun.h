@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "gameplay/GameTypes.h"
+#include "RouteTracker.h"
 #include "gameplay/LevelData.h"
 
 namespace engine {
@@ -25,20 +24,8 @@ class LevelRun {
   public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    /// One shot of a play: fired at `t` (seconds of game time since the scene load) from the
-    /// clock at `from`; `hit` tells whether it touched the clock at `to` of `type`.
-    struct Shot {
-        double t = 0.0;
-        engine::Vec2 from;
-        engine::Vec2 tip;
-        float arrowSpeed = 0.0f;  ///< degrees per second of the firing arrow
-        bool hit = false;
-        int bounces = 0;  ///< walls the bullet bounced off before it landed
-        double hitT = 0.0;
-        engine::Vec2 to;
-        float targetScale = 0.0f;
-        ClockType type = ClockType::NORMAL;
-    };
+    /// One shot of a play, as the route tracker reads it from the run's events.
+    using Shot = RouteTracker::Shot;
 
     enum class Outcome {
         Solved,      ///< GameState LevelCompleted
@@ -75,8 +62,6 @@ class LevelRun {
     static const char* toString(Outcome outcome);
 
   private:
-    struct Tracker;
-
     std::unique_ptr<GameSession> session_;
-    std::unique_ptr<Tracker> tracker_;
+    std::unique_ptr<RouteTracker> tracker_;
 };
