@@ -3,30 +3,23 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
-#include "engine/fsm/Action.h"
 #include "engine/fsm/Variable.h"
+#include "engine/fsm/actions/CompareAction.h"
 
 namespace engine::fsm {
 
-class IntCompare : public Action {
+class IntCompare : public CompareAction {
   public:
     std::shared_ptr<IntVar> integer1;
     int32_t integer2 = 0;
-    std::string equal;
-    std::string lessThan;
-    std::string greaterThan;
-    bool everyFrame = false;
 
     const char* typeName() const override { return "IntCompare"; }
-    void reset() override;
-    void settings(Settings& s) override;
-    void onEnter() override;
-    void onUpdate() override;
 
-  private:
-    void compare();
+  protected:
+    int order() const override;
+    void resetOperands() override;
+    void operandSettings(Settings& s) override;
 };
 
 }  // namespace engine::fsm
