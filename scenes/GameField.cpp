@@ -8,7 +8,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "framework/MUV_Destroy.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
@@ -94,6 +93,7 @@ void buildBullet(engine::Object& root) {
     root.add<BulletController>();
 }
 
+// An effect; whoever plays it removes it after its start lifetime.
 engine::TemplatePtr particleTemplate(std::string name, const char* shape, float lifetime,
                                      engine::Color color, int count) {
     return std::make_shared<engine::Template>(
@@ -103,8 +103,6 @@ engine::TemplatePtr particleTemplate(std::string name, const char* shape, float 
                              particles.startLifetime = lifetime;
                              particles.startColor = color;
                              particles.count = count;
-                             // A spent effect removes itself wherever it was made.
-                             root.add<Corvander::MUV_Destroy>().m_TimeToDie = lifetime;
                          }});
 }
 

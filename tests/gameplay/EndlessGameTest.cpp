@@ -127,6 +127,9 @@ TEST(EndlessGame, KeepsItsFieldScoreAndStatesFromFirstShotToGameOver) {
     ASSERT_NE(particles, nullptr);
     EXPECT_FLOAT_EQ(particles->object().position().x, 0.0f);
     EXPECT_FLOAT_EQ(particles->object().position().y, 5.0f);
+    // Spent, the effect is removed.
+    run.stepSeconds(particles->startLifetime);
+    EXPECT_EQ(run.rt.scene().find<engine::ParticleSystem>(), nullptr);
 }
 
 TEST(EndlessGame, BigBulletSeriesFollowsItsCounter) {
