@@ -9,6 +9,7 @@ struct ClockData {
     bool isShootingClock = false;
     ClockType clockType = ClockType::NORMAL;
     ArrowRotatingDirection arrowRoratingDirection = ArrowRotatingDirection::CLOCKWISE;
+    /// Degrees per second.
     float arrowRotatingSpeed = 0.0f;
     engine::Vec2 position;
     engine::Vec2 scale;

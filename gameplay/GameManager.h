@@ -43,6 +43,7 @@ class GameManager : public engine::Component {
     static void resetStatics();
 
     bool enablePremiumFeatures = true;
+    /// Frames per second; a setting nothing applies (the runner keeps its own pace).
     int targetFrameRate = 30;
     GameEnvironment gameEnvironment = GameEnvironment::PLAY;
     engine::Ref<GameplayUI> gameplayUI;
@@ -70,18 +71,28 @@ class GameManager : public engine::Component {
     /// Grid points occupied by clocks (endless mode only); exact comparison.
     std::vector<engine::Vec2> listClockPosition;
     std::optional<ClockData> lastShootingClock;
+    /// World units per second.
     float bulletSpeed = 10.0f;
+    /// Factor on a big bullet's scale.
     float bigBulletScaleUp = 3.0f;
+    /// Clocks on an endless field: a shot adds one while there are fewer.
     int maxClockNumber = 15;
+    /// Slowest and fastest hand, degrees per second.
     float minRotatingSpeed = 50.0f;
     float maxRotatingSpeed = 300.0f;
+    /// Shots: the big bullets a BIG_BULLET clock grants.
     int bigBulletTime = 5;
     /// Seconds (a whole number) the walls stay after a wall clock is hit.
     int showWallsTime = 10;
+    /// Seconds of a clock's grow-in; also the wait before shooting opens.
     float clockScaleUpTime = 0.3f;
+    /// Seconds of a clock's shrink-out.
     float clockScaleDownTime = 0.3f;
+    /// Seconds of each half of a clock's bounce.
     float clockScaleBounceTime = 0.1f;
+    /// Probability (0 to 1) that a random clock is a candidate for a special kind.
     float unNormalClockFrequency = 0.5f;
+    /// Probability (0 to 1) that a candidate of each special kind is kept.
     float bigBulletClockFrequency = 0.5f;
     float fillGridClockFrequency = 0.5f;
     float speedUpClockFrequency = 0.5f;

@@ -9,6 +9,7 @@
 /// Plain record; always has its own (possibly empty) clock list.
 struct LevelData {
     int32_t levelNumber = 0;
+    /// Seconds.
     float getStarTime = 0.0f;
     std::vector<ClockData> listClockData;
 

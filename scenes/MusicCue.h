@@ -24,8 +24,10 @@ class MusicCue : public engine::Component {
     engine::Ref<engine::Object> medVolume;
     engine::Ref<engine::Object> forteVolume;
     engine::Ref<engine::Object> stopVolume;
+    /// Points of an endless game from which the medium and the forte layer play.
     int endlessMedScore = 10;
     int endlessForteScore = 25;
+    /// Clocks left to hit in a quest level from which the forte layer plays.
     int questForteClocksLeft = 2;
 
     /// The layer the game calls for now.

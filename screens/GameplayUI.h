@@ -77,6 +77,7 @@ class GameplayUI : public engine::Component {
     std::string randomMessage(const std::vector<std::string>& list);
     void emitPanel(const char* panel) const;
 
+    /// Seconds left on the star countdown.
     float getStarTime = 0.0f;
     bool stopCheck = false;
     // Retry-last-shot is offered at most once per game; a star lost before the miss stays lost.

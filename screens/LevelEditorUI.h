@@ -52,6 +52,7 @@ class LevelEditorUI : public engine::Component, public LevelEditorView {
   private:
     bool inEditor() const;
 
+    /// Seconds left on the star countdown.
     float getStarTime = 0.0f;
     bool stopCheck = false;
     bool stopCountTime = false;

@@ -19,7 +19,8 @@ class Object;
 /// pressable, the others tinted `disableColor`, opened at the page left last in this run.
 class LevelScroller : public engine::Component {
   public:
-    /// Anchored x of the grid content, restored at every build; updated by the page snap.
+    /// Anchored x of the grid content in canvas units, restored at every build; updated by the
+    /// page snap.
     /// Process-wide: 0 at process start.
     static float anchoredPositionX;
     /// Back to the process-start position (tests).

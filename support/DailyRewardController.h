@@ -24,7 +24,7 @@ class DailyRewardController : public engine::Component {
     int rewardIntervalHours = 6;
     int rewardIntervalMinutes = 0;
     int rewardIntervalSeconds = 0;
-    /// A reward lies between these, both included.
+    /// A reward lies between these, both included: coins.
     int minRewardValue = 20;
     int maxRewardValue = 50;
 

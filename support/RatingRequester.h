@@ -14,6 +14,7 @@ enum class RequestMode : int32_t { GameBased = 0, TimeBased = 1 };
 class RatingRequester : public engine::Component {
   public:
     RequestMode requestMode = RequestMode::GameBased;
+    /// Games played (GameBased) or days (TimeBased) before the first prompt and between two.
     int gamesPlayedAfterInstall = 2;
     int gamesPlayedBetweenRequests = 10;
     int daysAfterInstall = 14;

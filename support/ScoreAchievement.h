@@ -7,6 +7,7 @@ namespace Brenvik {
 
 struct ScoreAchievement {
     std::string achievementName;
+    /// Points in one endless game.
     int scoreToUnlock = 0;
 };
 

@@ -18,6 +18,7 @@ namespace Brenvik {
 /// One sound effect: its clip and the number of its plays currently counted as running.
 struct Sound {
     engine::AudioClipPtr clip;
+    /// Plays of this entry counted as running; 0 at rest.
     int simultaneousPlayCount = 0;
 };
 
@@ -46,6 +47,7 @@ class SoundManager : public engine::Component {
     /// The notifications back to empty (tests).
     static void resetStatics();
 
+    /// Plays of one entry that may run at once.
     int maxSimultaneousSounds = 7;
     Sound button;
     Sound passLevelWithStar;
