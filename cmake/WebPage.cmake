@@ -11,9 +11,6 @@ set(web_resources ${CMAKE_SOURCE_DIR}/${web_resources_rel})
 set(web_library_funcs ${CMAKE_BINARY_DIR}/library-funcs.json)
 file(WRITE ${web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
-# The sounds are synthesized by the page itself at start (app/synth), not carried in its data.
-file(GLOB web_synth_sources CONFIGURE_DEPENDS app/synth/*.cpp)
-list(REMOVE_ITEM web_synth_sources ${CMAKE_SOURCE_DIR}/app/synth/main.cpp)
 # The page's data is packed at the root of its file system, laid out as a project tree.
 set(TICKSHOT_DATA_FROM_PROGRAM ".")
 set(TICKSHOT_DATA_ASSET_FOLDER "Assets/_Zendrival")
@@ -21,8 +18,8 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallLayout.h.in
                ${CMAKE_BINARY_DIR}/generated/tickshot/InstallLayout.h @ONLY)
 
 add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp app/tickshot/GameSession.cpp
-                            app/tickshot/DataLocation.cpp ${web_synth_sources})
-target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/app/synth)
+                            app/tickshot/DataLocation.cpp)
+target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app)
 # EM_ASM blocks name their arguments $0, $1...
 target_compile_options(tickshot_web PRIVATE -Wno-dollar-in-identifier-extension
                                             -Wno-gnu-zero-variadic-macro-arguments)
@@ -42,3 +39,21 @@ set_property(TARGET tickshot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR
 
 add_custom_command(TARGET tickshot_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${web_out}/index.html)
+
+# The sounds are not carried in the page's data: a worker synthesizes them (app/synth) while the
+# game loads, and the page writes them into the game's file system before it starts (page.js).
+file(GLOB web_synth_sources CONFIGURE_DEPENDS app/synth/*.cpp)
+list(REMOVE_ITEM web_synth_sources ${CMAKE_SOURCE_DIR}/app/synth/main.cpp)
+add_executable(tickshot_sounds app/web/SoundWorker.cpp ${web_synth_sources})
+target_include_directories(tickshot_sounds PRIVATE ${CMAKE_SOURCE_DIR}/app/synth)
+target_compile_options(tickshot_sounds PRIVATE -Wno-dollar-in-identifier-extension
+                                               -Wno-gnu-zero-variadic-macro-arguments)
+target_link_libraries(tickshot_sounds PRIVATE tickshot_engine)
+set_target_properties(tickshot_sounds PROPERTIES OUTPUT_NAME tickshot-sounds SUFFIX .js
+                                                 RUNTIME_OUTPUT_DIRECTORY ${web_out})
+target_link_options(tickshot_sounds PRIVATE
+  -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/sound-worker.js")
+set_property(TARGET tickshot_sounds APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/app/web/sound-worker.js)
+add_dependencies(tickshot_web tickshot_sounds)

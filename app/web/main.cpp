@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "ClipWriter.h"
 #include "SyncedPrefs.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/WindowRunner.h"
@@ -42,7 +41,11 @@ void persist() {
 
 void frame() {
     try {
-        double begin = game->timed ? emscripten_get_now() : 0.0;
+        double begin = 0.0;
+        if (game->timed) {
+            EM_ASM({ Module.tickshotWaitDrawn(); });  // what the browser had queued is done
+            begin = emscripten_get_now();
+        }
         bool more = game->runner->frame();
         if (game->timed)
             EM_ASM({ Module.tickshotTimeFrame($0, $1); }, begin, emscripten_get_now() - begin);
@@ -117,15 +120,6 @@ int main(int argc, char** argv) {
     }
     // The packed data is a project tree at the root of the page's file system.
     setenv("TICKSHOT_ROOT", "/", 1);
-    // The sounds and music, made by the same code that makes them for the desktop build.
-    double synthStart = emscripten_get_now();
-    try {
-        synth::writeClips("/Assets/_Zendrival/Resources");
-    } catch (const std::exception& e) {
-        notice(std::string("the game plays without sound: ") + e.what());
-    }
-    EM_ASM({ Module.tickshotSynthMs = $0; }, emscripten_get_now() - synthStart);
-
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     try {

@@ -14,9 +14,13 @@
   // pixel back waits until the GPU process (a CPU rasteriser without a GPU) has drawn the frame.
   Module.tickshotFrameMs = [];
   Module.tickshotDrawnMs = [];
-  Module.tickshotTimeFrame = function (begin, callbackMs) {
+  // The wait runs before each timed frame too, so a frame's figure holds only its own drawing.
+  Module.tickshotWaitDrawn = function () {
     var gl = Module.ctx;
     if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+  };
+  Module.tickshotTimeFrame = function (begin, callbackMs) {
+    Module.tickshotWaitDrawn();
     Module.tickshotFrameMs.push(callbackMs);
     Module.tickshotDrawnMs.push(performance.now() - begin);
   };
@@ -68,6 +72,52 @@
       if (err) console.warn('tickshot: IndexedDB cannot be read: ' + err);
       removeRunDependency('tickshot-store');
     });
+  });
+
+  // The sounds and music are synthesized in a worker (tickshot-sounds.js) while the game loads;
+  // the program starts once they are in its file system. Without them it plays silent.
+  var kClipFolder = '/Assets/_Zendrival/Resources/';
+  var sounds = null;
+  var soundsWaiting = false;
+  function writeSounds() {
+    if (!sounds || !soundsWaiting) return;
+    soundsWaiting = false;
+    if (sounds.error) {
+      Module.tickshotNotice('the game plays without sound: ' + sounds.error);
+    } else {
+      sounds.clips.forEach(function (clip) {
+        var path = kClipFolder + clip.path;
+        var folder = '';
+        path.split('/').slice(1, -1).forEach(function (part) {
+          folder += '/' + part;
+          if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+        });
+        FS.writeFile(path, clip.data);
+      });
+    }
+    Module.tickshotClips = sounds.clips ? sounds.clips.map(function (clip) { return clip.path; }) : [];
+    Module.tickshotSynthMs = sounds.ms;
+    Module.tickshotSoundsAt = performance.now();
+    removeRunDependency('tickshot-sounds');
+  }
+  try {
+    var worker = new Worker('tickshot-sounds.js');
+    worker.onmessage = function (e) {
+      sounds = e.data;
+      worker.terminate();
+      writeSounds();
+    };
+    worker.onerror = function (e) {
+      sounds = { error: 'its synthesizer could not run (' + (e.message || 'no worker') + ')' };
+      writeSounds();
+    };
+  } catch (e) {
+    sounds = { error: 'this browser runs no workers' };
+  }
+  Module.preRun.push(function () {
+    addRunDependency('tickshot-sounds');
+    soundsWaiting = true;
+    writeSounds();
   });
 
   // After the first frame is shown: the page's start is over.

@@ -29,8 +29,9 @@ async function browserRun(browser, server) {
   server.sent.raw = server.sent.gzip = 0;
   await page.goto(`${server.url}?bench=1&scene=GameScene&mode=endless&seed=3`);
   await page.waitForFunction(() => document.body.classList.contains('started'), null, { timeout: 30000 });
-  const { firstFrame, main, synth } = await page.evaluate(() => ({
-    firstFrame: Module.tickshotFirstFrameAt, main: Module.tickshotMainAt, synth: Module.tickshotSynthMs }));
+  const { firstFrame, main, synth, sounds, first0 } = await page.evaluate(() => ({
+    firstFrame: Module.tickshotFirstFrameAt, main: Module.tickshotMainAt, synth: Module.tickshotSynthMs,
+    sounds: Module.tickshotSoundsAt, first0: Module.tickshotFrameMs[0] }));
   const sent = { ...server.sent };
   await sleep(1000);  // the clocks have come in
   await page.evaluate(() => { Module.tickshotFrameMs.length = 0; Module.tickshotDrawnMs.length = 0; });
@@ -38,7 +39,7 @@ async function browserRun(browser, server) {
   const { frames, drawn } = await page.evaluate(() => ({ frames: Module.tickshotFrameMs.slice(),
                                                          drawn: Module.tickshotDrawnMs.slice() }));
   await context.close();
-  return { firstFrame, main, synth, frame: median(frames), drawn: median(drawn), frames: frames.length, sent };
+  return { firstFrame, main, synth, sounds, first0, frame: median(frames), drawn: median(drawn), frames: frames.length, sent };
 }
 
 // bench_draw_scene in a software-rendered window on a private Xvfb.
@@ -87,7 +88,9 @@ console.log(`medians of ${runs} runs`);
 console.log(`play scene frame   browser ${wd.toFixed(3)} ms drawn (${wf.toFixed(3)} ms in the frame callback) ` +
             `vs native software ${nf.toFixed(3)} ms: x${(wd / nf).toFixed(2)} (goal <= x2)`);
 const ws = median(web.map((r) => r.synth)), wm = median(web.map((r) => r.main));
-console.log(`to the first frame browser ${wl.toFixed(0)} ms from page load (goal <= 2000): program started at ` +
-            `${wm.toFixed(0)} ms, ${ws.toFixed(0)} ms synthesize the sounds | native ${nl.toFixed(0)} ms from start`);
+const wsa = median(web.map((r) => r.sounds)), wf0 = median(web.map((r) => r.first0));
+console.log(`to the first frame browser ${wl.toFixed(0)} ms from page load (goal <= 2000): sounds in at ` +
+            `${wsa.toFixed(0)} ms (${ws.toFixed(0)} ms of synthesis in a worker), program started at ` +
+            `${wm.toFixed(0)} ms, first frame's callback ${wf0.toFixed(0)} ms | native ${nl.toFixed(0)} ms from start`);
 console.log(`page transfer      ${gz.toFixed(2)} MB gzip (goal <= 4), ${raw.toFixed(2)} MB uncompressed`);
 console.log(`frames timed per browser run: ${web.map((r) => r.frames).join(', ')}`);

@@ -133,6 +133,9 @@ for (const [name, options] of [['mouse on a desktop-sized page', kDesktop],
         assert.ok(bars > 0.95, 'the letterbox bars are black');
       }
 
+      const clips = await game.page.evaluate(() => Module.tickshotClips);
+      for (const clip of ['sounds/button.wav', 'sounds/hitNormalClock.wav', 'loops/1_soft.wav'])
+        assert.ok(clips.includes(clip), `the worker synthesized ${clip}: ${clips}`);
       const sound = () => game.page.evaluate(() => Module.SDL2?.audioContext?.state);
       assert.notEqual(await sound(), 'running', 'no sound before the first touch');
       const grid = await openLevel(game, 1);
