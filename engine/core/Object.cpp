@@ -63,61 +63,102 @@ void Object::setParent(Object* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    invalidateWorld();
     if (keepWorld) {
         setPosition(worldPos);
         Quat parentRot = parent_ ? parent_->rotation() : Quat{};
-        localEuler_ = parentRot.isIdentity() ? worldRot.toEuler()
-                                             : (parentRot.inverse() * worldRot).toEuler();
-        if (parentRot.isIdentity() && worldRot.isIdentity()) localEuler_ = {};
+        Vec3 euler = parentRot.isIdentity() ? worldRot.toEuler()
+                                            : (parentRot.inverse() * worldRot).toEuler();
+        if (parentRot.isIdentity() && worldRot.isIdentity()) euler = {};
+        setLocalEulerAngles(euler);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        setLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-Quat Object::rotation() const {
-    Quat local = Quat::fromEuler(localEuler_);
-    return parent_ ? parent_->rotation() * local : local;
+void Object::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    invalidateWorld();
+}
+
+void Object::setLocalEulerAngles(Vec3 degrees) {
+    localEuler_ = degrees;
+    localRotationValid_ = false;
+    invalidateWorld();
+}
+
+void Object::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    invalidateWorld();
+}
+
+Quat Object::localRotation() const {
+    if (!localRotationValid_) {
+        localRotation_ = Quat::fromEuler(localEuler_);
+        localRotationValid_ = true;
+    }
+    return localRotation_;
+}
+
+void Object::invalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    worldEulerValid_ = false;
+    for (Object* child : children_) child->invalidateWorld();
+}
+
+void Object::computeWorld() const {
+    const Quat local = localRotation();
+    if (parent_) {
+        const World& up = parent_->world();
+        world_.position = parent_->transformPoint(localPosition_);
+        world_.rotation = up.rotation * local;
+        world_.scale = Vec3::scale(up.scale, localScale_);
+    } else {
+        world_.position = localPosition_;
+        world_.rotation = local;
+        world_.scale = localScale_;
+    }
+    ++world_.stamp;
+    worldValid_ = true;
+    worldEulerValid_ = false;
 }
 
 Vec3 Object::eulerAngles() const {
-    if (!parent_) return Quat::fromEuler(localEuler_).toEuler();
-    return rotation().toEuler();
+    const World& w = world();
+    if (!worldEulerValid_) {
+        worldEuler_ = w.rotation.toEuler();
+        worldEulerValid_ = true;
+    }
+    return worldEuler_;
 }
 
 void Object::setEulerAngles(Vec3 worldDegrees) {
     Quat parentRot = parent_ ? parent_->rotation() : Quat{};
     if (parentRot.isIdentity()) {
-        localEuler_ = worldDegrees;
+        setLocalEulerAngles(worldDegrees);
     } else {
-        localEuler_ = (parentRot.inverse() * Quat::fromEuler(worldDegrees)).toEuler();
+        setLocalEulerAngles((parentRot.inverse() * Quat::fromEuler(worldDegrees)).toEuler());
     }
-}
-
-Vec3 Object::lossyScale() const {
-    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vec3 Object::transformPoint(Vec3 local) const {
     Vec3 scaled = Vec3::scale(localScale_, local);
-    Vec3 inParent = Quat::fromEuler(localEuler_).rotate(scaled) + localPosition_;
+    Vec3 inParent = localRotation().rotate(scaled) + localPosition_;
     return parent_ ? parent_->transformPoint(inParent) : inParent;
-}
-
-Vec3 Object::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
 void Object::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     Vec3 rel = parent_->rotation().inverse().rotate(world - parent_->position());
     Vec3 s = parent_->lossyScale();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    localPosition_ = {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+    setLocalPosition({div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)});
 }
 
 void Object::keepAcrossLoads() {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, active flag, transform, components and children.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@ namespace engine {
 class Scene;
 
 /// One node of the scene tree. Owned by its scene; hold it across frames only as Ref<Object>.
-/// The transform is local (position, Euler rotation in degrees, scale) relative to the parent;
-/// world accessors compose the chain of parents.
+/// The transform is local (position, Euler rotation in degrees, scale) relative to the parent.
+/// World values are kept once computed: a change of a local value marks the object and its
+/// descendants for recomputation, and the local rotation is turned into a quaternion only when
+/// its angles change, so a query of an unmoved object does no arithmetic at all.
 class Object {
   public:
     Object(Scene& scene, std::string name);
@@ -50,21 +53,26 @@ class Object {
 
     // Transform.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p);
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 degrees) { localEuler_ = degrees; }
+    void setLocalEulerAngles(Vec3 degrees);
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
-    Vec3 position() const;
+    void setLocalScale(Vec3 s);
+    /// The local rotation as a quaternion (made from the local angles when they last changed).
+    Quat localRotation() const;
+    Vec3 position() const { return world().position; }
     void setPosition(Vec3 worldPosition);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     /// World rotation as Euler degrees, each in [0, 360) (exact local angles for root objects).
     Vec3 eulerAngles() const;
     void setEulerAngles(Vec3 worldDegrees);
     /// Product of the local scales up the chain.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     /// A point given in this object's local space, in world space.
     Vec3 transformPoint(Vec3 local) const;
+    /// Changes each time the world values are recomputed: a cache of something derived from
+    /// them (a collider's bounds) is current while the stamp it was made at is.
+    uint64_t worldStamp() const { return world().stamp; }
 
     /// Adds a component. Its creation and enable steps run now when the object is active (or at the
     /// end of a template or scene build), later on first activation otherwise.
@@ -132,6 +140,23 @@ class Object {
     }
     void refreshActive(bool parentActive);
 
+    /// World values, computed in the order of the chain of parents (the same arithmetic as
+    /// composing the transforms one by one, so the results are exactly those of doing so).
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+        uint64_t stamp = 0;
+    };
+    const World& world() const {
+        if (!worldValid_) computeWorld();
+        return world_;
+    }
+    void computeWorld() const;
+    /// Marks this object and its descendants for recomputation. An object whose values are not
+    /// valid has no valid descendant, so the walk stops at the first one already marked.
+    void invalidateWorld();
+
     Scene* scene_;
     std::string name_;
     std::string tag_;
@@ -141,6 +166,12 @@ class Object {
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};
+    mutable Quat localRotation_;
+    mutable World world_;
+    mutable Vec3 worldEuler_;
+    mutable bool localRotationValid_ = true;
+    mutable bool worldValid_ = false;
+    mutable bool worldEulerValid_ = false;
     std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

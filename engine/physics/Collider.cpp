@@ -15,26 +15,34 @@ void Collider2D::onEnable() {
 }
 void Collider2D::onDisable() { runtime().physics().remove(*this); }
 
-Vec2 CircleCollider2D::worldCenter() const { return object().transformPoint(Vec3(offset)).xy(); }
-
-float CircleCollider2D::worldRadius() const {
-    Vec3 s = object().lossyScale();
-    return radius * std::max(std::fabs(s.x), std::fabs(s.y));
+const Collider2D::Shape& Collider2D::shape() const {
+    const Key key{object().worldStamp(), offset, extent()};
+    if (!shapeValid_ || !(key == key_)) {
+        makeShape(shape_);
+        key_ = key;
+        shapeValid_ = true;
+    }
+    return shape_;
 }
 
-void CircleCollider2D::worldBounds(Vec2& min, Vec2& max) const {
-    Vec2 c = worldCenter();
-    float r = worldRadius();
-    min = {c.x - r, c.y - r};
-    max = {c.x + r, c.y + r};
+void CircleCollider2D::makeShape(Shape& s) const {
+    Vec3 scale = object().lossyScale();
+    s.circle = true;
+    s.center = object().transformPoint(Vec3(offset)).xy();
+    s.radius = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    s.min = {s.center.x - s.radius, s.center.y - s.radius};
+    s.max = {s.center.x + s.radius, s.center.y + s.radius};
 }
 
-void BoxCollider2D::worldBounds(Vec2& min, Vec2& max) const {
+void BoxCollider2D::makeShape(Shape& s) const {
     Vec2 c = object().transformPoint(Vec3(offset)).xy();
-    Vec3 s = object().lossyScale();
-    Vec2 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f};
-    min = c - h;
-    max = c + h;
+    Vec3 scale = object().lossyScale();
+    Vec2 h{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
+    s.circle = false;
+    s.min = c - h;
+    s.max = c + h;
+    s.center = (s.min + s.max) * 0.5f;
+    s.radius = 0.0f;
 }
 
 void BoxCollider3D::onEnable() { runtime().physics().add(*this); }

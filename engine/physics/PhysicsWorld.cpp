@@ -60,25 +60,7 @@ bool segmentHitsBox(Vec2 a, Vec2 b, Vec2 min, Vec2 max) {
     return true;
 }
 
-struct Shape {
-    bool circle = false;
-    Vec2 center;
-    float radius = 0.0f;
-    Vec2 min, max;
-};
-
-Shape shapeOf(const Collider2D& c) {
-    Shape s;
-    c.worldBounds(s.min, s.max);
-    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
-        s.circle = true;
-        s.center = circle->worldCenter();
-        s.radius = circle->worldRadius();
-    } else {
-        s.center = (s.min + s.max) * 0.5f;
-    }
-    return s;
-}
+using Shape = Collider2D::Shape;
 
 // A mover's shape swept from `from` to its current place, against another shape.
 bool sweptTouches(const Shape& mover, Vec2 from, const Shape& other) {
@@ -155,7 +137,7 @@ void PhysicsWorld::step() {
     auto& all = impl_->colliders2d;
     for (Collider2D* m : all) {
         if (!m->mover || !m->isActiveAndEnabled()) continue;
-        Shape ms = shapeOf(*m);
+        const Shape& ms = m->shape();
         Vec2 from = m->hasLast_ ? m->lastCenter_ : ms.center;
         m->lastCenter_ = ms.center;
         m->hasLast_ = true;
@@ -167,12 +149,11 @@ void PhysicsWorld::step() {
         for (Collider2D* o : all) {
             if (o == m || !o->isActiveAndEnabled() || &o->object() == &m->object()) continue;
             if (o->mover && o < m) continue;  // each mover pair once
-            Vec2 omin, omax;
-            o->worldBounds(omin, omax);
-            if (omax.x < sweepMin.x || omin.x > sweepMax.x || omax.y < sweepMin.y ||
-                omin.y > sweepMax.y)
+            const Shape& os = o->shape();
+            if (os.max.x < sweepMin.x || os.min.x > sweepMax.x || os.max.y < sweepMin.y ||
+                os.min.y > sweepMax.y)
                 continue;
-            if (!sweptTouches(ms, from, shapeOf(*o))) continue;
+            if (!sweptTouches(ms, from, os)) continue;
             ContactPair p = makeContactPair(m, o);
             now.insert(p);
             if (!impl_->touching2d.count(p)) begun.emplace_back(m, o);

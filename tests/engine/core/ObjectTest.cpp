@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 
 using namespace engine;
@@ -80,6 +84,64 @@ TEST(Object, WorldTransformComposesAndReparentingKeepsPlacement) {
     child.setPosition({0, 0, 0});
     EXPECT_NEAR(child.position().x, 0.0f, 1e-5f);
     EXPECT_NEAR(child.position().y, 0.0f, 1e-5f);
+}
+
+namespace {
+
+// World values composed from the local ones up the chain, with nothing kept between calls.
+Vec3 composedPoint(const Object& o, Vec3 local) {
+    Vec3 p = Quat::fromEuler(o.localEulerAngles()).rotate(Vec3::scale(o.localScale(), local)) +
+             o.localPosition();
+    return o.parent() ? composedPoint(*o.parent(), p) : p;
+}
+Quat composedRotation(const Object& o) {
+    Quat local = Quat::fromEuler(o.localEulerAngles());
+    return o.parent() ? composedRotation(*o.parent()) * local : local;
+}
+Vec3 composedScale(const Object& o) {
+    return o.parent() ? Vec3::scale(composedScale(*o.parent()), o.localScale()) : o.localScale();
+}
+
+}  // namespace
+
+TEST(Object, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    Runtime rt;
+    Object& top = rt.scene().create("top");
+    Object& mid = rt.scene().create("mid", &top);
+    Object& leaf = rt.scene().create("leaf", &mid);
+    Object& other = rt.scene().create("other");
+    other.setLocalEulerAngles({0, 0, 30});
+    leaf.setLocalPosition({0.5f, -0.25f, 0});
+    const std::vector<std::function<void()>> changes = {
+        [&] { top.setLocalPosition({1.5f, -2, 0}); },
+        [&] { mid.setLocalEulerAngles({0, 0, 37.5f}); },
+        [&] { top.setLocalScale({0.7f, 1.3f, 1}); },
+        [&] { leaf.setLocalEulerAngles({0, 0, -12}); },
+        [&] { mid.setPosition({0.25f, 0.75f, 0}); },
+        [&] { top.setLocalEulerAngles({0, 0, 200}); },
+        [&] { leaf.setEulerAngles({0, 0, 90}); },
+        [&] { mid.setParent(&other, true); },
+        [&] { other.setLocalPosition({-1, 1, 0}); },
+        [&] { mid.setParent(&top, false); },
+        [&] { mid.setLocalScale({2, 2, 1}); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        // Asked twice: the second answer comes from what the first one kept.
+        for (int ask = 0; ask < 2; ++ask)
+            for (const Object* o : {&top, &mid, &leaf, &other}) {
+                const std::string where = "change " + std::to_string(i) + ", " + o->name();
+                const Vec3 position = o->parent() ? composedPoint(*o->parent(), o->localPosition())
+                                                  : o->localPosition();
+                EXPECT_EQ(o->position(), position) << where;
+                const Quat r = composedRotation(*o), got = o->rotation();
+                EXPECT_TRUE(got.w == r.w && got.x == r.x && got.y == r.y && got.z == r.z) << where;
+                EXPECT_EQ(o->eulerAngles(), r.toEuler()) << where;
+                EXPECT_EQ(o->lossyScale(), composedScale(*o)) << where;
+                EXPECT_EQ(o->transformPoint({0.1f, 0.2f, 0}), composedPoint(*o, {0.1f, 0.2f, 0}))
+                    << where;
+            }
+    }
 }
 
 TEST(Object, EulerAnglesRoundTrip) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 
@@ -94,6 +96,47 @@ TEST(Triggers, ContactBeginsAgainAfterSeparating) {
         b.get<CircleCollider2D>()->setEnabled(true);
     }
     EXPECT_EQ(t.get<Hits>()->enters, 2);
+}
+
+TEST(Triggers, ContactsFollowWhatMovedSinceTheLastSearch) {
+    // A standing bullet and a clock out of its reach; each change brings the clock within it.
+    struct Case {
+        const char* what;
+        std::function<void(Object& holder, Object& clock)> change;
+    };
+    const Case cases[] = {
+        {"the clock's parent moved",
+         [](Object& holder, Object&) {
+             holder.setPosition({-1.5f, 1.5f, 0});
+         }},
+        {"the parent turned",
+         [](Object& holder, Object&) {
+             holder.setLocalEulerAngles({0, 0, 90});
+         }},
+        {"the clock grew",
+         [](Object&, Object& clock) {
+             clock.setLocalScale({5, 5, 1});
+         }},
+        {"the radius grew",
+         [](Object&, Object& clock) { clock.get<CircleCollider2D>()->radius = 3.0f; }},
+        {"the offset moved",
+         [](Object&, Object& clock) {
+             clock.get<CircleCollider2D>()->offset = {-1.5f, 1.5f};
+         }},
+    };
+    for (const Case& c : cases) {
+        Runtime rt;
+        Object& b = bullet(rt.scene(), {0, 1.5f}, {0, 0});
+        Object& holder = rt.scene().create("holder");
+        Object& clock = target(rt.scene(), {0, 0}, "clock");
+        clock.setParent(&holder, false);
+        clock.setLocalPosition({1.5f, 0, 0});
+        rt.step(0.016f);
+        EXPECT_EQ(b.get<Hits>()->enters, 0) << c.what;
+        c.change(holder, clock);
+        rt.step(0.016f);
+        EXPECT_EQ(b.get<Hits>()->enters, 1) << c.what;
+    }
 }
 
 TEST(Triggers, VolumesReportEnterAndExit) {
