@@ -63,7 +63,7 @@ void BM_Split(benchmark::State& state) {
 
 void BM_LookupLast(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
-    const std::vector<std::string> pieces = LevelFile::split(fileOf(records));
+    const LevelPieces pieces = LevelFile::split(fileOf(records));
     for (auto _ : state) {
         std::optional<LevelData> level = LevelManager::LoadLevelData(records, pieces, true);
         if (!level) state.SkipWithError("level not found");
@@ -73,7 +73,7 @@ void BM_LookupLast(benchmark::State& state) {
 
 void BM_LookupLastReadingAll(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
-    const std::vector<std::string> pieces = LevelFile::split(fileOf(records));
+    const LevelPieces pieces = LevelFile::split(fileOf(records));
     for (auto _ : state) {
         LevelData found;
         for (size_t i = 0; i + 1 < pieces.size(); ++i) {

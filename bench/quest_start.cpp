@@ -62,7 +62,7 @@ const std::string& fileOf(int records) {
     if (!text.empty()) return text;
     std::vector<LevelData> shipped;
     try {
-        const std::vector<std::string> pieces = LevelFile::split(
+        const LevelPieces pieces = LevelFile::split(
             engine::Resources::readText(projectRoot() + "/" + LevelManager::DATA_PATH));
         for (size_t i = 0; i + 1 < pieces.size(); ++i)
             shipped.push_back(LevelFile::readRecord(pieces[i], i + 1));
@@ -78,7 +78,7 @@ const std::string& fileOf(int records) {
 }
 
 // A quest session of the level whose runtime reads the given table.
-std::unique_ptr<GameSession> questSession(int level, std::vector<std::string> pieces) {
+std::unique_ptr<GameSession> questSession(int level, LevelPieces pieces) {
     RunOptions options;
     options.headless = true;
     options.scene = "GameScene";
@@ -140,7 +140,7 @@ void BM_SplitOf10k(benchmark::State& state) {
 }
 
 void BM_LookupLastOf10k(benchmark::State& state) {
-    const std::vector<std::string> pieces = LevelFile::split(fileOf(10000));
+    const LevelPieces pieces = LevelFile::split(fileOf(10000));
     timedLoop(state, [&] {
         auto level = LevelManager::LoadLevelData(10000, pieces, true);
         if (!level) state.SkipWithError("level not found");
@@ -149,8 +149,7 @@ void BM_LookupLastOf10k(benchmark::State& state) {
 }
 
 void BM_SessionAndStart(benchmark::State& state) {
-    const std::vector<std::string> pieces =
-        LevelFile::split(LevelFile::writeRecord(thirtyClocks(1)) + ";\n");
+    const LevelPieces pieces = LevelFile::split(LevelFile::writeRecord(thirtyClocks(1)) + ";\n");
     timedLoop(state, [&] {
         auto session = questSession(1, pieces);
         session->start();

@@ -222,7 +222,7 @@ AuthoringTool::Result AuthoringTool::overwrite(int n, bool confirmed, bool waitF
         return refused("level " + std::to_string(n) + " not overwritten: " + why);
     LevelManager& levels = store();
     try {
-        const std::vector<std::string> pieces =
+        const LevelPieces pieces =
             LevelFile::split(engine::Resources::readText(levels.levelFilePath()));
         if (!LevelFile::find(n, pieces))
             return refused("level " + std::to_string(n) +

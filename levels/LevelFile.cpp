@@ -195,24 +195,6 @@ void appendVector(std::string& out, engine::Vec2 v) {
 
 }  // namespace
 
-std::vector<std::string> LevelFile::split(std::string_view text) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (;;) {
-        size_t semicolon = text.find(';', start);
-        if (semicolon == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, semicolon - start));
-        start = semicolon + 1;
-    }
-}
-
-size_t LevelFile::recordCount(const std::vector<std::string>& pieces) {
-    return pieces.empty() ? 0 : pieces.size() - 1;
-}
-
 std::string_view LevelFile::trim(std::string_view text) {
     size_t first = text.find_first_not_of(kWhitespace);
     if (first == std::string_view::npos) return {};
@@ -320,19 +302,16 @@ std::string LevelFile::writeRecord(const LevelData& level) {
     return out;
 }
 
-std::optional<LevelFile::Match> LevelFile::find(int levelNumber,
-                                                const std::vector<std::string>& pieces,
+std::optional<LevelFile::Match> LevelFile::find(int levelNumber, const LevelPieces& pieces,
                                                 bool skimOtherNumbers) {
-    size_t offset = 0;
     const size_t records = recordCount(pieces);
     for (size_t i = 0; i < records; ++i) {
-        const std::string& piece = pieces[i];
+        const std::string_view piece = pieces[i];
         std::optional<int32_t> head = skimOtherNumbers ? peekLevelNumber(piece) : std::nullopt;
         if (!head || *head == levelNumber) {
-            LevelData level = readRecord(piece, i + 1, offset);
+            LevelData level = readRecord(piece, i + 1, pieces.offset(i));
             if (level.levelNumber == levelNumber) return Match{i, std::move(level)};
         }
-        offset += piece.size() + 1;
     }
     return std::nullopt;
 }

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "gameplay/LevelData.h"
 #include "levels/LevelFileError.h"
+#include "levels/LevelPieces.h"
 
 /// Reads and writes the text of the level file: records of one compact JSON object each, every
 /// one followed by ';' and a line break.
@@ -22,10 +22,11 @@ class LevelFile {
     /// Deeper input is rejected before it is parsed (a record itself is 4 levels deep).
     static constexpr int kMaxDepth = 16;
 
-    /// The pieces of `text` by the split rule (always at least one).
-    static std::vector<std::string> split(std::string_view text);
+    /// The pieces of `text` by the split rule (always at least one), as views into the text,
+    /// which the result keeps (pass a text that is no longer needed as an rvalue: no copy).
+    static LevelPieces split(std::string text) { return LevelPieces(std::move(text)); }
     /// Records held by split pieces: pieces - 1.
-    static size_t recordCount(const std::vector<std::string>& pieces);
+    static size_t recordCount(const LevelPieces& pieces) { return pieces.size() - 1; }
 
     /// Reads one piece as a level record. Any JSON number is accepted where a number is
     /// expected (integers must be integral and in range); unknown keys are ignored. Throws
@@ -52,7 +53,7 @@ class LevelFile {
     /// quick start in a large file) a record whose head names another number in the compact
     /// form ({"levelNumber":N,...) is passed over without a full read; the authoring commands
     /// read everything, so that they never rewrite or answer past a broken record unawares.
-    static std::optional<Match> find(int levelNumber, const std::vector<std::string>& pieces,
+    static std::optional<Match> find(int levelNumber, const LevelPieces& pieces,
                                      bool skimOtherNumbers = false);
 
     /// `text` without leading and trailing whitespace (space, tab, CR, LF, VT, FF).

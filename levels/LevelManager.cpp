@@ -44,8 +44,7 @@ std::string shorten(std::string_view text) {
 
 }  // namespace
 
-std::optional<LevelData> LevelManager::LoadLevelData(int levelNumber,
-                                                     const std::vector<std::string>& levelData,
+std::optional<LevelData> LevelManager::LoadLevelData(int levelNumber, const LevelPieces& levelData,
                                                      bool skimOtherNumbers) {
     std::optional<LevelFile::Match> match =
         LevelFile::find(levelNumber, levelData, skimOtherNumbers);
@@ -83,7 +82,7 @@ std::string LevelManager::picturePath(int levelNumber) const {
     return pictureFolder_ + "/" + std::to_string(levelNumber) + ".png";
 }
 
-std::vector<std::string> LevelManager::LoadJsonData() const {
+LevelPieces LevelManager::LoadJsonData() const {
     return LevelFile::split(engine::Resources::readText(levelFilePath()));
 }
 
@@ -170,14 +169,15 @@ bool LevelManager::LoadLevel(int levelNumber) {
 
 void LevelManager::OverwriteLevel(int levelNumber) {
     const std::string path = levelFilePath();
-    std::vector<std::string> pieces = LoadJsonData();
-    if (std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, pieces))
-        pieces[match->index] = GetLevelData(levelNumber);
+    const LevelPieces pieces = LoadJsonData();
+    std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, pieces);
+    const std::string replacement = match ? GetLevelData(levelNumber) : std::string();
 
     std::string text;
     const size_t records = LevelFile::recordCount(pieces);
     for (size_t j = 0; j < records; ++j) {
-        text += LevelFile::trim(pieces[j]);
+        text +=
+            match && j == match->index ? std::string_view(replacement) : LevelFile::trim(pieces[j]);
         text += ";\n";
     }
     if (std::string_view tail = LevelFile::trim(pieces.back()); !tail.empty())

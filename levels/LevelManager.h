@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "gameplay/LevelData.h"
 #include "levels/LevelFileError.h"
+#include "levels/LevelPieces.h"
 
 namespace engine {
 class Runtime;
@@ -36,8 +37,7 @@ class LevelManager : public engine::Component {
     /// The first record with the number among split pieces, in file order; stores it in
     /// CurrentLoadedLevelData. Throws LevelFileError for a broken record reached; records
     /// before it are found.
-    static std::optional<LevelData> LoadLevelData(int levelNumber,
-                                                  const std::vector<std::string>& levelData,
+    static std::optional<LevelData> LoadLevelData(int levelNumber, const LevelPieces& levelData,
                                                   bool skimOtherNumbers = false);
 
     static std::string LevelDataPath() { return DATA_PATH; }
@@ -81,7 +81,7 @@ class LevelManager : public engine::Component {
     void setDepthBits(int bits) { bitType = bits; }
 
   private:
-    std::vector<std::string> LoadJsonData() const;
+    LevelPieces LoadJsonData() const;
     std::string GetLevelData(int levelNumber) const;
     void WriteData(const std::string& data);
     /// Hides the editor's star widgets, waits for the end of the frame, renders the main camera

@@ -20,12 +20,13 @@ bool parseItem(std::string_view item, int& value) {
 
 /// Reports the first bad item of a stored list, once for each text stored under the key.
 void reportBadItem(const std::string& key, const std::string& stored, size_t index,
-                   const std::string& item) {
+                   std::string_view item) {
     static std::map<std::string, std::string> reported;
     auto it = reported.find(key);
     if (it != reported.end() && it->second == stored) return;
     reported[key] = stored;
-    std::string shown = item.size() > 40 ? item.substr(0, 40) + "..." : item;
+    std::string shown(item.substr(0, 40));
+    if (item.size() > 40) shown += "...";
     engine::Log::shared().warning("PROGRESS: " + key + ": item " + std::to_string(index + 1) +
                                   " (\"" + engine::Log::escapeControls(shown) +
                                   "\") is not a level number; skipped");
@@ -35,7 +36,7 @@ void reportBadItem(const std::string& key, const std::string& stored, size_t ind
 
 std::vector<int> ProgressRecords::ListItems(const engine::Prefs& prefs, const std::string& key) {
     const std::string stored = prefs.getString(key, "");
-    std::vector<std::string> pieces = LevelFile::split(stored);
+    const LevelPieces pieces = LevelFile::split(stored);
     std::vector<int> items;
     bool reported = false;
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {

@@ -7,16 +7,15 @@
 
 RunTimeTable::RunTimeTable(engine::Resources resources) : resources_(std::move(resources)) {}
 
-RunTimeTable::RunTimeTable(std::vector<std::string> pieces)
-    : resources_("", ""), data_(std::move(pieces)) {}
+RunTimeTable::RunTimeTable(LevelPieces pieces) : resources_("", ""), data_(std::move(pieces)) {}
 
-const std::vector<std::string>& RunTimeTable::records() {
+const LevelPieces& RunTimeTable::records() {
     if (!data_) {
         try {
             data_ = LevelFile::split(resources_.loadText(kResourceName));
         } catch (const engine::FileError& e) {
             engine::Log::shared().error(std::string("LEVELS: ") + e.what() + "; no levels");
-            data_ = std::vector<std::string>{""};
+            data_ = LevelPieces();
         }
     }
     return *data_;

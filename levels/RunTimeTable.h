@@ -8,6 +8,7 @@
 
 #include "engine/io/Resources.h"
 #include "gameplay/LevelSource.h"
+#include "levels/LevelPieces.h"
 
 namespace engine {
 class Runtime;
@@ -24,11 +25,11 @@ class RunTimeTable : public LevelSource {
     /// A table read from the resource of `resources` when first asked.
     explicit RunTimeTable(engine::Resources resources);
     /// A table of given pieces (a level file named by the program, a level check).
-    explicit RunTimeTable(std::vector<std::string> pieces);
+    explicit RunTimeTable(LevelPieces pieces);
 
     /// The pieces; an absent or unreadable resource is logged ("LEVELS: ...") once and gives
     /// an empty table (no levels).
-    const std::vector<std::string>& records();
+    const LevelPieces& records();
     /// The first record with the number; none when no record has it. A broken record reached
     /// throws LevelFileError ("record 12 at byte 3412: ..."), so that the start can tell a
     /// broken level from a missing one.
@@ -41,5 +42,5 @@ class RunTimeTable : public LevelSource {
 
   private:
     engine::Resources resources_;
-    std::optional<std::vector<std::string>> data_;
+    std::optional<LevelPieces> data_;
 };

@@ -43,7 +43,7 @@ void LevelScroller::onStart() {
     }
 
     // The runtime's table of level records, read from "LevelsData" when first asked.
-    const std::vector<std::string>& table = RunTimeTable::of(runtime()).records();
+    const LevelPieces& table = RunTimeTable::of(runtime()).records();
     const int levels = static_cast<int>(LevelFile::recordCount(table));
     const int pages = levels / levelNumberInAGroup + (levels % levelNumberInAGroup != 0 ? 1 : 0);
 

@@ -34,10 +34,10 @@ std::string at(size_t record, size_t byte) {
 
 // The level number a broken record names, when it can be made out: the first
 // "levelNumber": <integer> in the piece.
-std::optional<int> numberNamedIn(const std::string& piece) {
-    const std::string key = "\"levelNumber\"";
+std::optional<int> numberNamedIn(std::string_view piece) {
+    const std::string_view key = "\"levelNumber\"";
     size_t i = piece.find(key);
-    if (i == std::string::npos) return std::nullopt;
+    if (i == std::string_view::npos) return std::nullopt;
     i += key.size();
     while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t')) ++i;
     if (i >= piece.size() || piece[i] != ':') return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<int> numberNamedIn(const std::string& piece) {
     size_t digits = i;
     while (i < piece.size() && i - digits < 9 && piece[i] >= '0' && piece[i] <= '9') ++i;
     if (i == digits) return std::nullopt;
-    return std::stoi(piece.substr(start, i - start));
+    return std::stoi(std::string(piece.substr(start, i - start)));
 }
 
 float radiusOf(const ClockData& c) {
@@ -156,7 +156,7 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
     // Offsets count the byte-order mark, so that they are of the file as it is on disk.
     const size_t bom = file.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const std::string_view text = std::string_view(file).substr(bom);
-    const std::vector<std::string> pieces = LevelFile::split(text);
+    const LevelPieces pieces = LevelFile::split(std::string(text));
     report.records = LevelFile::recordCount(pieces);
     const int n = static_cast<int>(report.records);
 
@@ -166,7 +166,8 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
     for (size_t i = 0; i + 1 < pieces.size(); offset += pieces[i].size() + 1, ++i) {
         const size_t record = i + 1;
         size_t start = offset;
-        if (size_t first = pieces[i].find_first_not_of(" \t\r\n\v\f"); first != std::string::npos)
+        if (size_t first = pieces[i].find_first_not_of(" \t\r\n\v\f");
+            first != std::string_view::npos)
             start += first;
         LevelReport level;
         level.record = record;
@@ -207,8 +208,8 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
         report.levels.push_back(std::move(level));
     }
     // What follows the last ';' is no record: a record that lost its ';' would vanish unseen.
-    const std::string& tail = pieces.back();
-    if (size_t first = tail.find_first_not_of(" \t\r\n\v\f"); first != std::string::npos) {
+    const std::string_view tail = pieces.back();
+    if (size_t first = tail.find_first_not_of(" \t\r\n\v\f"); first != std::string_view::npos) {
         std::string line = at(report.records + 1, offset + first);
         if (std::optional<int> named = numberNamedIn(tail)) {
             line += " (level " + std::to_string(*named) + ")";

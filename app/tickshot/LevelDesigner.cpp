@@ -628,7 +628,7 @@ double slowestTurnOf(const LevelRun::Result& route) {
     return slowest > 0.0f ? 360.0 / slowest : 0.0;
 }
 
-std::vector<std::string> piecesOf(const LevelData& level) {
+LevelPieces piecesOf(const LevelData& level) {
     return LevelFile::split(LevelFile::writeRecord(level) + ";\n");
 }
 

@@ -11,7 +11,7 @@
 #include "levels/RunTimeTable.h"
 #include "screens/GameplayUI.h"
 
-LevelRun::LevelRun(const std::vector<std::string>& pieces, int levelNumber, uint64_t seed) {
+LevelRun::LevelRun(const LevelPieces& pieces, int levelNumber, uint64_t seed) {
     RunOptions options;
     options.headless = true;
     options.scene = "GameScene";

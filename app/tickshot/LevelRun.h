@@ -10,6 +10,7 @@
 
 #include "RouteTracker.h"
 #include "gameplay/LevelData.h"
+#include "levels/LevelPieces.h"
 
 namespace engine {
 class Runtime;
@@ -43,7 +44,7 @@ class LevelRun {
 
     /// Builds the session (throws SessionError, as the program's does) and loads the level.
     /// `pieces` are the level file's text split by its rule.
-    LevelRun(const std::vector<std::string>& pieces, int levelNumber, uint64_t seed = 1);
+    LevelRun(const LevelPieces& pieces, int levelNumber, uint64_t seed = 1);
     ~LevelRun();
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;

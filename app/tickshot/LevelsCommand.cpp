@@ -138,7 +138,7 @@ std::string defaultPictureDir() {
 /// Writes the picture of each level as the level store takes it: the editor scene with the
 /// level's clocks as a test starts them, through the main camera. Returns the number of
 /// pictures that could not be made; each is named on `err`.
-int writePictures(const std::vector<std::string>& pieces, const std::vector<int>& numbers,
+int writePictures(const LevelPieces& pieces, const std::vector<int>& numbers,
                   const std::string& dir, int width, int height, std::ostream& out,
                   std::ostream& err) {
     std::error_code ec;
@@ -245,7 +245,7 @@ int picturesCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::string text;
     if (auto why = readFile(words.positional, text)) return badArguments(err, *why);
 
-    const std::vector<std::string> pieces = LevelFile::split(text);
+    const LevelPieces pieces = LevelFile::split(std::move(text));
     std::vector<int> numbers;
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {
         if (only > 0) break;

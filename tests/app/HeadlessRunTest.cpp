@@ -183,7 +183,7 @@ namespace {
 
 // The first `count` shipped levels as a level file.
 std::string shippedLevels(size_t count) {
-    const std::vector<std::string> pieces = LevelFile::split(engine::Resources::readText(
+    const LevelPieces pieces = LevelFile::split(engine::Resources::readText(
         std::string(TICKSHOT_SOURCE_DIR) + "/" + LevelManager::DATA_PATH));
     std::string text;
     for (size_t i = 0; i < count; ++i) text += std::string(LevelFile::trim(pieces[i])) + ";\n";

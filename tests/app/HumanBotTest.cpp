@@ -42,7 +42,7 @@ struct Plays {
 
 Plays playAll(const LevelData& level, int plays) {
     Plays out;
-    const std::vector<std::string> pieces = LevelFile::split(LevelFile::writeRecord(level) + ";\n");
+    const LevelPieces pieces = LevelFile::split(LevelFile::writeRecord(level) + ";\n");
     for (int seed = 1; seed <= plays; ++seed) {
         LevelRun run(pieces, 1, 1);
         HumanBot bot(static_cast<uint64_t>(seed));

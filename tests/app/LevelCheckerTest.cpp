@@ -14,7 +14,7 @@ namespace {
 
 // The first records of the shipped file, in the writer's compact form (no ";\n").
 std::vector<std::string> shippedRecords(size_t count) {
-    const std::vector<std::string> pieces = LevelFile::split(engine::Resources::readText(
+    const LevelPieces pieces = LevelFile::split(engine::Resources::readText(
         std::string(TICKSHOT_SOURCE_DIR) + "/" + LevelManager::DATA_PATH));
     std::vector<std::string> records;
     for (size_t i = 0; i < count && i + 1 < pieces.size(); ++i)

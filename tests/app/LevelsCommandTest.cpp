@@ -40,7 +40,7 @@ Outcome runLevels(const std::string& arguments) {
 // The first `count` shipped records as a file in `dir`; returns its path.
 std::string firstLevels(const test_support::TempDir& dir, size_t count,
                         const std::string& name = "levels.json") {
-    const std::vector<std::string> pieces = LevelFile::split(engine::Resources::readText(
+    const LevelPieces pieces = LevelFile::split(engine::Resources::readText(
         std::string(TICKSHOT_SOURCE_DIR) + "/" + LevelManager::DATA_PATH));
     std::string text;
     for (size_t i = 0; i < count; ++i) text += std::string(LevelFile::trim(pieces[i])) + ";\n";

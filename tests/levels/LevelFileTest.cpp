@@ -55,9 +55,15 @@ TEST(LevelFileSplit, PiecesAtEverySemicolonWithTheLastOneLeftOver) {
         {"a;\nb;\n", {"a", "\nb", "\n"}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> pieces = LevelFile::split(c.text);
-        EXPECT_EQ(pieces, c.pieces) << c.text;
+        const LevelPieces pieces = LevelFile::split(c.text);
+        EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), c.pieces) << c.text;
         EXPECT_EQ(LevelFile::recordCount(pieces), c.pieces.size() - 1) << c.text;
+        // Each piece is a view of the text where it stands.
+        for (size_t i = 0; i < pieces.size(); ++i)
+            EXPECT_EQ(pieces[i].data(), pieces.text().data() + pieces.offset(i)) << c.text;
+        size_t offset = 0;
+        for (size_t i = 0; i < pieces.size(); offset += pieces[i].size() + 1, ++i)
+            EXPECT_EQ(pieces.offset(i), offset) << c.text;
     }
 }
 
@@ -243,7 +249,7 @@ TEST(LevelFileLookup, FirstRecordWithTheNumberWinsInAnyOrder) {
     LevelData firstTwo = sampleLevel(2, 30.0f);
     const std::string text = record(3) + ";\n" + LevelFile::writeRecord(firstTwo) + ";\n" +
                              record(1) + ";\n" + record(2) + ";\n";
-    const std::vector<std::string> pieces = LevelFile::split(text);
+    const LevelPieces pieces = LevelFile::split(text);
     struct Case {
         int number;
         std::optional<size_t> index;
@@ -290,7 +296,7 @@ TEST(LevelFileLookup, ABrokenRecordIsReportedToTheLookupsThatReachIt) {
     broken4.resize(broken4.size() - 20);
     const std::string text = record(1) + ";\n" + broken2 + ";\n" + record(3) + ";\n" + broken4 +
                              ";\n" + record(5) + ";\n";
-    const std::vector<std::string> pieces = LevelFile::split(text);
+    const LevelPieces pieces = LevelFile::split(text);
     const size_t start2 = record(1).size() + 1;
 
     EXPECT_EQ(LevelFile::find(1, pieces)->level, sampleLevel(1));
@@ -307,7 +313,7 @@ TEST(LevelFileLookup, ABrokenRecordIsReportedToTheLookupsThatReachIt) {
     // Without record 2, a skimming lookup that does not want level 4 passes over its compact
     // head; a full lookup (the authoring commands') and the lookup of level 4 read it and report
     // where it ends.
-    const std::vector<std::string> rest =
+    const LevelPieces rest =
         LevelFile::split(record(3) + ";\n" + broken4 + ";\n" + record(5) + ";\n");
     EXPECT_EQ(LevelFile::find(5, rest, true)->level, sampleLevel(5));
     EXPECT_THROW(LevelFile::find(5, rest), LevelFileError);
@@ -331,7 +337,7 @@ TEST(LevelFileLookup, HeadsNotInTheCompactFormAreReadInFull) {
         piece.replace(0, std::strlen("{\"levelNumber\":4,"), head);
         // A head that names another level in the compact form would be passed over; these are
         // read, so a lookup of level 7 either fails on them or reads them and goes on.
-        const std::vector<std::string> pieces = {piece, record(7), ""};
+        const LevelPieces pieces = {piece, record(7), ""};
         try {
             auto match = LevelFile::find(7, pieces, true);
             ASSERT_TRUE(match) << head;

@@ -279,8 +279,8 @@ TEST_F(LevelStore, CountsAndStarTimesOfTheFile) {
 }
 
 TEST_F(LevelStore, LookupKeepsTheLastMatch) {
-    const std::vector<std::string> pieces = LevelFile::split(
-        recordOf(levelOf(1, 2, kLayout)) + ";" + recordOf(levelOf(2, 3, kLayout)) + ";");
+    const LevelPieces pieces = LevelFile::split(recordOf(levelOf(1, 2, kLayout)) + ";" +
+                                                recordOf(levelOf(2, 3, kLayout)) + ";");
     EXPECT_EQ(LevelManager::LoadLevelData(2, pieces)->getStarTime, 3.0f);
     EXPECT_EQ(LevelManager::CurrentLoadedLevelData->levelNumber, 2);
     EXPECT_FALSE(LevelManager::LoadLevelData(5, pieces));

@@ -70,7 +70,7 @@ TEST_F(RunTime, TheTableIsReadOnceAndEachRuntimeHoldsItsOwn) {
     engine::Runtime check;
     check.setResources(std::make_unique<engine::Resources>(root.resources()));
     EXPECT_EQ(RunTimeTable::of(check).records().size(), 3u);
-    RunTimeTable::install(check, std::make_shared<RunTimeTable>(std::vector<std::string>{""}));
+    RunTimeTable::install(check, std::make_shared<RunTimeTable>(LevelPieces()));
     EXPECT_FALSE(check.services().find<LevelSource>()->level(1));
     EXPECT_TRUE(game.services().find<LevelSource>()->level(1));
 }
@@ -78,7 +78,7 @@ TEST_F(RunTime, TheTableIsReadOnceAndEachRuntimeHoldsItsOwn) {
 TEST_F(RunTime, AMissingResourceIsLoggedAndOffersNoLevels) {
     levels_test::LogCapture log;
     RunTimeTable table(root.resources());
-    EXPECT_EQ(table.records(), std::vector<std::string>{""});
+    EXPECT_EQ(table.records(), LevelPieces());
     EXPECT_EQ(log.count("LEVELS: "), 1u);
     EXPECT_EQ(log.count("no resource named 'LevelsData'"), 1u);
     EXPECT_FALSE(table.level(1));
