@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> pieces = LevelFile::split(text);
+    const LevelPieces pieces = LevelFile::split(text);
     size_t offset = 0;
     for (size_t i = 0; i + 1 < pieces.size(); offset += pieces[i].size() + 1, ++i) {
         try {
