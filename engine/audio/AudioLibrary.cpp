@@ -1,6 +1,9 @@
 #include "engine/audio/AudioLibrary.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -54,27 +57,86 @@ std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
     return samples;
 }
 
+/// What the file system says of a file: which file it is, its size and its times. A file
+/// rewritten keeps none of these the same, except when the rewrite falls within the clock tick
+/// of the stamp it replaces (same size, same times).
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool stampOf(const std::string& path, FileStamp& stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return true;
+}
+
+double seconds(const timespec& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// Decoded clips are kept for the process: every session (and every level a check plays) asks
-/// for the same few files. Reading a file is cheap beside decoding and resampling it, so a clip
-/// is reused only for the very bytes it was made from (a file rewritten since is made again).
+/// for the same few files. A kept clip is taken on its file's stamp alone once the stamp is
+/// older than any clock tick a rewrite could share with it; until then (a file just written)
+/// the file is read again and its bytes compared with those the clip was made from.
 class ClipCache {
   public:
     static ClipCache& shared() {
         static ClipCache cache;
         return cache;
     }
-    AudioClipPtr find(const std::string& key, const std::string& bytes) {
+
+    AudioClipPtr get(const std::string& path, const std::string& name) {
+        // A clip carries the name it was asked by, so the name is part of the key.
+        const std::string key = path + '\n' + name;
+        FileStamp stamp;
+        const bool stamped = stampOf(path, stamp);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = clips_.find(key);
+            if (stamped && it != clips_.end() && it->second.settled && it->second.stamp == stamp)
+                return it->second.clip;
+        }
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::string bytes = WavFile::readBytes(path);
+        // Times at least this far in the past cannot share a tick with a rewrite to come.
+        constexpr double kTick = 2.0;
+        const bool settled = stamped && seconds(now) - seconds(stamp.modified) > kTick &&
+                             seconds(now) - seconds(stamp.changed) > kTick;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = clips_.find(key);
+            if (it != clips_.end() && it->second.bytes == bytes) {
+                it->second.stamp = stamp;
+                it->second.settled = settled;
+                return it->second.clip;
+            }
+        }
+        WavFile wav = WavFile::decode(bytes, path);
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        clip->samples = toDeviceFormat(wav);
+        clip->length =
+            static_cast<float>(static_cast<double>(clip->samples.size() / 2) / AudioLibrary::kRate);
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = clips_.find(key);
-        return it != clips_.end() && it->second.bytes == bytes ? it->second.clip : nullptr;
-    }
-    void keep(const std::string& key, std::string bytes, AudioClipPtr clip) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        clips_[key] = {std::move(bytes), std::move(clip)};
+        clips_[key] = {stamp, settled, std::move(bytes), clip};
+        return clip;
     }
 
   private:
     struct Entry {
+        FileStamp stamp;
+        bool settled = false;
         std::string bytes;
         AudioClipPtr clip;
     };
@@ -85,17 +147,7 @@ class ClipCache {
 }  // namespace
 
 AudioClipPtr AudioLibrary::readWav(const std::string& path, const std::string& name) {
-    std::string bytes = WavFile::readBytes(path);
-    // A clip carries the name it was asked by, so the name is part of the key.
-    const std::string key = path + '\n' + name;
-    if (AudioClipPtr kept = ClipCache::shared().find(key, bytes)) return kept;
-    WavFile wav = WavFile::decode(bytes, path);
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    clip->samples = toDeviceFormat(wav);
-    clip->length = static_cast<float>(static_cast<double>(clip->samples.size() / 2) / kRate);
-    ClipCache::shared().keep(key, std::move(bytes), clip);
-    return clip;
+    return ClipCache::shared().get(path, name);
 }
 
 AudioClipPtr AudioLibrary::load(const Resources& resources, const std::string& name,

@@ -1,5 +1,7 @@
 #include "engine/audio/WavFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -153,17 +155,29 @@ WavFile WavFile::read(const std::string& path) { return decode(readBytes(path), 
 std::string WavFile::readBytes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw FileError(path + ": cannot read: " + std::strerror(errno));
+    auto tooLarge = [&path, file] {
+        std::fclose(file);
+        return FileError(path + ": too large for a sound clip (over " +
+                         std::to_string(kMaxFileBytes >> 20) + " MB)");
+    };
+    // Read in one go into a string of the file's size; only a file that grew meanwhile reads
+    // on past it.
     std::string bytes;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxFileBytes) {
-            std::fclose(file);
-            throw FileError(path + ": too large for a sound clip (over " +
-                            std::to_string(kMaxFileBytes >> 20) + " MB)");
-        }
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0) {
+        if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) throw tooLarge();
+        bytes.resize(static_cast<size_t>(st.st_size));
     }
+    size_t used = std::fread(bytes.data(), 1, bytes.size(), file);
+    if (used == bytes.size()) {
+        char more[65536];
+        for (size_t got; (got = std::fread(more, 1, sizeof more, file)) > 0;) {
+            bytes.append(more, got);
+            if (bytes.size() > kMaxFileBytes) throw tooLarge();
+        }
+        used = bytes.size();
+    }
+    bytes.resize(used);
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error != 0) throw FileError(path + ": cannot read: " + std::strerror(error));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -216,14 +217,25 @@ TEST_F(BuiltClips, LoopsComeInLayerOrderWithOneLengthAndNoSeam) {
 
 TEST(AudioLibrary, AClipIsMadeOnceForTheSameBytesAndAgainWhenTheFileChanges) {
     TempDir dir;
-    writeFile(dir / "a.wav", wavBytes(44100, 1, std::vector<int16_t>(100, 1000)));
-    AudioClipPtr first = AudioLibrary::readWav(dir / "a.wav", "a");
-    EXPECT_EQ(AudioLibrary::readWav(dir / "a.wav", "a"), first);
-    EXPECT_EQ(AudioLibrary::readWav(dir / "a.wav", "other")->name, "other");
-    // Same size, other samples: made again at once.
-    writeFile(dir / "a.wav", wavBytes(44100, 1, std::vector<int16_t>(100, -1000)));
-    AudioClipPtr second = AudioLibrary::readWav(dir / "a.wav", "a");
+    const std::filesystem::path file = dir / "a.wav";
+    auto samples = [](int16_t v) { return wavBytes(44100, 1, std::vector<int16_t>(100, v)); };
+    writeFile(file, samples(1000));
+    AudioClipPtr first = AudioLibrary::readWav(file, "a");
+    EXPECT_EQ(AudioLibrary::readWav(file, "a"), first);
+    EXPECT_EQ(AudioLibrary::readWav(file, "other")->name, "other");
+    // Same size, other samples, within the same clock tick: made again at once.
+    writeFile(file, samples(-1000));
+    AudioClipPtr second = AudioLibrary::readWav(file, "a");
     EXPECT_NE(second, first);
     EXPECT_EQ(second->samples.front(), -1000);
     EXPECT_EQ(first->samples.front(), 1000);
+    // An old file, taken on its stamp; rewritten to the same size with its old time put back.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, old);
+    AudioClipPtr settled = AudioLibrary::readWav(file, "a");
+    EXPECT_EQ(settled, second) << "the same bytes";
+    EXPECT_EQ(AudioLibrary::readWav(file, "a"), settled);
+    writeFile(file, samples(500));
+    std::filesystem::last_write_time(file, old);
+    EXPECT_EQ(AudioLibrary::readWav(file, "a")->samples.front(), 500);
 }
