@@ -1,15 +1,18 @@
 // Frames of the play scene through our renderer: in a window (any SDL render driver, vsync off)
-// or into the offscreen target. Compare with bench_draw_baseline (bare SDL2, same counts) by
-// running both with the same --target and --driver; bench/draw_compare.sh does it under Xvfb.
+// or into the offscreen target. Compare with bench_draw_baseline, which replays the SDL calls of
+// the frame that BM_SceneDraw draws (--record=FILE writes them with their textures' pixels),
+// with the same --target and --driver; bench/draw_compare.sh does both under Xvfb.
 //
 //   bench_draw_scene [--target=window|headless] [--driver=opengl|software|...] [--stand-in]
-//                    [benchmark flags]
+//                    [--record=FILE] [benchmark flags]
 //
 // The scene is the game's "GameScene" (endless, seed 3) when it is built, else (or with
 // --stand-in) a scene of the same make built here.
 //
-// Counters: first_frame_ms (process start to the first frame shown), peak_rss_mb, sprites and
-// texts drawn per frame. The frame cost is the benchmark's time per iteration.
+// Counters: first_frame_ms (process start to the first frame shown), peak_rss_mb,
+// process_cpu_ms (every thread of the process, per frame), sprites and texts drawn per frame,
+// calls (SDL draw calls of BM_SceneDraw's frame) and frame_hash (headless: its pixels). The
+// frame cost is the benchmark's time per iteration.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/DrawRecording.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -45,6 +49,7 @@ const Clock::time_point kProcessStart = Clock::now();
 std::string gTarget = "window";
 std::string gDriver;
 bool gStandIn = false;
+std::string gRecord;
 
 double peakRssMb() {
     rusage u{};
@@ -187,7 +192,10 @@ void BM_SceneFrame(benchmark::State& state) {
         state.SkipWithError(r.error.c_str());
         return;
     }
+    const double cpu0 = drawbench::processCpuSeconds();
     for (auto _ : state) r.frame();
+    state.counters["process_cpu_ms"] =
+        (drawbench::processCpuSeconds() - cpu0) * 1e3 / static_cast<double>(state.iterations());
     report(state, r);
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
@@ -199,7 +207,24 @@ void BM_SceneDraw(benchmark::State& state) {
         state.SkipWithError(r.error.c_str());
         return;
     }
+    // The frame drawn again and again below, as the baseline replays it.
+    std::vector<engine::Renderer::DrawCall> calls;
+    r.renderer().record(&calls);
+    r.redraw();
+    r.renderer().record(nullptr);
+    if (!gRecord.empty() && !drawbench::save(gRecord, r.renderer().sdl(), calls)) {
+        state.SkipWithError(("cannot write the recording " + gRecord).c_str());
+        return;
+    }
+    if (!r.window) {
+        r.redraw();
+        state.counters["frame_hash"] = drawbench::frameHash(r.renderer().sdl());
+    }
+    const double cpu0 = drawbench::processCpuSeconds();
     for (auto _ : state) r.redraw();
+    state.counters["process_cpu_ms"] =
+        (drawbench::processCpuSeconds() - cpu0) * 1e3 / static_cast<double>(state.iterations());
+    state.counters["calls"] = static_cast<double>(calls.size());
     report(state, r);
 }
 BENCHMARK(BM_SceneDraw)->Unit(benchmark::kMillisecond);
@@ -207,6 +232,7 @@ BENCHMARK(BM_SceneDraw)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    drawbench::sameAllocatorSettings();
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--target=", 9) == 0)
@@ -215,6 +241,8 @@ int main(int argc, char** argv) {
             gDriver = argv[i] + 9;
         else if (std::strcmp(argv[i], "--stand-in") == 0)
             gStandIn = true;
+        else if (std::strncmp(argv[i], "--record=", 9) == 0)
+            gRecord = argv[i] + 9;
         else
             rest.push_back(argv[i]);
     }

@@ -18,19 +18,6 @@ namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f)); }
 
-void tint(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(t, channel(c.a));
-}
-
-void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, float angle,
-          SDL_FPoint centre, SDL_RendererFlip flip) {
-    if (angle == 0.0f && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(r, t, &src, &dst);
-    else
-        SDL_RenderCopyExF(r, t, &src, &dst, angle, &centre, flip);
-}
-
 TextCache::LineAlign lineAlign(TextAlign a) {
     switch (a) {
         case TextAlign::UpperLeft:
@@ -53,6 +40,60 @@ Renderer::Renderer(SDL_Renderer* renderer)
 
 Renderer::~Renderer() = default;
 
+void Renderer::copyTexture(SDL_Texture* t, const int* src, const float* dst, Color color) {
+    DrawCall call;
+    call.texture = t;
+    call.wholeSource = src == nullptr;
+    for (int i = 0; i < 4; ++i) {
+        if (src) call.src[i] = src[i];
+        call.dst[i] = dst[i];
+    }
+    call.rgba[0] = channel(color.r);
+    call.rgba[1] = channel(color.g);
+    call.rgba[2] = channel(color.b);
+    call.rgba[3] = channel(color.a);
+    SDL_SetTextureColorMod(t, call.rgba[0], call.rgba[1], call.rgba[2]);
+    SDL_SetTextureAlphaMod(t, call.rgba[3]);
+    const SDL_Rect s{call.src[0], call.src[1], call.src[2], call.src[3]};
+    const SDL_FRect d{dst[0], dst[1], dst[2], dst[3]};
+    SDL_RenderCopyF(renderer_, t, src ? &s : nullptr, &d);
+    if (log_) log_->push_back(call);
+}
+
+void Renderer::copyTurned(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, float angle,
+                          float centreX, float centreY, int flip, Color color) {
+    if (angle == 0.0f && flip == SDL_FLIP_NONE) {
+        const int s[4] = {src.x, src.y, src.w, src.h};
+        const float d[4] = {dst.x, dst.y, dst.w, dst.h};
+        copyTexture(t, s, d, color);
+        return;
+    }
+    DrawCall call;
+    call.texture = t;
+    call.src[0] = src.x;
+    call.src[1] = src.y;
+    call.src[2] = src.w;
+    call.src[3] = src.h;
+    call.dst[0] = dst.x;
+    call.dst[1] = dst.y;
+    call.dst[2] = dst.w;
+    call.dst[3] = dst.h;
+    call.angle = angle;
+    call.centre[0] = centreX;
+    call.centre[1] = centreY;
+    call.flip = flip;
+    call.rgba[0] = channel(color.r);
+    call.rgba[1] = channel(color.g);
+    call.rgba[2] = channel(color.b);
+    call.rgba[3] = channel(color.a);
+    SDL_SetTextureColorMod(t, call.rgba[0], call.rgba[1], call.rgba[2]);
+    SDL_SetTextureAlphaMod(t, call.rgba[3]);
+    const SDL_FPoint centre{centreX, centreY};
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+    if (log_) log_->push_back(call);
+}
+
 ViewMapping Renderer::mappingFor(Scene& scene, int w, int h) {
     const Camera* cam = Camera::main(scene);
     float aspect = cam && cam->aspect > 0 ? cam->aspect : 9.0f / 16.0f;
@@ -62,9 +103,16 @@ ViewMapping Renderer::mappingFor(Scene& scene, int w, int h) {
 void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
     stats_ = {};
     sprites_.use(SpriteBook::of(scene.runtime()));
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    setClip(nullptr);
+    // The view is filled whole below; only bars beside it need the clear.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const Rect& v = map.view;
+    if (v.x > 0.0f || v.y > 0.0f || v.x + v.w < static_cast<float>(w) ||
+        v.y + v.h < static_cast<float>(h)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (const Camera* cam = Camera::main(scene))
         drawWorld(scene, *cam, map);
     else
@@ -76,6 +124,7 @@ void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
 void Renderer::setClip(const Rect* px) {
     if (!px) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        if (log_) log_->push_back({DrawCall::Kind::NoClip});
         return;
     }
     int x0 = static_cast<int>(std::floor(px->x)), y0 = static_cast<int>(std::floor(px->y));
@@ -83,6 +132,15 @@ void Renderer::setClip(const Rect* px) {
         y1 = static_cast<int>(std::ceil(px->y + px->h));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(renderer_, &r);
+    if (log_) {
+        DrawCall call;
+        call.kind = DrawCall::Kind::Clip;
+        call.src[0] = r.x;
+        call.src[1] = r.y;
+        call.src[2] = r.w;
+        call.src[3] = r.h;
+        log_->push_back(call);
+    }
 }
 
 void Renderer::fillRect(float x, float y, float w, float h, Color c) {
@@ -90,6 +148,20 @@ void Renderer::fillRect(float x, float y, float w, float h, Color c) {
     SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     SDL_FRect r{x, y, w, h};
     SDL_RenderFillRectF(renderer_, &r);
+    if (log_) {
+        DrawCall call;
+        call.kind = DrawCall::Kind::Fill;
+        call.dst[0] = x;
+        call.dst[1] = y;
+        call.dst[2] = w;
+        call.dst[3] = h;
+        call.rgba[0] = channel(c.r);
+        call.rgba[1] = channel(c.g);
+        call.rgba[2] = channel(c.b);
+        call.rgba[3] = channel(c.a);
+        call.blend = c.a < 1.0f;
+        log_->push_back(call);
+    }
 }
 
 void Renderer::drawSprite(const std::string& name, float x, float y, float w, float h, float angle,
@@ -101,15 +173,14 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
     if (sprites_.kindOf(name) != SpriteBook::Kind::NineSlice) {
         const SpriteCache::Sprite* s = sprites_.square(name, std::max(w, h));
         if (!s) return;
-        tint(s->texture, color);
         // Only the texture's content is drawn, at the place it has in the whole rectangle.
         const float kx = w / s->size, ky = h / s->size;
         int cx = flipX ? s->size - s->contentX - s->contentW : s->contentX;
         int cy = flipY ? s->size - s->contentY - s->contentH : s->contentY;
         SDL_Rect src{s->contentX, s->contentY, s->contentW, s->contentH};
         SDL_FRect dst{x + cx * kx, y + cy * ky, s->contentW * kx, s->contentH * ky};
-        copy(renderer_, s->texture, src, dst, angle, {x + centre.x - dst.x, y + centre.y - dst.y},
-             flip);
+        copyTurned(s->texture, src, dst, angle, x + centre.x - dst.x, y + centre.y - dst.y, flip,
+                   color);
         return;
     }
     float shorter = std::min(w, h);
@@ -118,7 +189,6 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
     if (r < 1.0f) r = std::min(1.0f, shorter * 0.5f);
     const SpriteCache::Sprite* s = sprites_.nineSlice(name, r);
     if (!s) return;
-    tint(s->texture, color);
     const int b = s->border, t = s->size;
     const int srcEdge[4] = {0, b, t - b, t};
     float dx[4] = {x, x + r, x + w - r, x + w};
@@ -135,8 +205,8 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
             SDL_Rect src{srcEdge[col], srcEdge[row], srcEdge[col + 1] - srcEdge[col],
                          srcEdge[row + 1] - srcEdge[row]};
             // Every piece turns about the same point of the whole sprite.
-            SDL_FPoint c{x + centre.x - d.x, y + centre.y - d.y};
-            copy(renderer_, s->texture, src, d, angle, c, SDL_FLIP_NONE);
+            copyTurned(s->texture, src, d, angle, x + centre.x - d.x, y + centre.y - d.y,
+                       SDL_FLIP_NONE, color);
         }
 }
 

@@ -12,6 +12,9 @@
 #include "engine/render/ViewMapping.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -65,6 +68,26 @@ class Renderer {
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
 
+    /// One call the renderer made to SDL, as a benchmark replays it with bare SDL2.
+    struct DrawCall {
+        enum class Kind { Copy, Fill, Clip, NoClip };
+        Kind kind = Kind::Copy;
+        SDL_Texture* texture = nullptr;  ///< Copy
+        bool wholeSource = false;        ///< Copy: the whole texture (src unused)
+        int src[4] = {0, 0, 0, 0};       ///< Copy: x, y, w, h in texels; Clip: the clip in pixels
+        float dst[4] = {0, 0, 0, 0};     ///< Copy and Fill: x, y, w, h in pixels
+        float angle = 0.0f;              ///< Copy: degrees clockwise about `centre`
+        float centre[2] = {0, 0};
+        int flip = 0;  ///< Copy: SDL_RendererFlip
+        unsigned char rgba[4] = {255, 255, 255,
+                                 255};  ///< Copy: colour and alpha mods; Fill: colour
+        bool blend = true;              ///< Fill: blended (else written)
+    };
+    /// While set, every call of a frame is also appended to `log` (nullptr: none).
+    void record(std::vector<DrawCall>* log) { log_ = log; }
+    /// A texture into an output rectangle (pixels), tinted; the whole texture when `src` is null.
+    void copyTexture(SDL_Texture* texture, const int* src, const float* dst, Color color);
+
     /// Draw calls of the last frame, for benchmarks.
     struct Stats {
         int sprites = 0;
@@ -74,6 +97,10 @@ class Renderer {
     Stats& mutableStats() { return stats_; }
 
   private:
+    /// A part of a texture, turned `angle` degrees about a centre (pixels from `dst`'s corner).
+    void copyTurned(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, float angle,
+                    float centreX, float centreY, int flip, Color color);
+
     struct Item {
         Component* component;
         int order;
@@ -86,6 +113,7 @@ class Renderer {
     std::vector<Item> items_;
     std::vector<ParticleSystem::Particle> particles_;
     Stats stats_;
+    std::vector<DrawCall>* log_ = nullptr;
 };
 
 }  // namespace engine

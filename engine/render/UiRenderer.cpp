@@ -44,14 +44,9 @@ void UiRenderer::placeText(Renderer& r, const TextCache::Entry& e, const Rect& p
         column == 0 ? px.x : (column == 1 ? px.x + (px.w - e.width) * 0.5f : px.x + px.w - e.width);
     float y =
         row == 0 ? px.y : (row == 1 ? px.y + (px.h - e.height) * 0.5f : px.y + px.h - e.height);
-    SDL_FRect dst{std::round(x + offset.x), std::round(y + offset.y), static_cast<float>(e.width),
-                  static_cast<float>(e.height)};
-    auto ch = [](float v) {
-        return static_cast<Uint8>(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
-    };
-    SDL_SetTextureColorMod(e.texture, ch(color.r), ch(color.g), ch(color.b));
-    SDL_SetTextureAlphaMod(e.texture, ch(color.a));
-    SDL_RenderCopyF(r.sdl(), e.texture, nullptr, &dst);
+    const float dst[4] = {std::round(x + offset.x), std::round(y + offset.y),
+                          static_cast<float>(e.width), static_cast<float>(e.height)};
+    r.copyTexture(e.texture, nullptr, dst, color);
 }
 
 void UiRenderer::drawImage(const Image& img, const Rect& px, float scale, Color color,
