@@ -23,7 +23,8 @@ constexpr const char* kStoreDir = "/prefs";
 struct WebGame {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<engine::WindowRunner> runner;
-    bool timed = false;  ///< --bench: every frame's cost goes to the page
+    bool timed = false;    ///< --bench: every frame's cost goes to the page
+    bool started = false;  ///< the first scene is loaded (once the sounds are in)
 };
 
 // Lives until the page goes: the browser keeps calling frames after main returns.
@@ -41,6 +42,12 @@ void persist() {
 
 void frame() {
     try {
+        // The scene's clips are read as it loads: it waits for the worker's sounds (page.js).
+        if (!game->started) {
+            if (!EM_ASM_INT({ return Module.tickshotSoundsIn ? 1 : 0; })) return;
+            game->started = true;
+            game->session->start();
+        }
         double begin = 0.0;
         if (game->timed) {
             EM_ASM({ Module.tickshotWaitDrawn(); });  // what the browser had queued is done
@@ -132,7 +139,6 @@ int main(int argc, char** argv) {
         if (!options.eventsPath.empty())
             rt.telemetry().setSink(
                 [&session](const engine::Telemetry::Event& e) { session.writeEvent(e); });
-        session.start();
 
         engine::WindowOptions w;
         w.width = cssWidth > 0 ? static_cast<int>(cssWidth) : options.width;

@@ -75,7 +75,8 @@
   });
 
   // The sounds and music are synthesized in a worker (tickshot-sounds.js) while the game loads;
-  // the program starts once they are in its file system. Without them it plays silent.
+  // the program opens its window meanwhile and loads its first scene once they are in its file
+  // system (tickshotSoundsIn). Without them it plays silent.
   var kClipFolder = '/Assets/_Zendrival/Resources/';
   var sounds = null;
   var soundsWaiting = false;
@@ -98,7 +99,7 @@
     Module.tickshotClips = sounds.clips ? sounds.clips.map(function (clip) { return clip.path; }) : [];
     Module.tickshotSynthMs = sounds.ms;
     Module.tickshotSoundsAt = performance.now();
-    removeRunDependency('tickshot-sounds');
+    Module.tickshotSoundsIn = true;
   }
   try {
     var worker = new Worker('tickshot-sounds.js');
@@ -114,8 +115,8 @@
   } catch (e) {
     sounds = { error: 'this browser runs no workers' };
   }
+  // Written once the program's file system is there.
   Module.preRun.push(function () {
-    addRunDependency('tickshot-sounds');
     soundsWaiting = true;
     writeSounds();
   });
