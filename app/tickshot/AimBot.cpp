@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MissBounds.h"
@@ -101,6 +102,7 @@ bool AimBot::step(engine::Runtime& runtime) {
     if (framesToPress_ > 0) return false;
     framesToPress_ = -1;
     for (engine::Button* b : runtime.scene().findAll<engine::Button>())
-        if (b->object().name() == "btnShoot") return b->click();
+        if (b->object().name() == "btnShoot")
+            return engine::UiSystem::press(runtime.scene(), *b).pressed();
     return false;
 }

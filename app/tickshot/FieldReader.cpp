@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "scenes/GameArt.h"
@@ -80,6 +81,7 @@ std::optional<RouteSolver::Board> FieldReader::board(engine::Runtime& runtime) c
 
 bool FieldReader::pressShoot(engine::Runtime& runtime) {
     for (engine::Button* b : runtime.scene().findAll<engine::Button>())
-        if (b->object().name() == "btnShoot") return b->click();
+        if (b->object().name() == "btnShoot")
+            return engine::UiSystem::press(runtime.scene(), *b).pressed();
     return false;
 }

@@ -31,11 +31,25 @@ engine::Key keyByName(const std::string& name) {
     return engine::Key::Return;
 }
 
-// The active button whose object bears this name (the screens name their widgets after their
-// fields), or nullptr.
+// The button whose object bears this name (the screens name their widgets after their fields),
+// an active one before a hidden one, or nullptr.
 engine::Button* buttonNamed(engine::Scene& scene, const std::string& name) {
-    for (engine::Button* b : scene.findAll<engine::Button>())
-        if (b->object().name() == name) return b;
+    engine::Button* hidden = nullptr;
+    for (engine::Button* b : scene.findAll<engine::Button>(true)) {
+        if (b->object().name() != name) continue;
+        if (b->isActiveAndEnabled()) return b;
+        if (!hidden) hidden = b;
+    }
+    return hidden;
+}
+
+// The level button labelled with this number, or nullptr.
+engine::Button* levelButton(engine::Scene& scene, int level) {
+    const std::string label = std::to_string(level);
+    for (engine::Button* b : scene.findAll<engine::Button>()) {
+        auto* text = b->object().getInChildren<engine::Text>();
+        if (text && text->text == label) return b;
+    }
     return nullptr;
 }
 
@@ -92,23 +106,22 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                     case ScriptAction::Kind::Press: {
                         std::string name =
                             a.kind == ScriptAction::Kind::Shoot ? "btnShoot" : a.button;
-                        bool pressed = false;
+                        engine::Button* b = nullptr;
                         if (a.level > 0) {
                             name = "level " + std::to_string(a.level);
-                            for (engine::Button* b : r.scene().findAll<engine::Button>()) {
-                                auto* label = b->object().getInChildren<engine::Text>();
-                                if (label && label->text == std::to_string(a.level)) {
-                                    pressed = b->click();
-                                    break;
-                                }
-                            }
-                        } else if (engine::Button* b = buttonNamed(r.scene(), name)) {
-                            pressed = b->click();
+                            b = levelButton(r.scene(), a.level);
+                        } else {
+                            b = buttonNamed(r.scene(), name);
                         }
-                        if (r.telemetry().enabled())
-                            r.telemetry().emit(
-                                "press",
-                                {{"button", name}, {"pressed", pressed}, {"line", a.line}});
+                        // A tap at the button's centre: what a finger there would do.
+                        engine::PressResult result;
+                        if (b) result = engine::UiSystem::press(r.scene(), *b);
+                        if (r.telemetry().enabled()) {
+                            engine::Telemetry::Event e = {
+                                {"button", name}, {"pressed", result.pressed()}, {"line", a.line}};
+                            if (!result.pressed()) e["reason"] = result.reason();
+                            r.telemetry().emit("press", std::move(e));
+                        }
                         break;
                     }
                     case ScriptAction::Kind::Key:

@@ -9,14 +9,13 @@
 namespace engine {
 
 /// A pressable control. Presses reach the listeners only while it is interactable and active
-/// (and no canvas group above it turns interaction off).
+/// (and no canvas group above it turns interaction off). Every press comes through UiSystem:
+/// the pointer, UiSystem::press (scripts, bots, tests) or UiSystem::pressByKey.
 class Button : public Component {
   public:
     bool interactable = true;
 
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    /// A press: runs the listeners in order. Returns false (and runs nothing) when not pressable.
-    bool click();
     bool pressable() const;
     /// Real time of the last press, for the pressed look.
     double lastPressTime() const { return lastPress_; }
@@ -28,6 +27,9 @@ class Button : public Component {
 
   private:
     friend class UiSystem;
+    /// Runs the listeners in order. Returns false (and runs nothing) when not pressable.
+    bool click();
+
     std::vector<std::function<void()>> listeners_;
     double lastPress_ = -1.0;
     bool held_ = false;

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <string>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
@@ -21,6 +23,21 @@ T* inAncestors(Object* o) {
         if (o->get<Canvas>()) break;
     }
     return nullptr;
+}
+
+bool isAncestorOf(const Object* a, const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+// What lies over `button` where `hit` caught the pointer: the part of the tree that holds the
+// hit and not the button (a panel opened over it), and the hit object inside it.
+std::string coverName(const Object& hit, const Object& button) {
+    const Object* cover = &hit;
+    while (cover->parent() && !isAncestorOf(cover->parent(), button)) cover = cover->parent();
+    if (cover == &hit) return hit.name();
+    return cover->name() + " (" + hit.name() + ")";
 }
 
 }  // namespace
@@ -127,16 +144,48 @@ void UiSystem::click(Scene& scene, Vec2 pos) {
     pointerUp(scene, pos);
 }
 
-bool UiSystem::clickObject(Scene& scene, const Object& object) {
-    Vec2 at;
-    if (!centreOf(object, at)) return false;
-    Object* hit = hitTest(scene, at);
-    bool onTarget = false;
-    for (Object* o = hit; o; o = o->parent())
-        if (o == &object) onTarget = true;
-    if (!onTarget) return false;
-    click(scene, at);
-    return true;
+PressResult UiSystem::pressByKey(Button& button) {
+    PressResult result;
+    if (!button.isActiveAndEnabled())
+        result.outcome = PressResult::Outcome::Hidden;
+    else if (!button.pressable())
+        result.outcome = PressResult::Outcome::NotInteractable;
+    else
+        result.outcome = PressResult::Outcome::Pressed;
+    if (result.pressed()) button.click();
+    return result;
+}
+
+PressResult UiSystem::press(Scene& scene, Button& button) {
+    using Outcome = PressResult::Outcome;
+    PressResult result;
+    result.outcome = Outcome::Hidden;
+    if (!button.isActiveAndEnabled()) return result;
+    UiTree tree(scene);
+    const UiTree::Node* node = nullptr;
+    for (const UiTree::Node& n : tree.nodes())
+        if (n.object == &button.object()) node = &n;
+    if (!node) return result;  // not on an active canvas
+    const Vec2 centre = node->rect.center();
+    const Vec2 size = node->canvas->referenceResolution;
+    if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y ||
+        (node->clipped && !node->clip.contains(centre))) {
+        result.outcome = Outcome::OffScreen;
+        return result;
+    }
+    const UiTree::Node* hit = tree.hitTest(UiTree::fromCanvas(*node->canvas, centre));
+    if (!hit || inAncestors<Button>(hit->object) != &button) {
+        result.outcome = Outcome::Covered;
+        if (hit) result.coveredBy = coverName(*hit->object, button.object());
+        return result;
+    }
+    if (!button.pressable()) {
+        result.outcome = Outcome::NotInteractable;
+        return result;
+    }
+    result.outcome = Outcome::Pressed;
+    button.click();
+    return result;
 }
 
 void UiSystem::queueClick(Vec2 pos) {

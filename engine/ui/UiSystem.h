@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/PressResult.h"
 
 namespace engine {
 
@@ -35,9 +36,16 @@ class UiSystem {
 
     /// A press and release at once, through the same hit test as a real pointer.
     void click(Scene& scene, Vec2 canvasPos);
-    /// Clicks the centre of an object's rectangle; false when something else is on top there
-    /// (or it has no rectangle on a canvas).
-    bool clickObject(Scene& scene, const Object& object);
+
+    /// Presses a button as a finger would: a tap at the centre of its rectangle, through the
+    /// pointer's hit test, so a hidden, covered, off-screen or non-interactable button is not
+    /// pressed and the result says why. The one way scripts, bots and tests press; it leaves a
+    /// pointer held meanwhile alone. Runs the listeners at once when pressed.
+    static PressResult press(Scene& scene, Button& button);
+    /// Presses a button bound to a key (space for shoot, Escape for back). A key is not a
+    /// finger: what lies over the button does not stop it, but a hidden or non-interactable
+    /// button is not pressed.
+    static PressResult pressByKey(Button& button);
 
     /// Scripted gestures, played by `step` one pointer event per frame: a click is a press and,
     /// a frame later, the release; a drag is a press at `from`, `frames` moves along the line

@@ -125,6 +125,49 @@ TEST_F(HeadlessRuns, ScriptedShotsAndButtonPresses) {
     EXPECT_NE(r.events.find("\"button\":\"noSuchButton\",\"pressed\":false"), std::string::npos);
 }
 
+TEST_F(HeadlessRuns, APressNoFingerCouldMakeIsRefusedWithItsReason) {
+    // The shipped menu with fresh progress: only level 1 is open, the grid shows levels 1-12.
+    struct Case {
+        const char* action;
+        bool pressed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"("button": "btnExitSettings")", false, "hidden"},
+        {R"("button": "btnLevelMode")", true, ""},
+        {R"("button": "btnSurvivalMode")", false, "covered by levelScrollView (LevelButton)"},
+        {R"("level": 3)", false, "not interactable"},
+        {R"("level": 13)", false, "off screen"},
+        {R"("button": "noSuchButton")", false, "no such button"},
+    };
+    std::string script;
+    double t = 0.3;
+    for (const Case& c : cases) {
+        script += "{\"t\": " + std::to_string(t) + R"(, "do": "press", )" + c.action + "}\n";
+        t += 0.2;
+    }
+    RunOptions o;
+    o.seconds = t;
+    o.inputFile = write("presses.jsonl", script);
+    Output r = run(o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::json> presses;
+    std::istringstream lines(r.events);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json e = nlohmann::json::parse(line);
+        if (e["ev"] == "press") presses.push_back(e);
+    }
+    ASSERT_EQ(presses.size(), std::size(cases));
+    for (size_t i = 0; i < presses.size(); ++i) {
+        SCOPED_TRACE(cases[i].action);
+        EXPECT_EQ(presses[i]["line"], i + 1);
+        EXPECT_EQ(presses[i]["pressed"], cases[i].pressed);
+        EXPECT_EQ(presses[i].value("reason", ""), cases[i].reason);
+    }
+    // The covered endless button started nothing.
+    EXPECT_EQ(r.summary()["scene"], "FirstScene");
+}
+
 TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
     struct Case {
         const char* script;

@@ -117,8 +117,7 @@ TEST_F(Editor, ATestPlaysTheDraftAndRetryAndEditBringItBack) {
     EXPECT_EQ(ui->txtLevelComplete->text, "PASSED WITH STAR!");
     EXPECT_TRUE(sceneClocks().empty());
 
-    engine::UiSystem pointer;
-    ASSERT_TRUE(pointer.clickObject(rt().scene(), ui->btnRetry->object()));
+    ASSERT_TRUE(engine::UiSystem::press(rt().scene(), *ui->btnRetry));
     step();
     EXPECT_EQ(sceneClocks(), laidOut);
     EXPECT_FALSE(rt().scene().find<LevelEditorUI>()->verdictShown());

@@ -84,8 +84,7 @@ TEST_F(EditorScreen, AMissedShotFailsWhateverTheTimeLeft) {
         1, 60.0f,
         {clockAt(0.0f, 0.0f, true, ClockType::NORMAL, 10.0f), clockAt(2.0f, -3.0f, false)}));
     step(static_cast<int>(0.35f / kDt));
-    engine::UiSystem pointer;
-    ASSERT_TRUE(pointer.clickObject(rt.scene(), ui().btnShoot->object()));
+    ASSERT_TRUE(engine::UiSystem::press(rt.scene(), *ui().btnShoot));
     stepUntilVerdict();
     ASSERT_TRUE(gm().gameOver);
     EXPECT_GT(ui().starTimeLeft(), 50.0f);
@@ -137,8 +136,7 @@ TEST_F(EditorScreen, RetryLoadsTheSceneAgain) {
     stepUntilVerdict();
     ASSERT_TRUE(ui().verdictShown());
     botOn = false;
-    engine::UiSystem pointer;
-    ASSERT_TRUE(pointer.clickObject(rt.scene(), ui().btnRetry->object()));
+    ASSERT_TRUE(engine::UiSystem::press(rt.scene(), *ui().btnRetry));
     step(2);
     EXPECT_FALSE(ui().verdictShown());
     EXPECT_EQ(rt.scene().findAll<ClockController>().size(), 2u);

@@ -79,13 +79,15 @@ TEST(MenuScreen, PanelsStartHiddenAndOpenInTheBackgroundColour) {
         ASSERT_TRUE(run.press(run.button(p.close)));
         EXPECT_FALSE(p.panel->activeSelf());
     }
-    // Leaderboard and achievements do nothing.
+    // Leaderboard and achievements play no sound and stay on the menu; the back key closes
+    // each panel, which covers the menu's buttons while it is open.
     for (const char* name : {"btnLeaderboard", "btnAchievement"}) {
         run.log.clear();
         ASSERT_TRUE(run.press(run.button(name)));
         run.step();
         EXPECT_EQ(run.log, Strings{});
         EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
+        run.pressKey(engine::Key::Escape);
     }
 }
 

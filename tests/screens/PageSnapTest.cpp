@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -154,6 +155,7 @@ TEST(PageSnap, ANewDragStopsTheRunningSnap) {
 
 TEST(PageSnap, GridReopensAtTheSamePageAfterAGame) {
     MenuRun run(kFourPages);
+    run.rt.prefs().setInt("MaxLevelSolved", 24);  // level 25, first of the third page, is open
     run.start();
     ASSERT_TRUE(run.press(run.button("btnLevelMode")));
     releaseAt(run, 2.2f);
@@ -161,7 +163,7 @@ TEST(PageSnap, GridReopensAtTheSamePageAfterAGame) {
     const float page2 = -2.0f * run.pageStep();
     ASSERT_FLOAT_EQ(LevelScroller::anchoredPositionX, page2);
 
-    ASSERT_TRUE(run.press(*run.levelButton(1).get<engine::Button>()));
+    ASSERT_TRUE(run.press(*run.levelButton(25).get<engine::Button>()));
     ASSERT_EQ(run.rt.activeSceneName(), "GameScene");
     run.step(30);
     GameplayUI* screen = run.rt.scene().find<GameplayUI>();

@@ -9,6 +9,7 @@
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "gameplay/BulletController.h"
 #include "levels/LevelManager.h"
 #include "scenes/GameArt.h"
@@ -44,7 +45,7 @@ GameRun::GameRun(uint64_t seed, std::unique_ptr<engine::Prefs> prefs) : rt(seed)
         if (pending_) {
             engine::Button* b = pending_;
             pending_ = nullptr;
-            b->click();
+            pressed_ = engine::UiSystem::press(r.scene(), *b);
         }
     });
 }
@@ -76,11 +77,11 @@ void GameRun::pressKey(engine::Key key) {
 
 void GameRun::stepSeconds(float seconds) { step(static_cast<int>(std::ceil(seconds / kDt))); }
 
-bool GameRun::press(engine::Button& button) {
-    if (!button.pressable()) return false;
+engine::PressResult GameRun::press(engine::Button& button) {
     pending_ = &button;
+    pressed_ = {};
     step();
-    return true;
+    return pressed_;
 }
 
 GameManager& GameRun::gm() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/PressResult.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "screens/GameplayUI.h"
@@ -33,8 +34,9 @@ class GameRun {
               std::function<void(GameManager&)> adjust = nullptr);
     void step(int frames = 1);
     void stepSeconds(float seconds);
-    /// Presses a button in the next frame's input step.
-    bool press(engine::Button& button);
+    /// Taps a button's centre in the next frame's input step, through the pointer's hit test;
+    /// the result says why when it was not pressed.
+    engine::PressResult press(engine::Button& button);
     /// Holds a key down during the next frame (pressed in its input step), then releases it.
     void pressKey(engine::Key key);
 
@@ -65,6 +67,7 @@ class GameRun {
 
   private:
     engine::Button* pending_ = nullptr;
+    engine::PressResult pressed_;
     std::optional<engine::Key> pendingKey_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiSystem.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
@@ -60,7 +61,7 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
         if (pendingKey_) r.input().setKey(*pendingKey_, true);
         if (engine::Button* b = pending_) {
             pending_ = nullptr;
-            b->click();
+            pressed_ = engine::UiSystem::press(r.scene(), *b);
         }
         ui.step(r.scene());
     });
@@ -79,11 +80,11 @@ void MenuRun::step(int frames) {
     for (int i = 0; i < frames; ++i) rt.step(kDt);
 }
 
-bool MenuRun::press(engine::Button& b) {
-    if (!b.pressable()) return false;
+engine::PressResult MenuRun::press(engine::Button& b) {
     pending_ = &b;
+    pressed_ = {};
     step();
-    return true;
+    return pressed_;
 }
 
 void MenuRun::pressKey(engine::Key key) {

@@ -39,8 +39,9 @@ class MenuRun {
     /// Loads "FirstScene" and runs its first frame (the grid is built, the panels hidden).
     void start();
     void step(int frames = 1);
-    /// Presses a button in the next frame's input step; false when it cannot be pressed.
-    bool press(engine::Button& button);
+    /// Taps a button's centre in the next frame's input step, through the pointer's hit test;
+    /// the result says why when it was not pressed.
+    engine::PressResult press(engine::Button& button);
     /// Holds a key down during the next frame, then releases it.
     void pressKey(engine::Key key);
 
@@ -64,5 +65,6 @@ class MenuRun {
 
   private:
     engine::Button* pending_ = nullptr;
+    engine::PressResult pressed_;
     std::optional<engine::Key> pendingKey_;
 };

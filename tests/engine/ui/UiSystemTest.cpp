@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -78,56 +79,113 @@ TEST(UiPointer, APressWhileOneIsHeldClicksNothing) {
     EXPECT_EQ(clicks, 0);
 }
 
-TEST(UiPointer, WhatKeepsAButtonFromBeingClicked) {
+TEST(UiPointer, WhatKeepsAButtonFromBeingPressed) {
+    // A tap of the pointer, a scripted press at the button's centre and a key bound to the
+    // button; the first two must agree, and the scripted one says why it was refused. A key
+    // is not a finger: only the button's own state stops it.
     struct Case {
         const char* what;
         void (*arrange)(Ui& w, Button& b);
         int clicks;
+        const char* reason;
+        int keyClicks;
     };
     const Case cases[] = {
-        {"nothing", [](Ui&, Button&) {}, 1},
-        {"not interactable", [](Ui&, Button& b) { b.interactable = false; }, 0},
-        {"hidden", [](Ui&, Button& b) { b.object().setActive(false); }, 0},
-        {"disabled", [](Ui&, Button& b) { b.setEnabled(false); }, 0},
+        {"nothing", [](Ui&, Button&) {}, 1, "", 1},
+        {"not interactable", [](Ui&, Button& b) { b.interactable = false; }, 0, "not interactable",
+         0},
+        {"hidden", [](Ui&, Button& b) { b.object().setActive(false); }, 0, "hidden", 0},
+        {"disabled", [](Ui&, Button& b) { b.setEnabled(false); }, 0, "hidden", 0},
         {"parent group not interactable",
          [](Ui& w, Button& b) {
              Object& g = w.ui_("group", {0, 0, 1080, 1920}, nullptr);
              g.add<CanvasGroup>().interactable = false;
              b.object().setParent(&g);
          },
-         0},
+         0, "not interactable", 0},
         {"covered by a panel",
          [](Ui& w, Button&) {
              w.ui_("panel", {0, 0, 1080, 1920}, nullptr).add<Image>();
          },
-         0},
+         0, "covered by panel", 1},
+        {"covered by a panel of a canvas drawn above",
+         [](Ui& w, Button&) {
+             Object& top = w.scene().create("Top");
+             top.add<Canvas>().sortingOrder = 5;
+             w.ui_("dialog", {200, 200, 600, 600}, &top).add<Image>();
+         },
+         0, "covered by Top (dialog)", 1},
         {"covered by a panel that lets the pointer through",
          [](Ui& w, Button&) {
              w.ui_("panel", {0, 0, 1080, 1920}, nullptr).add<Image>().raycastTarget = false;
          },
-         1},
+         1, "", 1},
         {"covered by a group that does not block",
          [](Ui& w, Button&) {
              Object& g = w.ui_("veil", {0, 0, 1080, 1920}, nullptr);
              g.add<CanvasGroup>().blocksRaycasts = false;
              w.ui_("panel", {0, 0, 1080, 1920}, &g).add<Image>();
          },
-         1},
+         1, "", 1},
         {"under a label",
          [](Ui& w, Button&) {
              w.ui_("label", {0, 0, 1080, 1920}, nullptr).add<Text>().text = "3";
          },
-         1},
+         1, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ui tapped, scripted, keyed;
+        int tapClicks = 0, scriptClicks = 0, keyClicks = 0;
+        Button& t = tapped.button("b", {300, 300, 400, 400}, tapClicks);
+        Button& s = scripted.button("b", {300, 300, 400, 400}, scriptClicks);
+        Button& k = keyed.button("b", {300, 300, 400, 400}, keyClicks);
+        c.arrange(tapped, t);
+        c.arrange(scripted, s);
+        c.arrange(keyed, k);
+        tapped.step();
+        scripted.step();
+        keyed.step();
+        tapped.ui.click(tapped.scene(), {500, 500});
+        PressResult press = UiSystem::press(scripted.scene(), s);
+        PressResult key = UiSystem::pressByKey(k);
+        EXPECT_EQ(tapClicks, c.clicks);
+        EXPECT_EQ(scriptClicks, c.clicks);
+        EXPECT_EQ(press.pressed(), c.clicks == 1);
+        EXPECT_EQ(press.reason(), c.reason);
+        EXPECT_EQ(keyClicks, c.keyClicks);
+        EXPECT_EQ(key.pressed(), c.keyClicks == 1);
+    }
+}
+
+TEST(UiPointer, AButtonOutOfSightIsNotPressed) {
+    struct Case {
+        const char* what;
+        Rect where;
+        bool inScrollView;
+    };
+    const Case cases[] = {
+        {"past the right edge of the screen", {1100, 300, 200, 200}, false},
+        {"below the screen", {300, -400, 200, 200}, false},
+        {"on a page of a scroll view that is not shown", {600, 100, 200, 200}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ui w;
         int clicks = 0;
-        Button& b = w.button("b", {300, 300, 400, 400}, clicks);
-        c.arrange(w, b);
+        Object* parent = nullptr;
+        if (c.inScrollView) {
+            Object& view = w.ui_("view", {0, 0, 540, 1920}, nullptr);
+            view.add<Image>();
+            Object& content = w.ui_("content", {0, 0, 1620, 1920}, &view);
+            view.add<ScrollRect>().content = &content;
+            parent = &content;
+        }
+        Button& b = w.button("b", c.where, clicks, parent);
         w.step();
-        w.ui.click(w.scene(), {500, 500});
-        EXPECT_EQ(clicks, c.clicks);
+        PressResult r = UiSystem::press(w.scene(), b);
+        EXPECT_EQ(r.reason(), "off screen");
+        EXPECT_EQ(clicks, 0);
     }
 }
 
@@ -146,18 +204,6 @@ TEST(UiPointer, TheTopmostButtonAloneIsClicked) {
     EXPECT_EQ(over, 2);
     EXPECT_EQ(under, 1);
     EXPECT_EQ(child, 0);
-}
-
-TEST(UiPointer, ClickObjectGoesThroughTheHitTest) {
-    Ui w;
-    int clicks = 0;
-    Button& b = w.button("b", {300, 300, 400, 400}, clicks);
-    w.step();
-    EXPECT_TRUE(w.ui.clickObject(w.scene(), b.object()));
-    EXPECT_EQ(clicks, 1);
-    w.ui_("cover", {0, 0, 1080, 1920}, nullptr).add<Image>();
-    EXPECT_FALSE(w.ui.clickObject(w.scene(), b.object()));
-    EXPECT_EQ(clicks, 1);
 }
 
 // Records what reaches the scroll view's object.
