@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ProgrammerError.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "gameplay/BulletController.h"
@@ -48,6 +50,33 @@ void GameManager::setGameState(GameState state) {
     if (telemetry.enabled())
         telemetry.emit("state", {{"to", toString(state)}, {"from", toString(previous)}});
     GameStateChanged.invoke(state, previous);
+}
+
+void GameManager::onBuilt() {
+    const std::pair<const char*, const engine::TemplatePtr*> templates[] = {
+        {"bulletTemplate", &bulletTemplate},
+        {"normalClockTemplate", &normalClockTemplate},
+        {"bigBulletClockTemplate", &bigBulletClockTemplate},
+        {"fillGridClockTemplate", &fillGridClockTemplate},
+        {"speedUpClockTemplate", &speedUpClockTemplate},
+        {"speedDownClockTemplate", &speedDownClockTemplate},
+        {"wallClockTemplate", &wallClockTemplate},
+        {"passLevelWithStarParticle", &passLevelWithStarParticle},
+        {"passLevelParticle", &passLevelParticle},
+        {"gameOverParticle", &gameOverParticle},
+    };
+    std::string missing;
+    for (const auto& [name, tmpl] : templates)
+        if (!*tmpl || !**tmpl) missing += std::string(missing.empty() ? "" : ", ") + name;
+    if (!missing.empty())
+        engine::programmerError("GAME: the game manager on '" + object().name() +
+                                "' was built without " + missing +
+                                ": set its templates in the scene builder (GameField::applyTo "
+                                "sets them all)");
+    if (gameEnvironment == GameEnvironment::PLAY && colors.empty())
+        engine::programmerError("GAME: the game manager on '" + object().name() +
+                                "' has no colours to pick from: fill GameManager::colors in the "
+                                "scene builder (GameField::applyTo sets the palette)");
 }
 
 void GameManager::onCreate() {
@@ -111,9 +140,13 @@ void GameManager::startEndless() {
     // Too few distinct grid points would make the selection below endless: use those there are.
     int target = maxClockNumber;
     if (static_cast<int>(distinct.size()) < target) {
-        engine::Log::shared().warning(
-            "GAME: " + std::to_string(distinct.size()) + " distinct grid points for " +
-            std::to_string(maxClockNumber) + " clocks; placing " + std::to_string(distinct.size()));
+        engine::programmerError(
+            "GAME: the game manager on '" + object().name() + "' has " +
+            std::to_string(distinct.size()) + " distinct grid points for maxClockNumber " +
+            std::to_string(maxClockNumber) +
+            " clocks: add grid points as its children in the "
+            "scene builder (GameField::addGridPoints), or lower maxClockNumber; placing " +
+            std::to_string(distinct.size()));
         target = static_cast<int>(distinct.size());
     }
     // The same draws as a refill: a child index until a position not yet taken.

@@ -141,6 +141,9 @@ class GameManager : public engine::Component {
     float getMaxClockScale() const { return maxClockScale; }
 
   protected:
+    /// A scene built without a template this manager instantiates, or without a colour in
+    /// normal play, is a programmer error.
+    void onBuilt() override;
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;

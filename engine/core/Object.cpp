@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/ProgrammerError.h"
 
 namespace engine {
 
@@ -53,7 +54,13 @@ void Object::setParent(Object* parent, bool keepWorld) {
     if (parent == parent_) return;
     // An object cannot go under itself or one of its descendants: the tree would become a loop.
     for (const Object* p = parent; p; p = p->parent_)
-        if (p == this) return;
+        if (p == this) {
+            programmerError("CORE: object '" + name_ + "' cannot go under '" + parent->name_ +
+                            "', which " + (parent == this ? "is itself" : "lies below it") +
+                            ": the tree would become a loop; move '" + parent->name_ +
+                            "' out from under it first, or choose another parent");
+            return;
+        }
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();

@@ -48,7 +48,9 @@ class Object {
     /// The first direct child with this name, or nullptr.
     Object* findChild(const std::string& name) const;
     /// Attaches to a new parent (nullptr: a root) as its last child. With keepWorld the world
-    /// position, rotation and (approximately) scale stay as they were.
+    /// position, rotation and (approximately) scale stay as they were. A parent that is this
+    /// object or lies below it would make the tree a loop: a programmer error, and the object
+    /// stays where it was.
     void setParent(Object* parent, bool keepWorld = true);
 
     // Transform.

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/ProgrammerError.h"
 #include "engine/prefs/Prefs.h"
 
 namespace engine {
@@ -36,7 +37,12 @@ void Runtime::registerScene(const std::string& name, SceneBuilder builder) {
 }
 
 bool Runtime::loadScene(const std::string& name) {
-    if (!hasScene(name)) return false;
+    if (!hasScene(name)) {
+        programmerError("CORE: no scene named '" + name +
+                        "' is registered: register it (Runtime::registerScene) before it is "
+                        "loaded, or check the name");
+        return false;
+    }
     if (inFrame_)
         pendingLoad_ = name;
     else

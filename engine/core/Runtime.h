@@ -63,7 +63,7 @@ class Runtime {
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
     /// Loads a scene by name: at the end of the current frame, or at once between frames.
-    /// Returns false for a name that is not registered.
+    /// A name that is not registered is a programmer error; it returns false.
     bool loadScene(const std::string& name);
     /// Loads the active scene again.
     void reloadScene() { loadScene(activeScene_); }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ProgrammerError.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
 
@@ -37,6 +39,15 @@ float rubberDelta(float over, float viewSize) {
 }
 
 }  // namespace
+
+void ScrollRect::onBuilt() {
+    if (contentRect()) return;
+    programmerError("UI: scroll view '" + object().name() + "' has " +
+                    (content ? "content '" + content->name() + "' without a RectTransform"
+                             : std::string("no content")) +
+                    ", so it can never scroll: set ScrollRect::content to the object it moves, "
+                    "with a RectTransform, in the builder that makes it");
+}
 
 RectTransform* ScrollRect::contentRect() const {
     Object* c = content.get();

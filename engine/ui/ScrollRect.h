@@ -41,6 +41,9 @@ class ScrollRect : public Component {
     Rect viewRect() const;
 
   protected:
+    /// A view built without content (or with content that has no RectTransform) could never
+    /// scroll: a programmer error.
+    void onBuilt() override;
     void onBeginDrag(const PointerEvent& event) override;
     void onEndDrag(const PointerEvent& event) override;
     void onUpdate() override;

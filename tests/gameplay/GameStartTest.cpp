@@ -14,6 +14,7 @@
 #include "support/ScoreManager.h"
 #include "tests/testkit/GameRun.h"
 #include "tests/testkit/ListedLevels.h"
+#include "tests/testkit/ProgrammerErrorCheck.h"
 
 namespace {
 
@@ -44,6 +45,38 @@ TEST(GameStart, ShootOpensAfterTheGrowInTimeAndStatesAreAnnounced) {
     EXPECT_EQ(run.eventsOf("shot").size(), 1u);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], std::make_pair(GameState::Playing, GameState::Prepare));
+}
+
+TEST(GameStart, APlaySceneBuiltWithoutWhatTheGameNeedsSaysHowToMendIt) {
+    struct Case {
+        const char* what;
+        void (*adjust)(GameManager& g);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no bullet", [](GameManager& g) { g.bulletTemplate = nullptr; },
+         "was built without bulletTemplate: set its templates in the scene builder"},
+        {"two clocks missing",
+         [](GameManager& g) {
+             g.normalClockTemplate = nullptr;
+             g.wallClockTemplate = std::make_shared<engine::Template>();
+         },
+         "was built without normalClockTemplate, wallClockTemplate"},
+        {"no colours", [](GameManager& g) { g.colors.clear(); },
+         "has no colours to pick from: fill GameManager::colors"},
+        {"too few grid points", [](GameManager& g) { g.maxClockNumber = 41; },
+         "distinct grid points for maxClockNumber 41 clocks: add grid points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::expectProgrammerError(
+            [&] {
+                GameRun run;
+                run.load("GameScene", c.adjust);
+                run.step(3);
+            },
+            c.message);
+    }
 }
 
 TEST(GameStart, TheLastColourOfThePaletteIsNeverTheGamesColour) {

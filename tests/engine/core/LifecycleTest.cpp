@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "tests/testkit/ProgrammerErrorCheck.h"
 
 using namespace engine;
 
@@ -212,7 +213,8 @@ TEST_F(Lifecycle, SceneLoadKeepsMarkedObjects) {
     keeper.keepAcrossLoads();
     rt.step(0.1f);
     EXPECT_TRUE(rt.loadScene("B"));
-    EXPECT_FALSE(rt.loadScene("missing"));
+    test_support::expectProgrammerError([&] { EXPECT_FALSE(rt.loadScene("missingScene")); },
+                                        "no scene named 'missingScene' is registered");
     EXPECT_EQ(rt.activeSceneName(), "B");
     EXPECT_EQ(rt.scene().findObject("fromA"), nullptr);
     EXPECT_NE(rt.scene().findObject("keeper"), nullptr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "tests/testkit/ProgrammerErrorCheck.h"
 
 using namespace engine;
 
@@ -47,16 +48,30 @@ TEST(Object, ChildOrderAndLookupByName) {
     EXPECT_EQ(root.child(2), &b);  // re-attached children go last
 }
 
-TEST(Object, ReparentingUnderItsOwnSubtreeIsRefused) {
-    Runtime rt;
-    Object& root = rt.scene().create("root");
-    Object& child = rt.scene().create("child", &root);
-    Object& grandchild = rt.scene().create("grandchild", &child);
-    root.setParent(&grandchild);
-    root.setParent(&root);
-    EXPECT_EQ(root.parent(), nullptr);
-    EXPECT_EQ(grandchild.parent(), &child);
-    EXPECT_EQ(grandchild.position(), (Vec3{}));  // no loop to walk
+TEST(Object, ReparentingUnderItsOwnSubtreeIsAProgrammerErrorAndRefused) {
+    struct Case {
+        const char* root;
+        bool underItself;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"loopRootA", true, "object 'loopRootA' cannot go under 'loopRootA', which is itself"},
+        {"loopRootB", false,
+         "object 'loopRootB' cannot go under 'grandchild', which lies below it: the tree would "
+         "become a loop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        Runtime rt;
+        Object& root = rt.scene().create(c.root);
+        Object& child = rt.scene().create("child", &root);
+        Object& grandchild = rt.scene().create("grandchild", &child);
+        Object* target = c.underItself ? &root : &grandchild;
+        test_support::expectProgrammerError([&] { root.setParent(target); }, c.message);
+        EXPECT_EQ(root.parent(), nullptr);
+        EXPECT_EQ(grandchild.parent(), &child);
+        EXPECT_EQ(grandchild.position(), (Vec3{}));  // no loop to walk
+    }
 }
 
 TEST(Object, WorldTransformComposesAndReparentingKeepsPlacement) {

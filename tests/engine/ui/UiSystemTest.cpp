@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/testkit/ProgrammerErrorCheck.h"
 #include "tests/testkit/RenderTestSupport.h"
 
 namespace {
@@ -204,6 +205,32 @@ TEST(UiPointer, TheTopmostButtonAloneIsClicked) {
     EXPECT_EQ(over, 2);
     EXPECT_EQ(under, 1);
     EXPECT_EQ(child, 0);
+}
+
+TEST(UiScroll, AViewBuiltWithoutContentToMoveSaysHowToMendIt) {
+    struct Case {
+        const char* view;
+        bool content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"emptyView", false, "scroll view 'emptyView' has no content, so it can never scroll"},
+        {"bareView", true, "scroll view 'bareView' has content 'bare' without a RectTransform"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        test_support::expectProgrammerError(
+            [&] {
+                Runtime rt;
+                rt.registerScene(c.view, [&c](Scene& s) {
+                    Object& view = s.create(c.view);
+                    auto& scroll = view.add<ScrollRect>();
+                    if (c.content) scroll.content = &s.create("bare", &view);
+                });
+                rt.loadScene(c.view);
+            },
+            c.message);
+    }
 }
 
 // Records what reaches the scroll view's object.
