@@ -10,7 +10,7 @@
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "scenes/Scenes.h"
 #include "tickshot/AimBot.h"
 

@@ -17,7 +17,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/MissBounds.h"
 #include "levels/LevelManager.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 
 namespace {
 

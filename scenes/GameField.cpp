@@ -12,7 +12,7 @@
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "scenes/GameField.h"
 #include "scenes/UiBuild.h"
 #include "screens/CameraMovement.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "music/scroll.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "scenes/UiBuild.h"
 #include "screens/AchievementsPanel.h"
 #include "screens/LeaderboardPanel.h"

@@ -19,7 +19,7 @@
 #include "framework/MUV_Session.h"
 #include "framework/MUV_System.h"
 #include "gameplay/GameManager.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "scenes/GamesPlayed.h"
 #include "scenes/IdleHintReset.h"
 #include "scenes/UiBuild.h"

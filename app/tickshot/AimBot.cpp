@@ -10,9 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MissBounds.h"
-#include "scenes/GameArt.h"
 
 using engine::Vec2;
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
 #include "levels/RouteSolver.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 
 namespace {
 

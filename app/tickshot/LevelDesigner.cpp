@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "levels/LevelFile.h"
 #include "levels/RouteSolver.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 
 namespace {
 

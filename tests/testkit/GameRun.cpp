@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "gameplay/BulletController.h"
 #include "levels/LevelManager.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "scenes/GameScene.h"
 #include "support/CoinManager.h"
 #include "support/PlayerNotice.h"
