@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "engine/platform/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "levels/LevelFile.h"
 

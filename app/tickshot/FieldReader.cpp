@@ -8,8 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "gameplay/ClockController.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/GameArt.h"
+#include "gameplay/GameManager.h"
 
 namespace {
 

@@ -7,11 +7,13 @@
 #ifndef __EMSCRIPTEN__
 #include "DraftSolver.h"
 #endif
+#include "ProgramIdentity.h"
 #include "editor/EditorSession.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FontLocator.h"
 #include "engine/render/PictureWriter.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderTarget.h"
@@ -59,11 +61,13 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
     runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& rt = *runtime_;
     Brenvik::PlayerNotice::clear();
+    engine::FontLocator::setVariable(programIdentity().fontVariable);
 
     // A headless run keeps its progress in memory unless a data directory is named, so bots and
     // tests never touch the player's own progress.
     std::string dataDir = options.dataDir;
-    if (dataDir.empty() && !options.headless) dataDir = engine::Prefs::defaultDataDir();
+    if (dataDir.empty() && !options.headless)
+        dataDir = engine::Prefs::defaultDataDir(programIdentity());
     // A store the program opened itself (the browser's) comes in as it is.
     std::unique_ptr<engine::Prefs> store = std::move(prefs);
     if (!store && !dataDir.empty()) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"

@@ -54,11 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"FirstStar", "1;", "", 1, "LevelHasStar", "1;", "1;", 0, true},
         SaveCase{"StarAgainAddsNothing", "1;", "1;", 1, "LevelHasStar", "1;", "1;", 0, false},
         SaveCase{"KeyIsCaseSensitive", "", "", 2, "levelhasstar", "", "", 0, true},
-        SaveCase{"ItemThatIsNotANumberIsSkipped", "x;2;", "", 2, "LevelSolved", "x;2;", "", 2, false},
-        SaveCase{"OnlyItemsThatAreNotNumbers", "abc;;", "", 4, "LevelSolved", "abc;;4;", "", 4, true},
+        SaveCase{"ItemThatIsNotANumberIsSkipped", "x;2;", "", 2, "LevelSolved", "x;2;", "", 2,
+                 false},
+        SaveCase{"OnlyItemsThatAreNotNumbers", "abc;;", "", 4, "LevelSolved", "abc;;4;", "", 4,
+                 true},
         SaveCase{"NumberTooLargeIsSkipped", "99999999999;", "", 1, "LevelSolved", "99999999999;1;",
                  "", 1, true},
-        SaveCase{"ListWithoutItsLastTerminator", "1;2", "", 3, "LevelSolved", "1;2;3;", "", 3, true},
+        SaveCase{"ListWithoutItsLastTerminator", "1;2", "", 3, "LevelSolved", "1;2;3;", "", 3,
+                 true},
         SaveCase{"NegativeItemsLeaveMaxAtOne", "-4;", "", 0, "LevelSolved", "-4;0;", "", 1, true},
         // Read as the level grid reads it: a star already recorded with a stray line break is
         // found, so it is not added again (no second coin).

@@ -8,10 +8,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/fsm/SendEvent.h"
+#include "engine/fsm/SetVariable.h"
 #include "engine/fsm/StateMachine.h"
-#include "engine/fsm/actions/SendEvent.h"
-#include "engine/fsm/actions/SetVariable.h"
-#include "engine/fsm/actions/WaitSeconds.h"
+#include "engine/fsm/WaitSeconds.h"
 #include "tests/testkit/TestSupport.h"
 
 namespace {
