@@ -91,7 +91,7 @@ bool GameManager::startQuest() {
         const std::string line =
             "Level " + std::to_string(levelLoaded) + " cannot be played: " + problem;
         engine::Log::shared().warning("GAME: " + line + "; back to the menu");
-        Brenvik::PlayerNotice::show(line);
+        Brenvik::PlayerNotice::of(runtime()).show(line);
         auto& telemetry = runtime().telemetry();
         if (telemetry.enabled())
             telemetry.emit("levelProblem", {{"level", levelLoaded}, {"problem", problem}});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "engine/audio/AudioDevice.h"
@@ -59,7 +60,7 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-std::vector<std::string> shownButtons(const engine::Telemetry::Event& panel) {
+std::vector<std::string> shownButtons(const nlohmann::ordered_json& panel) {
     std::vector<std::string> out;
     for (const auto& b : panel["buttons"]) out.push_back(b.get<std::string>());
     return out;

@@ -24,6 +24,7 @@
 #include "music/StopCollider.h"
 #include "music/battle_master.h"
 #include "tests/testkit/TestSupport.h"
+#include "tickshot/EventJson.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ class MusicRig {
         for (const std::string& name : clips)
             test_support::writeFile(loops + "/" + name + ".wav", wav.encode());
         rt.setResources(std::make_unique<engine::Resources>(dir.path(), LevelManager::ROOT_FOLDER));
-        rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
+        rt.telemetry().setSink(
+            [this](const engine::Telemetry::Event& e) { events.push_back(eventJson(e)); });
         engine::Object& object = rt.scene().create("music");
         mixer = &object.add<engine::AudioMixer>();
         for (const char* group : {"soft", "med", "forte"}) mixer->addGroup(group, group);
@@ -76,7 +78,7 @@ class MusicRig {
     engine::Runtime rt;
     engine::AudioMixer* mixer = nullptr;
     battle_master* music = nullptr;
-    std::vector<engine::Telemetry::Event> events;
+    std::vector<nlohmann::ordered_json> events;
 };
 
 TEST(LayeredMusic, SoftFromIdleStartsAllThreeLayersAtTheSoftLevels) {
