@@ -15,11 +15,33 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayering: set -DSOURCE_DIR=<repository>")
 endif()
 
-set(source_roots engine gameplay levels screens support music framework stateactions scenes
-                 editor app)
+# Every top-level folder holds sources but these: tests, benchmarks, fuzz targets, build trees,
+# assets, packaging and documents.
+file(GLOB top RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES true ${SOURCE_DIR}/*)
+set(source_roots)
+foreach(dir ${top})
+  if(IS_DIRECTORY ${SOURCE_DIR}/${dir} AND NOT dir MATCHES
+     "^(\\..*|build.*|tests|bench|fuzz|Assets|packaging|docs|cmake|scripts)$")
+    list(APPEND source_roots ${dir})
+  endif()
+endforeach()
 # Names that belong to the game and have no place in the engine: the program, its asset folder
 # and its namespaces.
-set(game_names "tickshot|zendrival|brenvik|corvander")
+set(game_names tickshot zendrival brenvik corvander)
+# CMake's regular expressions know no case-blind match: each letter becomes [Xx].
+set(alternatives)
+foreach(name ${game_names})
+  string(LENGTH ${name} length)
+  math(EXPR last "${length} - 1")
+  set(piece)
+  foreach(i RANGE ${last})
+    string(SUBSTRING ${name} ${i} 1 lower)
+    string(TOUPPER ${lower} upper)
+    string(APPEND piece "[${upper}${lower}]")
+  endforeach()
+  list(APPEND alternatives ${piece})
+endforeach()
+list(JOIN alternatives "|" game_regex)
 
 set(files)
 foreach(root ${source_roots})
@@ -55,7 +77,7 @@ foreach(f ${files})
   endforeach()
 
   if(from MATCHES "^engine(/|$)")
-    file(STRINGS ${SOURCE_DIR}/${f} named REGEX "[Tt][Ii][Cc][Kk][Ss][Hh][Oo][Tt]|[Zz][Ee][Nn][Dd][Rr][Ii][Vv][Aa][Ll]|[Bb][Rr][Ee][Nn][Vv][Ii][Kk]|[Cc][Oo][Rr][Vv][Aa][Nn][Dd][Ee][Rr]")
+    file(STRINGS ${SOURCE_DIR}/${f} named REGEX "${game_regex}")
     foreach(line ${named})
       string(STRIP "${line}" line)
       message(SEND_ERROR "${f}: the engine names the game: ${line}")
