@@ -8,9 +8,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
-#include "scenes/GameArt.h"
 #include "scenes/Scenes.h"
 #include "tickshot/AimBot.h"
 

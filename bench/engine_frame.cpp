@@ -97,7 +97,7 @@ void BM_TriggerSearch(benchmark::State& state) {
         o.add<CircleCollider2D>().radius = 0.3f;
     }
     rt.step(kDt);
-    for (auto _ : state) rt.physics().step();
+    for (auto _ : state) engine::PhysicsWorld::of(rt).step();
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_TriggerSearch)->Arg(15)->Arg(400)->Arg(4000);

@@ -15,9 +15,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/fsm/IntAdd.h"
+#include "engine/fsm/SetLabelText.h"
 #include "engine/fsm/StateMachine.h"
-#include "engine/fsm/actions/IntAdd.h"
-#include "engine/fsm/actions/SetLabelText.h"
 #include "engine/ui/Text.h"
 #include "stateactions/SecondsToClock.h"
 

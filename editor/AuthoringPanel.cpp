@@ -14,10 +14,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Gui.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MissBounds.h"
 #include "levels/LevelManager.h"
-#include "scenes/GameArt.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "framework/MUV_Server.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/Device.h"
+#include "engine/prefs/DeviceId.h"
 
 namespace Corvander {
 
@@ -29,7 +29,7 @@ void MUV_Server::onCreate() {
     else
         scene().destroy(object());
     MUV_Server& instance = *instance_;
-    instance.m_Id = engine::Device::deviceId(runtime().prefs());
+    instance.m_Id = engine::DeviceId::get(runtime().prefs(), kDeviceIdKey);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -23,6 +23,8 @@ class MUV_Server : public MUV_Base {
 
     /// The registered instance; empty when there is none.
     static const engine::Ref<MUV_Server>& Instance() { return instance_; }
+    /// The preference key of the device identifier.
+    static constexpr const char* kDeviceIdKey = "tickshot.deviceId";
 
     const char* className() const override { return "Corvander.MUV_Server"; }
 

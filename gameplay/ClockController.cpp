@@ -8,7 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/GameManager.h"
-#include "screens/GameplayUI.h"
+#include "gameplay/StarFlags.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
 
@@ -240,7 +240,7 @@ void ClockController::onTriggerEnter2D(engine::Collider2D& otherCollider) {
 void ClockController::handleLastClock() {
     GameManager& gm = *gameController;
     if (gm.gameEnvironment == GameEnvironment::PLAY) {
-        GameplayUI* ui = gm.gameplayUI.get();
+        StarFlags* ui = gm.gameplayUI.get();
         gm.SaveLevelResult(!(ui && ui->stopCountTime));
         Brenvik::SoundManager* sounds = Brenvik::SoundManager::Instance().get();
         engine::TemplatePtr effect;

@@ -1,6 +1,7 @@
 #include "gameplay/GameManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -14,8 +15,7 @@
 #include "gameplay/ClockController.h"
 #include "gameplay/LevelSource.h"
 #include "gameplay/ListPick.h"
-#include "levels/LevelFileError.h"
-#include "levels/ProgressRecords.h"
+#include "gameplay/QuestProgress.h"
 #include "support/CoinManager.h"
 #include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
@@ -112,7 +112,7 @@ bool GameManager::startQuest() {
         if (LevelSource* source = runtime().services().find<LevelSource>())
             level = source->level(levelLoaded);
         if (!level) problem = "it is not in the level file";
-    } catch (const LevelFileError& e) {
+    } catch (const std::runtime_error& e) {
         problem = std::string("its record is broken: ") + e.what();
     }
     if (!level) {
@@ -120,7 +120,7 @@ bool GameManager::startQuest() {
         const std::string line =
             "Level " + std::to_string(levelLoaded) + " cannot be played: " + problem;
         engine::Log::shared().warning("GAME: " + line + "; back to the menu");
-        Brenvik::PlayerNotice::show(line);
+        Brenvik::PlayerNotice::of(runtime()).show(line);
         auto& telemetry = runtime().telemetry();
         if (telemetry.enabled())
             telemetry.emit("levelProblem", {{"level", levelLoaded}, {"problem", problem}});
@@ -367,39 +367,22 @@ engine::Routine GameManager::ShowWalls() {
 }
 
 void GameManager::SaveLevelResult(bool withStar) {
+    QuestProgress* progress = runtime().services().find<QuestProgress>();
+    if (!progress) {
+        engine::Log::shared().warning("GAME: this run keeps no quest progress; level " +
+                                      std::to_string(levelLoaded) + "'s result is not recorded");
+        return;
+    }
     // The solved list, the star list, the highest level and the first-star coin go together or
     // not at all; a store that fails is reported by the store itself and play goes on.
-    runtime().prefs().transaction([&] {
-        CheckAndSaveLevel(LEVEL_SOLVED);
-        if (withStar) CheckAndSaveLevel(LEVEL_HAS_STAR);
+    engine::Prefs& prefs = runtime().prefs();
+    prefs.transaction([&] {
+        if (progress->SaveLevelResult(prefs, levelLoaded, withStar) &&
+            Brenvik::CoinManager::Instance())
+            Brenvik::CoinManager::Instance()->AddCoins(1);
     });
     // A transaction undone takes the coin back: the balance shown is the one stored.
     if (withStar && Brenvik::CoinManager::Instance()) Brenvik::CoinManager::Instance()->Reset();
-}
-
-void GameManager::CheckAndSaveLevel(std::string playerPrefsKey) {
-    engine::Prefs& prefs = runtime().prefs();
-    bool found = false;
-    // The same reading of the list as the level grid's, so both agree on what is recorded.
-    for (int number : ProgressRecords::ListItems(prefs, playerPrefsKey))
-        if (number == levelLoaded) {
-            found = true;
-            break;
-        }
-    if (!found) {
-        std::string stored = prefs.getString(playerPrefsKey, "");
-        // A damaged list without its final ';' would fuse its tail with the new number.
-        if (!stored.empty() && stored.back() != ';') stored += ';';
-        prefs.setString(playerPrefsKey, stored + std::to_string(levelLoaded) + ";");
-        if (playerPrefsKey == LEVEL_HAS_STAR && Brenvik::CoinManager::Instance())
-            Brenvik::CoinManager::Instance()->AddCoins(1);
-    }
-    if (playerPrefsKey == LEVEL_SOLVED) {
-        int max = 1;
-        for (int number : ProgressRecords::ListItems(prefs, playerPrefsKey))
-            if (number > max) max = number;
-        prefs.setInt(MAX_LEVEL_SOLVED, max);
-    }
 }
 
 void GameManager::emitClockCreated(const ClockController& clock) const {

@@ -17,7 +17,7 @@
 #include "gameplay/LevelData.h"
 
 class ClockController;
-class GameplayUI;
+class StarFlags;
 
 /// The game manager of the play scene (and of the editor's play-test). Its object's direct
 /// children are the grid points, the only places of random clocks. Public fields are scene
@@ -25,11 +25,6 @@ class GameplayUI;
 /// latch `stopCheck`, which the clocks, the bullet and the screens read and write.
 class GameManager : public engine::Component {
   public:
-    // Preference keys of the progress records.
-    static constexpr const char* LEVEL_SOLVED = "LevelSolved";
-    static constexpr const char* LEVEL_HAS_STAR = "LevelHasStar";
-    static constexpr const char* MAX_LEVEL_SOLVED = "MaxLevelSolved";
-
     /// Raised on every change of the state with (new state, previous state). Starts with a
     /// do-nothing handler that stays for the whole process.
     static engine::Event<GameState, GameState> GameStateChanged;
@@ -46,7 +41,8 @@ class GameManager : public engine::Component {
     /// Frames per second; a setting nothing applies (the runner keeps its own pace).
     int targetFrameRate = 30;
     GameEnvironment gameEnvironment = GameEnvironment::PLAY;
-    engine::Ref<GameplayUI> gameplayUI;
+    /// The gameplay screen, seen through its star flags.
+    engine::Ref<StarFlags> gameplayUI;
     engine::TemplatePtr bulletTemplate;
     engine::TemplatePtr normalClockTemplate;
     engine::TemplatePtr bigBulletClockTemplate;
@@ -122,12 +118,9 @@ class GameManager : public engine::Component {
     /// Every clock's hand to the minimum (isTurnDown) or maximum speed.
     void HandleChangeSpeedEvent(bool isTurnDown);
     void HandleWallEvent();
-    /// Adds `levelLoaded` to the list under the key when absent (a first star adds a coin);
-    /// for "LevelSolved" also stores the highest solved level. Items that are not numbers are
-    /// skipped.
-    /// The result of the level just passed, in one store transaction.
+    /// Records `levelLoaded` as solved, and starred when `withStar`, through the runtime's
+    /// QuestProgress in one store transaction; a first star adds a coin.
     void SaveLevelResult(bool withStar);
-    void CheckAndSaveLevel(std::string playerPrefsKey);
 
     // Read-only views of private state, for screens, tools and tests.
     bool shootingAllowed() const { return allowShooting; }

@@ -11,6 +11,7 @@ class LevelSource {
   public:
     virtual ~LevelSource() = default;
     /// The record of the level, or none when there is no such level. A record that cannot be
-    /// read throws LevelFileError, so that the start can tell a broken level from a missing one.
+    /// read throws a std::runtime_error saying why (the level file's LevelFileError), so that
+    /// the start can tell a broken level from a missing one.
     virtual std::optional<LevelData> level(int levelNumber) = 0;
 };

@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <map>
+#include <memory>
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
 
 namespace {
@@ -59,9 +60,38 @@ bool ProgressRecords::ListHolds(const engine::Prefs& prefs, const std::string& k
 }
 
 bool ProgressRecords::IsTheLevelSolved(const engine::Prefs& prefs, int levelNumber) {
-    return ListHolds(prefs, GameManager::LEVEL_SOLVED, levelNumber);
+    return ListHolds(prefs, LEVEL_SOLVED, levelNumber);
 }
 
 bool ProgressRecords::IsTheLevelHasStar(const engine::Prefs& prefs, int levelNumber) {
-    return ListHolds(prefs, GameManager::LEVEL_HAS_STAR, levelNumber);
+    return ListHolds(prefs, LEVEL_HAS_STAR, levelNumber);
+}
+
+bool ProgressRecords::CheckAndSaveLevel(engine::Prefs& prefs, const std::string& playerPrefsKey,
+                                        int levelNumber) {
+    // The same reading of the list as the level grid's, so both agree on what is recorded.
+    const bool found = ListHolds(prefs, playerPrefsKey, levelNumber);
+    if (!found) {
+        std::string stored = prefs.getString(playerPrefsKey, "");
+        // A damaged list without its final ';' would fuse its tail with the new number.
+        if (!stored.empty() && stored.back() != ';') stored += ';';
+        prefs.setString(playerPrefsKey, stored + std::to_string(levelNumber) + ";");
+    }
+    if (playerPrefsKey == LEVEL_SOLVED) {
+        int max = 1;
+        for (int number : ListItems(prefs, playerPrefsKey))
+            if (number > max) max = number;
+        prefs.setInt(MAX_LEVEL_SOLVED, max);
+    }
+    return !found;
+}
+
+bool ProgressRecords::SaveLevelResult(engine::Prefs& prefs, int levelNumber, bool withStar) {
+    CheckAndSaveLevel(prefs, LEVEL_SOLVED, levelNumber);
+    return withStar && CheckAndSaveLevel(prefs, LEVEL_HAS_STAR, levelNumber);
+}
+
+void ProgressRecords::install(engine::Runtime& runtime) {
+    if (!runtime.services().find<QuestProgress>())
+        runtime.services().set<QuestProgress>(std::make_shared<ProgressRecords>());
 }

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 
 using engine::Vec2;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/audio/AudioLibrary.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioMixer.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"

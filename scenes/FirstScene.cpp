@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "scenes/GameField.h"
 #include "scenes/GameSprites.h"
 #include "scenes/LayeredMusic.h"

@@ -9,10 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/MUV_Destroy.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
-#include "scenes/GameArt.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
-#include "scenes/GameArt.h"
+#include "levels/ProgressRecords.h"
 #include "scenes/GameField.h"
 #include "scenes/GameSprites.h"
 #include "scenes/LayeredMusic.h"
@@ -139,13 +140,15 @@ void buildGameScene(engine::Scene& scene) {
     field.applyTo(gameManager);
     GameField::addGridPoints(managerObject);
     gameManager.walls = &GameField::buildWalls(scene);
-    gameManager.gameplayUI = &buildScreen(scene, gameManager);
-    addPlayMachines(scene, *gameManager.gameplayUI);
+    GameplayUI& screen = buildScreen(scene, gameManager);
+    gameManager.gameplayUI = &screen;
+    addPlayMachines(scene, screen);
     buildLayeredMusic(scene, &gameManager);
-    buildPlayExtras(scene, gameManager, *gameManager.gameplayUI, support);
+    buildPlayExtras(scene, gameManager, screen, support);
 }
 
 void registerGameScene(engine::Runtime& runtime) {
     installGameSprites(runtime);
+    ProgressRecords::install(runtime);
     runtime.registerScene("GameScene", buildGameScene);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/components/AudioMixer.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"

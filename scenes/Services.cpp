@@ -1,7 +1,7 @@
 #include "scenes/Services.h"
 
 #include "engine/audio/AudioLibrary.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "support/CoinManager.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "screens/ColorHandler.h"
 #include "screens/NoticeBanner.h"
 

@@ -243,15 +243,15 @@ void GameplayUI::RetryLastShoot() {
 void GameplayUI::emitPanel(const char* panel) const {
     auto& telemetry = runtime().telemetry();
     if (!telemetry.enabled()) return;
-    engine::Telemetry::Event texts = engine::Telemetry::Event::object();
+    engine::TelemetryValue texts = engine::TelemetryValue::record();
     const std::pair<const char*, const engine::Ref<engine::Text>*> labels[] = {
         {"levelComplete", &txtLevelComplete},
         {"randomText", &txtRandomText},
         {"finalScoreLabel", &txtFinalScoreLabel},
         {"finalScoreValue", &txtFinalScoreValue}};
     for (const auto& [name, label] : labels)
-        if (shown(*label)) texts[name] = (*label)->text;
-    engine::Telemetry::Event buttons = engine::Telemetry::Event::array();
+        if (shown(*label)) texts.set(name, (*label)->text);
+    engine::TelemetryValue buttons = engine::TelemetryValue::list();
     const std::pair<const char*, const engine::Ref<engine::Button>*> controls[] = {
         {"retry", &btnRetry},
         {"next", &btnNext},
@@ -260,7 +260,7 @@ void GameplayUI::emitPanel(const char* panel) const {
         {"share", &btnShare},
         {"back", &btnBack}};
     for (const auto& [name, button] : controls)
-        if (shown(*button)) buttons.push_back(name);
+        if (shown(*button)) buttons.push(name);
     telemetry.emit(
         "panel",
         {{"panel", panel}, {"texts", texts}, {"buttons", buttons}, {"star", isCompleteWithStar}});

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "gameplay/StarFlags.h"
 
 namespace engine {
 class Object;
@@ -18,13 +18,9 @@ class GameManager;
 
 /// The screen controller of "GameScene". It reads the game manager every frame and shows one
 /// end panel per game; the last clock hit reads `stopCountTime` (star still running?) and writes
-/// both flags. Showing or hiding a widget means activating or deactivating its object.
-class GameplayUI : public engine::Component {
+/// both flags (StarFlags). Showing or hiding a widget means activating or deactivating its object.
+class GameplayUI : public StarFlags {
   public:
-    /// True stops the star countdown; set before the last hit, the level ends without its star.
-    bool stopCountTime = false;
-    /// Set at level completion: the star has been earned.
-    bool isCompleteWithStar = false;
     engine::Ref<GameManager> gameManager;
     engine::Ref<engine::Object> gameButtons;
     engine::Ref<engine::Button> btnShoot;

@@ -49,7 +49,7 @@ void LevelScroller::onStart() {
 
     const engine::Camera* camera = engine::Camera::main(scene());
     const engine::Color bg = camera ? camera->backgroundColor : engine::Color::black();
-    const int maxLevelSolved = runtime().prefs().getInt(GameManager::MAX_LEVEL_SOLVED, 0);
+    const int maxLevelSolved = runtime().prefs().getInt(ProgressRecords::MAX_LEVEL_SOLVED, 0);
 
     int number = 0;
     for (int p = 1; p <= pages; ++p) {

@@ -5,7 +5,7 @@
 #include "support/PlayerNotice.h"
 
 void NoticeBanner::refresh() {
-    const std::string& notice = Brenvik::PlayerNotice::text();
+    const std::string& notice = Brenvik::PlayerNotice::of(runtime()).text();
     if (label && label->text != notice) label->text = notice;
     if (panel && panel->activeSelf() != !notice.empty()) panel->setActive(!notice.empty());
 }

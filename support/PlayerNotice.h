@@ -3,19 +3,27 @@
 
 #include <string>
 
+namespace engine {
+class Runtime;
+}
+
 namespace Brenvik {
 
-/// Process-wide, so that a problem found before the first scene (an unreadable store) or in one
-/// scene (a broken level) is still shown by the next. The newest notice replaces the last.
+/// A service of the run (held by the runtime, so two runs in one process never share one): a
+/// problem found before the first scene (an unreadable store) or in one scene (a broken level) is
+/// still shown by the next. The newest notice replaces the last.
 class PlayerNotice {
   public:
-    static void show(const std::string& text);
-    static void clear();
-    static const std::string& text();
-    static void resetStatics() { clear(); }
+    /// The run's notice, made empty on first use.
+    static PlayerNotice& of(engine::Runtime& runtime);
+
+    /// Shows the line (and logs it once, as long as it stays the same).
+    void show(const std::string& text);
+    void clear() { text_.clear(); }
+    const std::string& text() const { return text_; }
 
   private:
-    static std::string text_;
+    std::string text_;
 };
 
 }  // namespace Brenvik

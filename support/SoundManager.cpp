@@ -1,6 +1,6 @@
 #include "support/SoundManager.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"

@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "support/AppInfo.h"
 #include "support/SoundManager.h"
+#include "tickshot/Version.h"
 
 namespace Brenvik {
 
@@ -78,7 +79,7 @@ void Utilities::OpenTwitterPage() {
 
 void Utilities::ContactUs() {
     if (const AppInfo* info = AppInfo::Instance().get())
-        open(SupportMailLink(info->APP_NAME, engine::Device::appVersion(), info->SUPPORT_EMAIL));
+        open(SupportMailLink(info->APP_NAME, TICKSHOT_VERSION, info->SUPPORT_EMAIL));
 }
 
 std::string Utilities::SupportMailLink(const std::string& appName, const std::string& version,

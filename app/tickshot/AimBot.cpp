@@ -11,9 +11,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MissBounds.h"
-#include "scenes/GameArt.h"
 
 using engine::Vec2;
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
-#include "scenes/GameArt.h"
 
 namespace {
 

@@ -7,11 +7,14 @@
 #ifndef __EMSCRIPTEN__
 #include "DraftSolver.h"
 #endif
+#include "EventJson.h"
+#include "ProgramIdentity.h"
 #include "editor/EditorSession.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FontLocator.h"
 #include "engine/render/PictureWriter.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderTarget.h"
@@ -58,12 +61,13 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
     : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& rt = *runtime_;
-    Brenvik::PlayerNotice::clear();
+    engine::FontLocator::setVariable(programIdentity().fontVariable);
 
     // A headless run keeps its progress in memory unless a data directory is named, so bots and
     // tests never touch the player's own progress.
     std::string dataDir = options.dataDir;
-    if (dataDir.empty() && !options.headless) dataDir = engine::Prefs::defaultDataDir();
+    if (dataDir.empty() && !options.headless)
+        dataDir = engine::Prefs::defaultDataDir(programIdentity());
     // A store the program opened itself (the browser's) comes in as it is.
     std::unique_ptr<engine::Prefs> store = std::move(prefs);
     if (!store && !dataDir.empty()) {
@@ -72,16 +76,16 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
             store = engine::Prefs::open(path);
         } catch (const engine::PrefsError& e) {
             // The game still starts: the file stays as it is and progress lives in memory.
-            Brenvik::PlayerNotice::show(std::string(e.what()) +
-                                        ". Progress is kept for this run only; move " + path +
-                                        " aside to start afresh.");
+            Brenvik::PlayerNotice::of(rt).show(std::string(e.what()) +
+                                               ". Progress is kept for this run only; move " +
+                                               path + " aside to start afresh.");
         }
     }
     if (!store) store = engine::Prefs::openInMemory();
     // A store error never ends the run: the player is told, and the next write tries again.
     rt.setPrefs(
         std::make_unique<engine::GuardedPrefs>(std::move(store), [&rt](const std::string& why) {
-            Brenvik::PlayerNotice::show("Progress could not be saved: " + why);
+            Brenvik::PlayerNotice::of(rt).show("Progress could not be saved: " + why);
             if (rt.telemetry().enabled()) rt.telemetry().emit("storeError", {{"error", why}});
         }));
 
@@ -177,7 +181,7 @@ void GameSession::start() { runtime_->loadScene(firstScene_); }
 
 void GameSession::writeEvent(const engine::Telemetry::Event& event) {
     if (!events_) return;
-    std::string line = event.dump();
+    std::string line = eventJson(event).dump();
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), events_);
 }

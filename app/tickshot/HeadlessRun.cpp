@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "AimBot.h"
+#include "EventJson.h"
 #include "GameSession.h"
 #include "HumanBot.h"
 #include "InputScript.h"
@@ -83,14 +84,16 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         GameSession session(options);
         engine::Runtime& rt = session.runtime();
         Counters counters;
-        rt.telemetry().setSink([&](const engine::Telemetry::Event& e) {
-            const std::string& ev = e["ev"].get_ref<const std::string&>();
+        rt.telemetry().setSink([&](const engine::Telemetry::Event& event) {
+            const std::string& ev = event.type;
             if (ev == "shot") ++counters.shots;
             if (ev == "hit") ++counters.hits;
             if (ev == "storeError") ++counters.storeErrors;
-            if (ev == "levelProblem")
+            if (ev == "levelProblem") {
+                const nlohmann::ordered_json e = eventJson(event);
                 counters.levelProblem = {{"level", e["level"]}, {"problem", e["problem"]}};
-            session.writeEvent(e);
+            }
+            session.writeEvent(event);
         });
 
         AimBot careful(options.seed, AimBot::kCarefulPlayer);
@@ -192,8 +195,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         summary["passLevel"] = gm ? gm->passLevel : false;
         summary["gameOver"] = gm ? gm->gameOver : false;
         summary["storeErrors"] = counters.storeErrors;
-        if (!Brenvik::PlayerNotice::text().empty())
-            summary["notice"] = Brenvik::PlayerNotice::text();
+        if (const std::string& notice = Brenvik::PlayerNotice::of(rt).text(); !notice.empty())
+            summary["notice"] = notice;
         if (!counters.levelProblem.is_null()) summary["levelProblem"] = counters.levelProblem;
         out << summary.dump() << "\n";
         out.flush();

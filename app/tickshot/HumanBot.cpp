@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/core/Runtime.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 
 namespace {
 

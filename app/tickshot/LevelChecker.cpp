@@ -8,10 +8,10 @@
 #include <optional>
 #include <set>
 
+#include "gameplay/GameArt.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
 #include "levels/RouteSolver.h"
-#include "scenes/GameArt.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "LevelChecker.h"
 #include "engine/core/Random.h"
+#include "gameplay/GameArt.h"
 #include "levels/LevelFile.h"
 #include "levels/RouteSolver.h"
-#include "scenes/GameArt.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "SolverBot.h"
 #include "engine/core/Runtime.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/StarFlags.h"
 #include "levels/RunTimeTable.h"
-#include "screens/GameplayUI.h"
 
 LevelRun::LevelRun(const LevelPieces& pieces, int levelNumber, uint64_t seed) {
     RunOptions options;
@@ -68,7 +68,7 @@ LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSe
         if (state != GameState::Prepare) started = true;
         if (state == GameState::LevelCompleted) {
             result.outcome = Outcome::Solved;
-            if (GameplayUI* ui = gm->gameplayUI.get()) result.star = ui->isCompleteWithStar;
+            if (const StarFlags* ui = gm->gameplayUI.get()) result.star = ui->isCompleteWithStar;
             break;
         }
         if (state == GameState::GameOver) {

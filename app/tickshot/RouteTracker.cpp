@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "EventJson.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "gameplay/BulletController.h"
@@ -23,8 +24,10 @@ ClockController* standing(engine::Runtime& runtime, uint64_t id) {
 
 }  // namespace
 
-void RouteTracker::onEvent(const engine::Telemetry::Event& e) {
-    const std::string& ev = e["ev"].get_ref<const std::string&>();
+void RouteTracker::onEvent(const engine::Telemetry::Event& event) {
+    const std::string& ev = event.type;
+    if (ev != "clock" && ev != "shot" && ev != "bounce" && ev != "hit") return;
+    const nlohmann::ordered_json e = eventJson(event);
     if (ev == "clock") {
         clocks_[e["id"].get<uint64_t>()] = {{e["x"].get<float>(), e["y"].get<float>()},
                                             e["scale"].get<float>()};

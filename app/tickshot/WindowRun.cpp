@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "GameSession.h"
+#include "ProgramIdentity.h"
 #include "editor/AuthoringPanel.h"
 #include "editor/AuthoringTool.h"
 #include "engine/audio/SdlMixerAudio.h"
@@ -25,10 +26,11 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
             if (!loaded.ok) err << "tickshot edit: " << loaded.message << "\n";
         }
         engine::WindowOptions w;
+        w.title = programIdentity().name;
         // The editor scene has its authoring panel beside the field.
         if (session.firstScene() == LevelEditorScene::kName) {
             w.sidePanelWidth = AuthoringPanel::kWidth;
-            w.title = "tickshot level editor";
+            w.title += " level editor";
         }
         w.width = options.width;
         w.height = options.height;

@@ -10,6 +10,7 @@
 #include "LevelsCommand.h"
 #include "PrefsCommand.h"
 #include "ProgramHelp.h"
+#include "ProgramIdentity.h"
 #include "RunOptions.h"
 #include "WindowRun.h"
 #include "engine/io/Resources.h"
@@ -38,7 +39,7 @@ int prefsMain(int argc, char** argv) {
             args.push_back(a);
         }
     }
-    if (dataDir.empty()) dataDir = engine::Prefs::defaultDataDir();
+    if (dataDir.empty()) dataDir = engine::Prefs::defaultDataDir(programIdentity());
     return runPrefsCommand(args, dataDir, std::cout, std::cerr);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/WindowRunner.h"
 #include "tickshot/GameSession.h"
+#include "tickshot/ProgramIdentity.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
                 [&session](const engine::Telemetry::Event& e) { session.writeEvent(e); });
 
         engine::WindowOptions w;
+        w.title = programIdentity().name;
         w.width = cssWidth > 0 ? static_cast<int>(cssWidth) : options.width;
         w.height = cssHeight > 0 ? static_cast<int>(cssHeight) : options.height;
         w.maxFps = 0;  // the browser paces the frames

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/io/Resources.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/ProgrammerError.h"
 #include "engine/prefs/Prefs.h"
 
@@ -13,7 +12,6 @@ Runtime::Runtime(uint64_t seed)
       scheduler_(time_),
       telemetry_(time_),
       scene_(std::make_unique<Scene>(*this)),
-      physics_(std::make_unique<PhysicsWorld>()),
       prefs_(Prefs::openInMemory()),
       audio_(std::make_unique<SilentAudio>()),
       resources_(std::make_unique<Resources>(".", "")),
@@ -64,10 +62,10 @@ void Runtime::step(float dt, double realNow) {
     time_.advance(dt, realNow);  // 1
     input_.beginFrame();         // 2
     if (inputHook_) inputHook_(*this);
-    physics_->step();               // 3
-    scene_->runStarts();            // 4
-    scene_->runUpdates();           // 5
-    scheduler_.resumeFrameWaits();  // 6
+    if (contacts_) contacts_->step();  // 3
+    scene_->runStarts();               // 4
+    scene_->runUpdates();              // 5
+    scheduler_.resumeFrameWaits();     // 6
     if (drawHook_)  // 7: the hook runs the immediate-mode pass inside its interface frame
         drawHook_(*this);
     else

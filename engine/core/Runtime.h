@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ContactSystem.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -17,7 +18,6 @@
 
 namespace engine {
 
-class PhysicsWorld;
 class Prefs;
 class AudioDevice;
 class Resources;
@@ -42,7 +42,10 @@ class Runtime {
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
     Input& input() { return input_; }
-    PhysicsWorld& physics() { return *physics_; }
+    /// The trigger contacts, stepped at step 3; none until the first collider makes them
+    /// (PhysicsWorld::of).
+    ContactSystem* contacts() { return contacts_.get(); }
+    void setContacts(std::unique_ptr<ContactSystem> contacts) { contacts_ = std::move(contacts); }
     Telemetry& telemetry() { return telemetry_; }
 
     /// The preference store; every run has one (in memory unless the program opened a file).
@@ -107,7 +110,7 @@ class Runtime {
     Input input_;
     Telemetry telemetry_;
     std::unique_ptr<Scene> scene_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<ContactSystem> contacts_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<Resources> resources_;

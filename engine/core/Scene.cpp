@@ -5,7 +5,6 @@
 #include <cassert>
 
 #include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -14,7 +13,7 @@ Scene::Scene(Runtime& runtime) : runtime_(&runtime) {}
 Scene::~Scene() {
     // Tear down without running steps: the runtime is going away. Colliders leave the physics
     // world first, so it never holds a pointer to a freed one.
-    runtime_->physics().clear();
+    if (ContactSystem* contacts = runtime_->contacts()) contacts->clear();
     for (auto& o : objects_) {
         o->removed_ = true;
         for (auto& c : o->components_) {

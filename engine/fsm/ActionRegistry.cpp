@@ -1,14 +1,14 @@
 #include "engine/fsm/ActionRegistry.h"
 
-#include "engine/fsm/actions/ActivateObject.h"
-#include "engine/fsm/actions/FadeCanvasGroup.h"
-#include "engine/fsm/actions/FloatCompare.h"
-#include "engine/fsm/actions/IntAdd.h"
-#include "engine/fsm/actions/IntCompare.h"
-#include "engine/fsm/actions/SendEvent.h"
-#include "engine/fsm/actions/SetLabelText.h"
-#include "engine/fsm/actions/SetVariable.h"
-#include "engine/fsm/actions/WaitSeconds.h"
+#include "engine/fsm/ActivateObject.h"
+#include "engine/fsm/FadeCanvasGroup.h"
+#include "engine/fsm/FloatCompare.h"
+#include "engine/fsm/IntAdd.h"
+#include "engine/fsm/IntCompare.h"
+#include "engine/fsm/SendEvent.h"
+#include "engine/fsm/SetLabelText.h"
+#include "engine/fsm/SetVariable.h"
+#include "engine/fsm/WaitSeconds.h"
 
 namespace engine::fsm {
 

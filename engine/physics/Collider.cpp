@@ -11,9 +11,9 @@ namespace engine {
 
 void Collider2D::onEnable() {
     hasLast_ = false;
-    runtime().physics().add(*this);
+    PhysicsWorld::of(runtime()).add(*this);
 }
-void Collider2D::onDisable() { runtime().physics().remove(*this); }
+void Collider2D::onDisable() { PhysicsWorld::of(runtime()).remove(*this); }
 
 const Collider2D::Shape& Collider2D::shape() const {
     const Key key{object().worldStamp(), offset, extent()};
@@ -45,8 +45,8 @@ void BoxCollider2D::makeShape(Shape& s) const {
     s.radius = 0.0f;
 }
 
-void BoxCollider3D::onEnable() { runtime().physics().add(*this); }
-void BoxCollider3D::onDisable() { runtime().physics().remove(*this); }
+void BoxCollider3D::onEnable() { PhysicsWorld::of(runtime()).add(*this); }
+void BoxCollider3D::onDisable() { PhysicsWorld::of(runtime()).remove(*this); }
 
 void BoxCollider3D::worldBounds(Vec3& min, Vec3& max) const {
     Vec3 c = object().transformPoint(center);

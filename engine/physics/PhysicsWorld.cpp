@@ -92,6 +92,14 @@ struct PhysicsWorld::Impl {
     std::set<ContactPair> touching3d;
 };
 
+PhysicsWorld& PhysicsWorld::of(Runtime& runtime) {
+    if (auto* world = dynamic_cast<PhysicsWorld*>(runtime.contacts())) return *world;
+    auto world = std::make_unique<PhysicsWorld>();
+    PhysicsWorld& made = *world;
+    runtime.setContacts(std::move(world));
+    return made;
+}
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 

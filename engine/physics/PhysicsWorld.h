@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ContactSystem.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -21,10 +22,13 @@ class Runtime;
 /// where it stood at the previous step) and dispatched after, so a step's handlers see a
 /// consistent set. A pair is reported once when its contact begins; it must separate before it
 /// is reported again. Colliders on inactive objects take no part.
-class PhysicsWorld {
+class PhysicsWorld : public ContactSystem {
   public:
+    /// The run's world, made and set as its contact system on first use.
+    static PhysicsWorld& of(Runtime& runtime);
+
     PhysicsWorld();
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
 
     void add(Collider2D& c);
     void remove(Collider2D& c);
@@ -32,9 +36,9 @@ class PhysicsWorld {
     void remove(BoxCollider3D& c);
 
     /// Step 3 of the frame.
-    void step();
+    void step() override;
     /// Forgets every collider and contact (the scene is being torn down).
-    void clear();
+    void clear() override;
 
     size_t colliderCount() const;
 

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct AppIdentity;
+
 /// A store that cannot be opened or read: names the file and the reason.
 class PrefsError : public std::runtime_error {
   public:
@@ -28,9 +30,10 @@ class Prefs {
     static std::unique_ptr<Prefs> openInMemory();
     /// The store file of a data directory: <dir>/prefs.sqlite.
     static std::string pathIn(const std::string& dataDir);
-    /// The user's data directory: $TICKSHOT_DATA_DIR, else $XDG_DATA_HOME/tickshot, else
-    /// $HOME/.local/share/tickshot; "" when none of them is set (then use openInMemory).
-    static std::string defaultDataDir();
+    /// The user's data directory for the program: the folder its `dataDirVariable` names, else
+    /// $XDG_DATA_HOME/<name>, else $HOME/.local/share/<name>; "" when none of them is set (then
+    /// use openInMemory).
+    static std::string defaultDataDir(const AppIdentity& app);
 
     virtual ~Prefs() = default;
     // Getters and setters throw PrefsError when the file cannot be read or written.

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -57,14 +58,14 @@ std::unique_ptr<Prefs> Prefs::openInMemory() { return std::make_unique<SqlitePre
 
 std::string Prefs::pathIn(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
 
-std::string Prefs::defaultDataDir() {
-    std::string dir = envOrEmpty("TICKSHOT_DATA_DIR");
+std::string Prefs::defaultDataDir(const AppIdentity& app) {
+    std::string dir = app.dataDirVariable.empty() ? "" : envOrEmpty(app.dataDirVariable.c_str());
     if (!dir.empty()) return dir;
     // XDG base directories must be absolute; a relative XDG_DATA_HOME is ignored.
     dir = envOrEmpty("XDG_DATA_HOME");
-    if (!dir.empty() && dir.front() == '/') return dir + "/tickshot";
+    if (!dir.empty() && dir.front() == '/') return dir + "/" + app.name;
     dir = envOrEmpty("HOME");
-    if (!dir.empty()) return dir + "/.local/share/tickshot";
+    if (!dir.empty()) return dir + "/.local/share/" + app.name;
     return "";
 }
 

@@ -21,6 +21,7 @@ const char* const kFolders[] = {"/truetype/dejavu/", "/TTF/", "/dejavu/", "/deja
 struct State {
     std::mutex mutex;
     bool searched = false;
+    std::string variable;
     std::string override;
     std::string regular;
     std::string bold;
@@ -76,12 +77,12 @@ std::string searchFile(const char* file, const char* pattern) {
 void search(State& s) {
     if (s.searched) return;
     s.searched = true;
-    const char* env = std::getenv(FontLocator::kEnvVar);
+    const char* env = s.variable.empty() ? nullptr : std::getenv(s.variable.c_str());
     if (env && *env) {
         if (readable(env))
             s.regular = env;
         else
-            Log::shared().warning(std::string("FONT: ") + FontLocator::kEnvVar + "=" + env +
+            Log::shared().warning("FONT: " + s.variable + "=" + env +
                                   " is not a readable file; searching the usual places");
     }
     if (s.regular.empty() && !s.override.empty()) {
@@ -93,8 +94,9 @@ void search(State& s) {
     }
     if (s.regular.empty()) s.regular = searchFile("DejaVuSans.ttf", "DejaVu Sans:style=Book");
     if (s.regular.empty()) {
-        Log::shared().warning("FONT: DejaVu Sans not found (install fonts-dejavu-core or set " +
-                              std::string(FontLocator::kEnvVar) + "); text is not drawn");
+        Log::shared().warning("FONT: DejaVu Sans not found (install fonts-dejavu-core" +
+                              (s.variable.empty() ? std::string() : " or set " + s.variable) +
+                              "); text is not drawn");
         return;
     }
     // The bold face sits beside the regular one under the same naming.
@@ -126,6 +128,16 @@ void FontLocator::setOverride(const std::string& path) {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.override = path;
+    s.searched = false;
+    s.regular.clear();
+    s.bold.clear();
+}
+
+void FontLocator::setVariable(const std::string& name) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.variable == name) return;
+    s.variable = name;
     s.searched = false;
     s.regular.clear();
     s.bold.clear();

@@ -5,12 +5,14 @@
 
 namespace engine {
 
-/// Looks in order at: the TICKSHOT_FONT environment variable (a .ttf path), an override set by
-/// the program, the usual Debian and other distributions' places, then fontconfig's `fc-match`.
-/// The result is looked up once and remembered.
+/// Looks in order at: the environment variable the program names (a .ttf path), an override
+/// set by the program, the usual Debian and other distributions' places, then fontconfig's
+/// `fc-match`. The result is looked up once and remembered.
 class FontLocator {
   public:
-    static constexpr const char* kEnvVar = "TICKSHOT_FONT";
+    /// The environment variable that names a font to use first (AppIdentity::fontVariable);
+    /// "" for none. Set by the program before the first text is drawn; a change searches again.
+    static void setVariable(const std::string& name);
 
     /// The regular face, or "" when no font was found (a warning is logged once).
     static const std::string& regular();

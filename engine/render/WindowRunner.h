@@ -20,7 +20,8 @@ struct WindowOptions {
     /// pass); the window is that much wider and the game's view is letterboxed in the rest.
     int sidePanelWidth = 0;
     bool vsync = true;
-    std::string title = "tickshot";
+    /// The window's title (the program names it).
+    std::string title;
     /// An SDL render driver ("opengl", "opengles2", "software"); empty lets SDL choose.
     std::string renderDriver;
     /// Frames faster than this are held back (vsync does not block everywhere, e.g. under

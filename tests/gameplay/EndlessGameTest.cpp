@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
 
@@ -37,9 +38,9 @@ void expectFieldSound(GameRun& run, size_t expectedClocks) {
 }
 
 // Events after index `from`.
-std::vector<engine::Telemetry::Event> since(const GameRun& run, size_t from,
-                                            const std::string& type) {
-    std::vector<engine::Telemetry::Event> out;
+std::vector<nlohmann::ordered_json> since(const GameRun& run, size_t from,
+                                          const std::string& type) {
+    std::vector<nlohmann::ordered_json> out;
     for (size_t i = from; i < run.events.size(); ++i)
         if (run.events[i]["ev"] == type) out.push_back(run.events[i]);
     return out;

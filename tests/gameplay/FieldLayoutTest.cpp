@@ -16,7 +16,7 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "scenes/GameField.h"
 #include "tests/testkit/GameRun.h"
 

@@ -9,7 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "gameplay/BulletController.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
+#include "levels/ProgressRecords.h"
 #include "scenes/GameScene.h"
 #include "support/ScoreManager.h"
 #include "tests/testkit/GameRun.h"
@@ -221,7 +222,7 @@ TEST(GameStart, EditorPlayTestRecordsNothingAndOnlyOffersRetry) {
     EXPECT_TRUE(run.eventsOf("sound").empty());
     EXPECT_TRUE(run.eventsOf("effect").empty());
     EXPECT_TRUE(run.eventsOf("panel").empty());
-    EXPECT_FALSE(run.rt.prefs().hasKey(GameManager::LEVEL_SOLVED));
+    EXPECT_FALSE(run.rt.prefs().hasKey(ProgressRecords::LEVEL_SOLVED));
     EXPECT_FALSE(run.ui().btnShoot->object().activeSelf());
     EXPECT_TRUE(run.ui().btnRetry->object().activeSelf());
     EXPECT_TRUE(run.ui().stopCountTime);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "engine/audio/AudioDevice.h"
@@ -17,7 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/BulletController.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
+#include "levels/ProgressRecords.h"
 #include "scenes/GameField.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
@@ -58,7 +60,7 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-std::vector<std::string> shownButtons(const engine::Telemetry::Event& panel) {
+std::vector<std::string> shownButtons(const nlohmann::ordered_json& panel) {
     std::vector<std::string> out;
     for (const auto& b : panel["buttons"]) out.push_back(b.get<std::string>());
     return out;
@@ -126,9 +128,9 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     EXPECT_EQ(ui.isCompleteWithStar, c.star);
 
     engine::Prefs& prefs = run.rt.prefs();
-    EXPECT_EQ(prefs.getString(GameManager::LEVEL_SOLVED), "3;");
-    EXPECT_EQ(prefs.getString(GameManager::LEVEL_HAS_STAR), c.star ? "3;" : "");
-    EXPECT_EQ(prefs.getInt(GameManager::MAX_LEVEL_SOLVED), 3);
+    EXPECT_EQ(prefs.getString(ProgressRecords::LEVEL_SOLVED), "3;");
+    EXPECT_EQ(prefs.getString(ProgressRecords::LEVEL_HAS_STAR), c.star ? "3;" : "");
+    EXPECT_EQ(prefs.getInt(ProgressRecords::MAX_LEVEL_SOLVED), 3);
     EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), c.star ? 1 : 0);
     EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), 0);
 
@@ -190,9 +192,9 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
     sqlite3_close(holder);
     {
         auto store = engine::Prefs::open(path);
-        EXPECT_FALSE(store->hasKey(GameManager::LEVEL_SOLVED));
-        EXPECT_FALSE(store->hasKey(GameManager::LEVEL_HAS_STAR));
-        EXPECT_FALSE(store->hasKey(GameManager::MAX_LEVEL_SOLVED));
+        EXPECT_FALSE(store->hasKey(ProgressRecords::LEVEL_SOLVED));
+        EXPECT_FALSE(store->hasKey(ProgressRecords::LEVEL_HAS_STAR));
+        EXPECT_FALSE(store->hasKey(ProgressRecords::MAX_LEVEL_SOLVED));
         EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 5);
     }
     EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), 5);
@@ -204,9 +206,9 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
     run.step();
     EXPECT_EQ(reports.size(), refused);
     auto store = engine::Prefs::open(path);
-    EXPECT_EQ(store->getString(GameManager::LEVEL_SOLVED), "3;");
-    EXPECT_EQ(store->getString(GameManager::LEVEL_HAS_STAR), "3;");
-    EXPECT_EQ(store->getInt(GameManager::MAX_LEVEL_SOLVED), 3);
+    EXPECT_EQ(store->getString(ProgressRecords::LEVEL_SOLVED), "3;");
+    EXPECT_EQ(store->getString(ProgressRecords::LEVEL_HAS_STAR), "3;");
+    EXPECT_EQ(store->getInt(ProgressRecords::MAX_LEVEL_SOLVED), 3);
     EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 6);
 }
 
@@ -238,14 +240,14 @@ INSTANTIATE_TEST_SUITE_P(Star, QuestCompletion,
 
 TEST(QuestGame, SolvingAgainAddsNothingAndALaterStarAddsOneCoin) {
     auto prefs = engine::Prefs::openInMemory();
-    prefs->setString(GameManager::LEVEL_SOLVED, "3;");
-    prefs->setInt(GameManager::MAX_LEVEL_SOLVED, 3);
+    prefs->setString(ProgressRecords::LEVEL_SOLVED, "3;");
+    prefs->setInt(ProgressRecords::MAX_LEVEL_SOLVED, 3);
     GameRun run(7, std::move(prefs));
     startQuest(run, twoClockLevel(3, 30.0f));
     ASSERT_TRUE(run.shootAt(clockOfType(run, ClockType::NORMAL)));
     run.resolveShot();
-    EXPECT_EQ(run.rt.prefs().getString(GameManager::LEVEL_SOLVED), "3;");
-    EXPECT_EQ(run.rt.prefs().getString(GameManager::LEVEL_HAS_STAR), "3;");
+    EXPECT_EQ(run.rt.prefs().getString(ProgressRecords::LEVEL_SOLVED), "3;");
+    EXPECT_EQ(run.rt.prefs().getString(ProgressRecords::LEVEL_HAS_STAR), "3;");
     EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), 1);
 }
 
@@ -268,7 +270,7 @@ TEST(QuestGame, GameOverShowsAMessageAndNoScore) {
     EXPECT_TRUE(contains(buttons, "retryLastShot"));
     EXPECT_FALSE(contains(buttons, "share"));
     EXPECT_FALSE(contains(buttons, "next"));
-    EXPECT_EQ(run.rt.prefs().getString(GameManager::LEVEL_SOLVED), "");
+    EXPECT_EQ(run.rt.prefs().getString(ProgressRecords::LEVEL_SOLVED), "");
     EXPECT_TRUE(run.ui().stopCountTime);
 }
 
@@ -292,7 +294,7 @@ TEST(QuestGame, ResumingAfterTheStarRanOutKeepsItLost) {
     run.step();
     EXPECT_EQ(run.gm().gameState(), GameState::LevelCompleted);
     EXPECT_FALSE(run.ui().isCompleteWithStar);
-    EXPECT_EQ(run.rt.prefs().getString(GameManager::LEVEL_HAS_STAR), "");
+    EXPECT_EQ(run.rt.prefs().getString(ProgressRecords::LEVEL_HAS_STAR), "");
 }
 
 struct SpeedCase {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
@@ -19,6 +19,7 @@
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
 #include "tests/testkit/GameRun.h"
+#include "tickshot/EventJson.h"
 
 using Brenvik::CoinManager;
 using Brenvik::PlayingState;
@@ -35,11 +36,12 @@ engine::AudioClipPtr clip(const std::string& name, float length) {
 struct SoundRun : ::testing::Test {
     engine::Runtime rt;
     SoundManager* sounds = nullptr;
-    std::vector<engine::Telemetry::Event> events;
+    std::vector<nlohmann::ordered_json> events;
 
     void SetUp() override {
         SoundManager::resetStatics();
-        rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
+        rt.telemetry().setSink(
+            [this](const engine::Telemetry::Event& e) { events.push_back(eventJson(e)); });
         engine::Object& o = rt.scene().create("SoundManager");
         o.add<engine::AudioSource>();
         sounds = &o.add<SoundManager>();

@@ -115,11 +115,10 @@ TEST_F(RunTime, ABrokenRecordIsNamedToThePlayerAndTheLevelDoesNotStart) {
     EXPECT_TRUE(runtime.scene().findAll<ClockController>().empty());
     ASSERT_EQ(log.count("GAME: Level 2 cannot be played: its record is broken: record 2 at byte "),
               1u);
-    EXPECT_EQ(Brenvik::PlayerNotice::text().rfind(
-                  "Level 2 cannot be played: its record is broken: record 2 at byte ", 0),
+    const std::string& notice = Brenvik::PlayerNotice::of(runtime).text();
+    EXPECT_EQ(notice.rfind("Level 2 cannot be played: its record is broken: record 2 at byte ", 0),
               0u)
-        << Brenvik::PlayerNotice::text();
+        << notice;
     // Level 1 stands before the broken record and is still found.
     EXPECT_TRUE(RunTimeTable::of(runtime).level(1));
-    Brenvik::PlayerNotice::clear();
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 #include "music/battle_master.h"
 #include "support/ScoreManager.h"
 #include "tests/testkit/GameRun.h"

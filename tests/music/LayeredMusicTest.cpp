@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/WavFile.h"
+#include "engine/audio/components/AudioMixer.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
@@ -24,6 +24,7 @@
 #include "music/StopCollider.h"
 #include "music/battle_master.h"
 #include "tests/testkit/TestSupport.h"
+#include "tickshot/EventJson.h"
 
 namespace {
 
@@ -33,17 +34,16 @@ constexpr float kDt = 0.01f;
 class MusicRig {
   public:
     explicit MusicRig(const std::vector<std::string>& clips = {"a_soft", "b_med", "c_forte"}) {
-        const std::string loops =
-            dir.path() + "/" + LevelManager::ROOT_FOLDER + "/Resources/loops";
+        const std::string loops = dir.path() + "/" + LevelManager::ROOT_FOLDER + "/Resources/loops";
         std::filesystem::create_directories(loops);
         engine::WavFile wav;
         wav.sampleRate = 44100;
         wav.samples.assign(4410, 100);
         for (const std::string& name : clips)
             test_support::writeFile(loops + "/" + name + ".wav", wav.encode());
-        rt.setResources(
-            std::make_unique<engine::Resources>(dir.path(), LevelManager::ROOT_FOLDER));
-        rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
+        rt.setResources(std::make_unique<engine::Resources>(dir.path(), LevelManager::ROOT_FOLDER));
+        rt.telemetry().setSink(
+            [this](const engine::Telemetry::Event& e) { events.push_back(eventJson(e)); });
         engine::Object& object = rt.scene().create("music");
         mixer = &object.add<engine::AudioMixer>();
         for (const char* group : {"soft", "med", "forte"}) mixer->addGroup(group, group);
@@ -78,7 +78,7 @@ class MusicRig {
     engine::Runtime rt;
     engine::AudioMixer* mixer = nullptr;
     battle_master* music = nullptr;
-    std::vector<engine::Telemetry::Event> events;
+    std::vector<nlohmann::ordered_json> events;
 };
 
 TEST(LayeredMusic, SoftFromIdleStartsAllThreeLayersAtTheSoftLevels) {

@@ -7,7 +7,7 @@
 
 #include "engine/render/SdfPainter.h"
 #include "engine/render/SpriteBook.h"
-#include "scenes/GameArt.h"
+#include "gameplay/GameArt.h"
 #include "scenes/GameSprites.h"
 
 namespace {

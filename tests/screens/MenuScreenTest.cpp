@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"

@@ -14,6 +14,7 @@
 #include "stateactions/SecondsToClock.h"
 #include "stateactions/StateActions.h"
 #include "stateactions/UiCanvasGroupGetAlpha.h"
+#include "tickshot/EventJson.h"
 
 using namespace engine::fsm;
 
@@ -36,7 +37,8 @@ struct Fixture {
     StateMachine& m = owner.add<StateMachine>();
     std::vector<std::string> states;
     Fixture() {
-        rt.telemetry().setSink([this](const engine::Telemetry::Event& e) {
+        rt.telemetry().setSink([this](const engine::Telemetry::Event& event) {
+            const nlohmann::ordered_json e = eventJson(event);
             if (e["ev"] == "fsm") states.push_back(e["state"].get<std::string>());
         });
     }

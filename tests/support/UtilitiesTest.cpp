@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"

@@ -11,13 +11,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/BulletController.h"
+#include "gameplay/GameArt.h"
 #include "levels/LevelManager.h"
-#include "scenes/GameArt.h"
 #include "scenes/GameScene.h"
 #include "support/CoinManager.h"
-#include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
+#include "tickshot/EventJson.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ void resetProcessValues() {
     Brenvik::ScoreManager::resetStatics();
     Brenvik::SoundManager::resetStatics();
     Brenvik::CoinManager::resetStatics();
-    Brenvik::PlayerNotice::resetStatics();
 }
 
 }  // namespace
@@ -37,7 +36,8 @@ GameRun::GameRun(uint64_t seed, std::unique_ptr<engine::Prefs> prefs) : rt(seed)
     if (prefs) rt.setPrefs(std::move(prefs));
     rt.setResources(
         std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
-    rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
+    rt.telemetry().setSink(
+        [this](const engine::Telemetry::Event& e) { events.push_back(eventJson(e)); });
     registerGameScene(rt);
     rt.registerScene("FirstScene", [](engine::Scene& scene) { scene.create("Menu"); });
     rt.setInputHook([this](engine::Runtime& r) {
@@ -200,8 +200,8 @@ void GameRun::resolveShot(int maxFrames) {
     for (int i = 0; i < maxFrames && bulletInFlight(); ++i) step();
 }
 
-std::vector<engine::Telemetry::Event> GameRun::eventsOf(const std::string& type) const {
-    std::vector<engine::Telemetry::Event> out;
+std::vector<nlohmann::ordered_json> GameRun::eventsOf(const std::string& type) const {
+    std::vector<nlohmann::ordered_json> out;
     for (const auto& e : events)
         if (e["ev"] == type) out.push_back(e);
     return out;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,11 +60,11 @@ class GameRun {
     /// Steps until no bullet is in flight.
     void resolveShot(int maxFrames = 1200);
 
-    std::vector<engine::Telemetry::Event> eventsOf(const std::string& type) const;
+    std::vector<nlohmann::ordered_json> eventsOf(const std::string& type) const;
     size_t eventCount() const { return events.size(); }
 
     engine::Runtime rt;
-    std::vector<engine::Telemetry::Event> events;
+    std::vector<nlohmann::ordered_json> events;
 
   private:
     engine::Button* pending_ = nullptr;

@@ -21,9 +21,9 @@
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
 #include "support/CoinManager.h"
-#include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
+#include "tickshot/EventJson.h"
 
 std::string levelText(int count) {
     std::string out;
@@ -46,14 +46,14 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
     Brenvik::ScoreManager::resetStatics();
     Brenvik::SoundManager::resetStatics();
     Brenvik::CoinManager::resetStatics();
-    Brenvik::PlayerNotice::resetStatics();
     LevelScroller::resetStatics();
     rt.setResources(
         std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
     RunTimeTable::install(rt, std::make_shared<RunTimeTable>(LevelFile::split(levelText(levels))));
 
     registerScenes(rt);
-    rt.telemetry().setSink([this](const engine::Telemetry::Event& e) {
+    rt.telemetry().setSink([this](const engine::Telemetry::Event& event) {
+        const nlohmann::ordered_json e = eventJson(event);
         if (e["ev"] == "sound") log.push_back("sound:" + e["name"].get<std::string>());
     });
     rt.setSceneLoadedHook([this](const std::string& name) { log.push_back("scene:" + name); });

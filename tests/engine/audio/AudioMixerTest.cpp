@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlMixerAudio.h"
+#include "engine/audio/components/AudioMixer.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "tests/testkit/AudioTestSupport.h"
 

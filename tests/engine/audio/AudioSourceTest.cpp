@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Runtime.h"
 
 namespace {

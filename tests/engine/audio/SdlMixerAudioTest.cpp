@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include "tests/testkit/AudioTestSupport.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlMixerAudio.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "tests/testkit/AudioTestSupport.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/fsm/SendEvent.h"
+#include "engine/fsm/SetVariable.h"
 #include "engine/fsm/StateMachine.h"
-#include "engine/fsm/actions/SendEvent.h"
-#include "engine/fsm/actions/SetVariable.h"
-#include "engine/fsm/actions/WaitSeconds.h"
+#include "engine/fsm/WaitSeconds.h"
 #include "tests/testkit/TestSupport.h"
+#include "tickshot/EventJson.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ struct Fixture {
     Runtime rt;
     std::vector<std::string> entered;  // "machine:state" of each "fsm" event
     Fixture() {
-        rt.telemetry().setSink([this](const Telemetry::Event& e) {
+        rt.telemetry().setSink([this](const Telemetry::Event& event) {
+            const nlohmann::ordered_json e = eventJson(event);
             if (e["ev"] == "fsm")
                 entered.push_back(e["machine"].get<std::string>() + ":" +
                                   e["state"].get<std::string>());

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/testkit/ServicesTestSupport.h"
@@ -330,11 +331,14 @@ TEST(Prefs, DefaultDataDirFollowsTheEnvironment) {
         {std::nullopt, "relative/xdg", "/d/home", "/d/home/.local/share/tickshot"},
         {std::nullopt, std::nullopt, std::nullopt, ""},
     };
+    engine::AppIdentity app;
+    app.name = "tickshot";
+    app.dataDirVariable = "TICKSHOT_DATA_DIR";
     for (const Case& c : cases) {
         EnvGuard own("TICKSHOT_DATA_DIR", c.own);
         EnvGuard xdg("XDG_DATA_HOME", c.xdg);
         EnvGuard home("HOME", c.home);
-        EXPECT_EQ(Prefs::defaultDataDir(), c.expected);
+        EXPECT_EQ(Prefs::defaultDataDir(app), c.expected);
     }
 }
 

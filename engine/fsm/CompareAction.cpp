@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/CompareAction.h"
+#include "engine/fsm/CompareAction.h"
 
 #include "engine/fsm/Settings.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/fsm/CompareAction.h"
 #include "engine/fsm/Variable.h"
-#include "engine/fsm/actions/CompareAction.h"
 
 namespace engine::fsm {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/components/AudioSource.h"
 
 #include "engine/core/Runtime.h"
 

@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/ActivateObject.h"
+#include "engine/fsm/ActivateObject.h"
 
 #include "engine/core/Object.h"
 #include "engine/fsm/Settings.h"

@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/WaitSeconds.h"
+#include "engine/fsm/WaitSeconds.h"
 
 #include "engine/core/Time.h"
 #include "engine/fsm/Settings.h"

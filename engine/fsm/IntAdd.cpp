@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/IntAdd.h"
+#include "engine/fsm/IntAdd.h"
 
 #include "engine/fsm/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/SendEvent.h"
+#include "engine/fsm/SendEvent.h"
 
 #include "engine/core/Time.h"
 #include "engine/fsm/Settings.h"

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/components/AudioMixer.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Runtime.h"

@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/FloatCompare.h"
+#include "engine/fsm/FloatCompare.h"
 
 #include <cmath>
 

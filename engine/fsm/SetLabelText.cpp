@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/SetLabelText.h"
+#include "engine/fsm/SetLabelText.h"
 
 #include "engine/fsm/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/IntCompare.h"
+#include "engine/fsm/IntCompare.h"
 
 #include "engine/fsm/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "engine/fsm/actions/FadeCanvasGroup.h"
+#include "engine/fsm/FadeCanvasGroup.h"
 
 #include "engine/core/Time.h"
 #include "engine/fsm/Settings.h"

@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "engine/fsm/CompareAction.h"
 #include "engine/fsm/Variable.h"
-#include "engine/fsm/actions/CompareAction.h"
 
 namespace engine::fsm {
 
