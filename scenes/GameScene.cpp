@@ -30,9 +30,10 @@ using namespace ui_build;
 // A screen button: white with a dark caption unless coloured.
 engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
                           Vec2 position, Vec2 size, const std::string& caption, int fontSize,
-                          engine::Color color = kButtonColor) {
+                          engine::Color color = kButtonColor,
+                          PressSound sound = PressSound::Click) {
     return ui_build::addButton(parent, name, anchor, position, size, caption, fontSize, color,
-                               kButtonTextColor);
+                               kButtonTextColor, sound);
 }
 
 GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
@@ -76,9 +77,12 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     ui.gameButtons = &buttons;
     const float shootHeight = kShootButtonTop - 40.0f;
     ui.btnShoot = &addButton(buttons, "btnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
-                             {980.0f, shootHeight}, "SHOOT", 96, kGoldColor);
+                             {980.0f, shootHeight}, "SHOOT", 96, kGoldColor, PressSound::None);
     ui.btnBack =
-        &addButton(buttons, "btnBack", kTopLeft, {110.0f, bandY}, {150.0f, 130.0f}, "<", 80);
+        &addButton(buttons, "btnBack", kTopLeft, {110.0f, bandY}, {150.0f, 130.0f}, "", 80);
+    addImage(ui.btnBack->object(), "Icon", kMiddle, {0.0f, 0.0f}, {84.0f, 84.0f}, kImageBack,
+             kButtonTextColor)
+        .raycastTarget = false;
     ui.btnRetry =
         &addButton(buttons, "btnRetry", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f}, "RETRY", 72);
     ui.btnNext =

@@ -11,6 +11,7 @@
 #include "scenes/GameArt.h"
 #include "screens/ColorHandler.h"
 #include "screens/NoticeBanner.h"
+#include "support/Utilities.h"
 
 namespace ui_build {
 
@@ -67,12 +68,17 @@ engine::Image& addImage(engine::Object& parent, const std::string& name, engine:
 
 engine::Button& addButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                           engine::Vec2 position, engine::Vec2 size, const std::string& caption,
-                          int fontSize, engine::Color color, engine::Color textColor) {
+                          int fontSize, engine::Color color, engine::Color textColor,
+                          PressSound sound) {
     engine::Object& o = uiObject(parent, name, anchor, position, size);
     auto& image = o.add<engine::Image>();
     image.sprite = GameArt::kImageButton;
     image.color = color;
     auto& button = o.add<engine::Button>();
+    if (sound == PressSound::Click)
+        button.addListener([] {
+            if (Brenvik::Utilities* u = Brenvik::Utilities::Instance().get()) u->PlayButtonSound();
+        });
     auto& text = stretched(o, "Text").add<engine::Text>();
     text.text = caption;
     text.fontSize = fontSize;
