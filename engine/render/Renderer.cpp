@@ -104,16 +104,19 @@ void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
     stats_ = {};
     sprites_.use(SpriteBook::of(scene.runtime()));
     setClip(nullptr);
-    // The view is filled whole below; only bars beside it need the clear.
+    // The view is filled whole below; only bars beside it need the clear, in the background
+    // colour, so that the view's edge does not show.
+    const Camera* main = Camera::main(scene);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Rect& v = map.view;
     if (v.x > 0.0f || v.y > 0.0f || v.x + v.w < static_cast<float>(w) ||
         v.y + v.h < static_cast<float>(h)) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        const Color bars = main ? main->backgroundColor : Color::black();
+        SDL_SetRenderDrawColor(renderer_, channel(bars.r), channel(bars.g), channel(bars.b), 255);
         SDL_RenderClear(renderer_);
     }
-    if (const Camera* cam = Camera::main(scene))
+    if (const Camera* cam = main)
         drawWorld(scene, *cam, map);
     else
         fillRect(map.view.x, map.view.y, map.view.w, map.view.h, Color::hex(0x1b1f3a));

@@ -25,8 +25,8 @@ struct GuiLabel;
 
 /// Draws, for the main camera, the background, then the world sprites of active objects and
 /// the particles by sorting order (ties in creation order), then every canvas. The output is
-/// letterboxed (bars black). It never presents: the backend does. One Renderer per SDL
-/// renderer; its textures belong to it.
+/// letterboxed (bars in the main camera's background colour). It never presents: the backend does.
+/// One Renderer per SDL renderer; its textures belong to it.
 class Renderer {
   public:
     explicit Renderer(SDL_Renderer* renderer);
