@@ -15,6 +15,13 @@
 
 namespace ui_build {
 
+namespace {
+
+// Canvas units between a button's edge and its caption, on each side.
+constexpr float kCaptionMargin = 22.0f;
+
+}  // namespace
+
 engine::Object& addCanvas(engine::Scene& scene) {
     engine::Object& canvas = scene.create("Canvas");
     canvas.add<engine::Canvas>();
@@ -79,7 +86,10 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, engin
         button.addListener([] {
             if (Brenvik::Utilities* u = Brenvik::Utilities::Instance().get()) u->PlayButtonSound();
         });
-    auto& text = stretched(o, "Text").add<engine::Text>();
+    // The caption keeps clear of the rounded ends: a label that would reach them shrinks.
+    engine::Object& label = stretched(o, "Text");
+    label.get<engine::RectTransform>()->sizeDelta = {-kCaptionMargin * 2.0f, 0.0f};
+    auto& text = label.add<engine::Text>();
     text.text = caption;
     text.fontSize = fontSize;
     text.color = textColor;
