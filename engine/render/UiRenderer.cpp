@@ -75,6 +75,9 @@ const TextCache::Fitted* UiRenderer::layout(TextCache& texts, const Text& t, con
 void UiRenderer::drawText(const Text& t, const Rect& px, float scale, Color color, Vec2 offset) {
     const TextCache::Fitted* fitted = layout(r_.texts(), t, px, scale);
     if (!fitted) return;
+    if (r_.digestText(fitted->text, fitted->pixelSize, t.bold, px, static_cast<int>(t.alignment),
+                      color, offset))
+        return;
     // The lines are broken already: the font only breaks at '\n'.
     const TextCache::Entry* e =
         r_.texts().get(fitted->text, fitted->pixelSize, t.bold, 0, lineAlign(t.alignment));
