@@ -4,7 +4,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/ScrollviewSnap.h"
 
 int PageIndicator::currentPage() const {

@@ -12,8 +12,10 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/ViewMapping.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
-#include "engine/ui/Widgets.h"
 #include "tests/testkit/GameRun.h"
 #include "tests/testkit/MenuRun.h"
 
