@@ -14,6 +14,7 @@
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "scenes/BulletTrail.h"
 #include "scenes/GameArt.h"
 
 namespace {
@@ -93,6 +94,7 @@ void buildBullet(engine::Object& root) {
     collider.radius = GameArt::kBulletSize * 0.5f;
     collider.mover = true;
     root.add<BulletController>();
+    root.add<BulletTrail>();
 }
 
 // An effect; whoever plays it removes it after its start lifetime.
@@ -132,6 +134,15 @@ GameField GameField::make() {
                                                engine::Color::white(), 40);
     field.gameOverParticle = particleTemplate("GameOverParticle", GameArt::kParticleShard, 1.2f,
                                               engine::Color::hex(0xFF8A80), 30);
+    field.hitBurst = std::make_shared<engine::Template>(
+        engine::Template{"HitBurst", [](engine::Object& root) {
+                             auto& particles = root.add<engine::ParticleSystem>();
+                             particles.shape = GameArt::kParticleSpark;
+                             particles.startLifetime = 0.45f;
+                             particles.startSpeed = 2.6f;
+                             particles.startSize = 0.2f;
+                             particles.count = 14;
+                         }});
     return field;
 }
 
