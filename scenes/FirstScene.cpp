@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -210,6 +212,8 @@ void buildFirstScene(engine::Scene& scene) {
                       "Close", 64, bind(&LevelSelectionUI::HandleExitSettingsButton));
     const MenuExtras extras = buildMenuExtras(canvas, settings, support, bind);
     // Back closes the topmost open panel, one per press.
+    // Keyboard play: the focus starts on Quest.
+    canvas.add<engine::FocusNavigator>().defaults = {engine::Ref<engine::Button>(&quest)};
     addBackKey(canvas,
                {extras.btnExitAchievement, extras.btnExitLeaderboard, &exitSettings, &exitLevels});
 

@@ -1,8 +1,11 @@
 #include "screens/ScrollviewSnap.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -50,6 +53,20 @@ void ScrollviewSnap::onBeginDrag(const engine::PointerEvent&) { OnBeginDrag(); }
 void ScrollviewSnap::onEndDrag(const engine::PointerEvent&) { OnEndDrag(); }
 
 void ScrollviewSnap::onUpdate() {
+    // Page Down and Page Up turn one page, as a swipe would.
+    const engine::Input& keys = runtime().input();
+    const int turn =
+        keys.pressed(engine::Key::PageDown) ? 1 : (keys.pressed(engine::Key::PageUp) ? -1 : 0);
+    if (turn != 0 && content && contentGridLayoutGroup && !(scrollRect && scrollRect->dragging())) {
+        const float step = contentGridLayoutGroup->cellSize.x + contentGridLayoutGroup->spacing.x;
+        const int pageCount = static_cast<int>(content->object().childCount());
+        const int page =
+            std::clamp(nearestPage(content->object().localPosition().x, step, pageCount) + turn, 0,
+                       std::max(pageCount - 1, 0));
+        if (snapRoutine) stopRoutine(snapRoutine);
+        snapRoutine =
+            startRoutine(CRSnap({-static_cast<float>(page) * step, 0.0f, 0.0f}, snapTime));
+    }
     if (!scrollRect || !scrollRect->dragging() || !content) {
         samples_.clear();
         return;

@@ -19,6 +19,7 @@ class ScrollRect;
 /// that position in LevelScroller::anchoredPositionX; a new drag stops a running snap. A fast
 /// swipe carries on: the page is the one nearest to where the content would be `flingSeconds`
 /// later at the speed of the drag's last tenth of a second, so a flick may turn several pages.
+/// Page Down and Page Up turn one page while the grid is shown.
 class ScrollviewSnap : public engine::Component {
   public:
     /// Seconds of game time the snap takes (0 or less: it jumps).

@@ -68,6 +68,19 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_z:
             out = Key::Z;
             return true;
+        case SDLK_TAB:
+            out = Key::Tab;
+            return true;
+        case SDLK_PAGEUP:
+            out = Key::PageUp;
+            return true;
+        case SDLK_PAGEDOWN:
+            out = Key::PageDown;
+            return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            out = Key::Shift;
+            return true;
         default:
             return false;
     }
