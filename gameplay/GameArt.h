@@ -27,6 +27,8 @@ inline constexpr const char* kImageButton = "button";
 inline constexpr const char* kImagePanel = "panel";
 inline constexpr const char* kImageStar = "star";
 inline constexpr const char* kImageCrown = "crown";
+inline constexpr const char* kImageBack = "back";
+inline constexpr const char* kImageLock = "lock";
 
 // The view: orthographic size 5 at 9:16, centred on the origin.
 inline constexpr float kOrthographicSize = 5.0f;
@@ -68,12 +70,15 @@ inline constexpr float kWallThickness = 0.5f;
 // How far each side and top wall reaches into the view (a thin strip shows while they stand).
 inline constexpr float kWallInset = 0.08f;
 inline constexpr float kBottomWallTop = -3.7f;
+// The drawn face of a wall: a strip this thick along the side the bullet meets.
+inline constexpr float kWallFace = 0.08f;
 
 // Interface bands in canvas units (1080 x 1920, y up).
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
 inline constexpr float kTopBandHeight = 190.0f;
-inline constexpr float kShootButtonTop = 290.0f;
+// Below the bottom wall's face (canvas y 234 to 250), which stays in sight above the button.
+inline constexpr float kShootButtonTop = 226.0f;
 
 /// A canvas height (y up from the bottom) as a world y of the view.
 constexpr float canvasToWorldY(float canvasY) {

@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -24,6 +26,7 @@
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
+#include "screens/PageIndicator.h"
 #include "screens/ScrollviewSnap.h"
 
 namespace {
@@ -33,6 +36,7 @@ using engine::Vec2;
 using namespace ui_build;
 
 const engine::Color kLockedColor = engine::Color::hex(0x9E9E9E);
+const engine::Color kLockColor = engine::Color::hex(0x4A4A4A);
 
 // The level grid: a page is one cell of the content; page step = cell width + spacing.
 const Vec2 kViewSize{900.0f, 1140.0f};
@@ -89,6 +93,15 @@ engine::TemplatePtr levelButtonTemplate() {
         starImage.color = kGoldColor;
         starImage.raycastTarget = false;
         star.add<engine::Outline>();
+
+        // Shown on a locked level only.
+        engine::Object& lock =
+            uiObject(root, "Lock", {1.0f, 0.0f}, {-40.0f, 40.0f}, {64.0f, 64.0f});
+        auto& lockImage = lock.add<engine::Image>();
+        lockImage.sprite = GameArt::kImageLock;
+        lockImage.color = kLockColor;
+        lockImage.raycastTarget = false;
+        lock.setActive(false);
     };
     return tmpl;
 }
@@ -114,6 +127,10 @@ engine::Object& buildLevelPanel(engine::Object& canvas) {
     scroll.horizontal = true;
     scroll.vertical = false;
     view.add<ScrollviewSnap>();
+    // Between the pages and the close button.
+    uiObject(panel, "PageIndicator", kBottom, {0.0f, 250.0f}, {900.0f, 40.0f})
+        .add<PageIndicator>()
+        .content = &content;
 
     auto& scroller = panel.add<LevelScroller>();
     scroller.content = &content;
@@ -187,13 +204,16 @@ void buildFirstScene(engine::Scene& scene) {
     engine::Button& soundOff =
         addMenuButton(settings, "btnSoundOff", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f},
                       "Sound: off", 64, bind(&LevelSelectionUI::HandleSoundButton));
-    addMenuButton(settings, "btnMusic", kMiddle, {0.0f, -70.0f}, {560.0f, 150.0f}, "Music on/off",
-                  64, bind(&LevelSelectionUI::HandleMusicButton));
+    engine::Button& music =
+        addMenuButton(settings, "btnMusic", kMiddle, {0.0f, -70.0f}, {560.0f, 150.0f}, "Music: on",
+                      64, bind(&LevelSelectionUI::HandleMusicButton));
     engine::Button& exitSettings =
         addMenuButton(settings, "btnExitSettings", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f},
                       "Close", 64, bind(&LevelSelectionUI::HandleExitSettingsButton));
     const MenuExtras extras = buildMenuExtras(canvas, settings, support, bind);
     // Back closes the topmost open panel, one per press.
+    // Keyboard play: the focus starts on Quest.
+    canvas.add<engine::FocusNavigator>().defaults = {engine::Ref<engine::Button>(&quest)};
     addBackKey(canvas,
                {extras.btnExitAchievement, extras.btnExitLeaderboard, &exitSettings, &exitLevels});
 
@@ -210,6 +230,7 @@ void buildFirstScene(engine::Scene& scene) {
     ui.btnSurvivalMode = &endless;
     ui.btnSoundOn = &soundOn;
     ui.btnSoundOff = &soundOff;
+    ui.txtMusic = music.object().findChild("Text")->get<engine::Text>();
     ui.btnSetting = &setting;
     ui.btnLeaderboard = &leaderboard;
     ui.btnAchievement = &achievement;

@@ -1,5 +1,6 @@
 #include "scenes/GameField.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "gameplay/ClockController.h"
 #include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
+#include "scenes/BulletTrail.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ void buildBullet(engine::Object& root) {
     collider.radius = GameArt::kBulletSize * 0.5f;
     collider.mover = true;
     root.add<BulletController>();
+    root.add<BulletTrail>();
 }
 
 // An effect; whoever plays it removes it after its start lifetime.
@@ -131,6 +134,15 @@ GameField GameField::make() {
                                                engine::Color::white(), 40);
     field.gameOverParticle = particleTemplate("GameOverParticle", GameArt::kParticleShard, 1.2f,
                                               engine::Color::hex(0xFF8A80), 30);
+    field.hitBurst = std::make_shared<engine::Template>(
+        engine::Template{"HitBurst", [](engine::Object& root) {
+                             auto& particles = root.add<engine::ParticleSystem>();
+                             particles.shape = GameArt::kParticleSpark;
+                             particles.startLifetime = 0.45f;
+                             particles.startSpeed = 2.6f;
+                             particles.startSize = 0.2f;
+                             particles.count = 14;
+                         }});
     return field;
 }
 
@@ -191,19 +203,36 @@ engine::Object& GameField::buildWalls(engine::Scene& scene) {
         const char* tag;
         engine::Vec2 center;
         engine::Vec2 size;
+        engine::Vec2 inward;  // unit normal of the face the bullet meets
     };
     const Wall list[] = {
-        {"RightWall", {sideX, 0.0f}, {kWallThickness, spanY}},
-        {"LeftWall", {-sideX, 0.0f}, {kWallThickness, spanY}},
-        {"TopWall", {0.0f, kViewTop - inset + kWallThickness * 0.5f}, {spanX, kWallThickness}},
-        {"BottomWall", {0.0f, kBottomWallTop - kWallThickness * 0.5f}, {spanX, kWallThickness}},
+        {"RightWall", {sideX, 0.0f}, {kWallThickness, spanY}, {-1.0f, 0.0f}},
+        {"LeftWall", {-sideX, 0.0f}, {kWallThickness, spanY}, {1.0f, 0.0f}},
+        {"TopWall",
+         {0.0f, kViewTop - inset + kWallThickness * 0.5f},
+         {spanX, kWallThickness},
+         {0.0f, -1.0f}},
+        {"BottomWall",
+         {0.0f, kBottomWallTop - kWallThickness * 0.5f},
+         {spanX, kWallThickness},
+         {0.0f, 1.0f}},
     };
     for (const Wall& w : list) {
         engine::Object& wall = scene.create(w.tag, &walls);
         wall.setTag(w.tag);
         wall.setPosition(engine::Vec3(w.center, 0.0f));
         wall.add<engine::BoxCollider2D>().size = w.size;
-        addSprite(wall, kWall, w.size, kWallOrder).color = engine::Color::hex(0xE0E0E0);
+        // Only a strip along the face is drawn: the bottom wall stands inside the view, and a
+        // band of its whole thickness would read as part of the shoot button behind it.
+        const engine::Vec2 along{
+            std::fabs(w.inward.y) * w.size.x + std::fabs(w.inward.x) * kWallFace,
+            std::fabs(w.inward.x) * w.size.y + std::fabs(w.inward.y) * kWallFace};
+        const float depth =
+            (std::fabs(w.inward.x) * w.size.x + std::fabs(w.inward.y) * w.size.y) * 0.5f -
+            kWallFace * 0.5f;
+        engine::Object& face = scene.create("Face", &wall);
+        face.setLocalPosition({w.inward.x * depth, w.inward.y * depth, 0.0f});
+        addSprite(face, kWall, along, kWallOrder).color = engine::Color::hex(0xF2F2F2);
     }
     return walls;
 }

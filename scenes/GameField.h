@@ -25,6 +25,8 @@ struct GameField {
     engine::TemplatePtr passLevelWithStarParticle;
     engine::TemplatePtr passLevelParticle;
     engine::TemplatePtr gameOverParticle;
+    /// Sparks where a bullet hits a clock (the play screen's feedback, not the game's).
+    engine::TemplatePtr hitBurst;
 
     static GameField make();
     /// The clock template of one kind (face, `circle`, `arrow` with its `tip`, `other`, trigger,

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameArt.h"
@@ -19,8 +20,10 @@
 #include "scenes/Services.h"
 #include "scenes/SupportExtras.h"
 #include "scenes/UiBuild.h"
+#include "screens/FirstTimeHints.h"
 #include "screens/GameplayKeys.h"
 #include "screens/GameplayUI.h"
+#include "screens/PlayFeedback.h"
 
 namespace {
 
@@ -31,9 +34,10 @@ using namespace ui_build;
 // A screen button: white with a dark caption unless coloured.
 engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
                           Vec2 position, Vec2 size, const std::string& caption, int fontSize,
-                          engine::Color color = kButtonColor) {
+                          engine::Color color = kButtonColor,
+                          PressSound sound = PressSound::Click) {
     return ui_build::addButton(parent, name, anchor, position, size, caption, fontSize, color,
-                               kButtonTextColor);
+                               kButtonTextColor, sound);
 }
 
 GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
@@ -60,6 +64,22 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
         &addOutlinedLabel(canvasObject, "txtGetStarTime", kTopRight, {-145.0f, bandY},
                           {270.0f, 110.0f}, "--", 64, engine::TextAlign::MiddleLeft);
 
+    // End panel: a card behind its texts, the star or the new best above them.
+    engine::Image& card =
+        addImage(canvasObject, "endCard", kMiddle, {0.0f, 330.0f}, {1040.0f, 500.0f}, kImagePanel,
+                 engine::Color::hex(0x000000, 0.45f));
+    card.raycastTarget = false;
+    engine::Object& starEarned =
+        uiObject(canvasObject, "starEarned", kMiddle, {0.0f, 520.0f}, {700.0f, 130.0f});
+    addImage(starEarned, "Star", kMiddle, {-250.0f, 0.0f}, {110.0f, 110.0f}, kImageStar, kGoldColor)
+        .raycastTarget = false;
+    addOutlinedLabel(starEarned, "txtStarEarned", kMiddle, {60.0f, 0.0f}, {480.0f, 120.0f},
+                     "STAR EARNED", 64)
+        .color = kGoldColor;
+    engine::Text& newBest = addOutlinedLabel(canvasObject, "txtNewBest", kMiddle, {0.0f, 520.0f},
+                                             {800.0f, 130.0f}, "NEW BEST!", 88);
+    newBest.color = kGoldColor;
+
     // End panel texts in the middle.
     ui.txtLevelComplete = &addOutlinedLabel(canvasObject, "txtLevelComplete", kMiddle,
                                             {0.0f, 330.0f}, {1000.0f, 150.0f}, "", 80);
@@ -70,6 +90,10 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     ui.txtFinalScoreValue = &addOutlinedLabel(canvasObject, "txtFinalScoreValue", kMiddle,
                                               {0.0f, 160.0f}, {1000.0f, 200.0f}, "0", 160);
 
+    // Rising points and other marks over the field: the view's own rectangle.
+    engine::Object& marks =
+        uiObject(canvasObject, "fieldMarks", kMiddle, {0.0f, 0.0f}, {kCanvasWidth, kCanvasHeight});
+
     // Buttons: shoot in the bottom band (below the lowest row of clocks), the end panel's in the
     // middle; panels never show two buttons that share a place.
     engine::Object& buttons =
@@ -77,9 +101,12 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     ui.gameButtons = &buttons;
     const float shootHeight = kShootButtonTop - 40.0f;
     ui.btnShoot = &addButton(buttons, "btnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
-                             {980.0f, shootHeight}, "SHOOT", 96, kGoldColor);
+                             {980.0f, shootHeight}, "SHOOT", 96, kGoldColor, PressSound::None);
     ui.btnBack =
-        &addButton(buttons, "btnBack", kTopLeft, {110.0f, bandY}, {150.0f, 130.0f}, "<", 80);
+        &addButton(buttons, "btnBack", kTopLeft, {110.0f, bandY}, {150.0f, 130.0f}, "", 80);
+    addImage(ui.btnBack->object(), "Icon", kMiddle, {0.0f, 0.0f}, {84.0f, 84.0f}, kImageBack,
+             kButtonTextColor)
+        .raycastTarget = false;
     ui.btnRetry =
         &addButton(buttons, "btnRetry", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f}, "RETRY", 72);
     ui.btnNext =
@@ -120,9 +147,33 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
 
     // Just below the top band, clear of the shoot button and the end panel.
     addNoticeBanner(canvasObject, kTop, {0.0f, -kTopBandHeight - 85.0f});
+    engine::Object& hint = uiObject(canvasObject, "hintBanner", kTop,
+                                    {0.0f, -kTopBandHeight - 70.0f}, {1040.0f, 120.0f});
+    auto& strip = hint.add<engine::Image>();
+    strip.sprite = kImagePanel;
+    strip.color = engine::Color::hex(0x333333, 0.92f);
+    strip.raycastTarget = false;
+    engine::Text& hintText =
+        addLabel(hint, "txtHint", kMiddle, {0.0f, 0.0f}, {980.0f, 110.0f}, "", 44);
+    auto& hints = canvasObject.add<FirstTimeHints>();
+    hints.gameManager = &gameManager;
+    hints.banner = &hint;
+    hints.label = &hintText;
+
+    auto& feedback = canvasObject.add<PlayFeedback>();
+    feedback.gameManager = &gameManager;
+    feedback.screen = &ui;
+    feedback.field = &marks;
+    feedback.card = &card.object();
+    feedback.starEarned = &starEarned;
+    feedback.newBest = &newBest.object();
 
     canvasObject.add<GameplayKeys>().shootButton = ui.btnShoot;
     addBackKey(canvasObject, {ui.btnBack.get()});
+    // Keyboard play: an end panel's main action first; space shoots while the shoot button is up.
+    auto& focus = canvasObject.add<engine::FocusNavigator>();
+    focus.defaults = {ui.btnNext, ui.btnRetry, ui.btnShoot};
+    focus.spaceKeyButton = ui.btnShoot;
     return ui;
 }
 
@@ -142,6 +193,8 @@ void buildGameScene(engine::Scene& scene) {
     gameManager.walls = &GameField::buildWalls(scene);
     GameplayUI& screen = buildScreen(scene, gameManager);
     gameManager.gameplayUI = &screen;
+    if (auto* feedback = screen.object().get<PlayFeedback>())
+        feedback->hitBurstTemplate = field.hitBurst;
     addPlayMachines(scene, screen);
     buildLayeredMusic(scene, &gameManager);
     buildPlayExtras(scene, gameManager, screen, support);

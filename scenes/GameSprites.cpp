@@ -254,6 +254,14 @@ void addGameSprites(engine::SpriteBook& book) {
                Color{0.78f, 0.78f, 0.80f, 1});
         p.fill(Shape::box({0, lip * 0.5f}, {half, half - lip * 0.5f}, radius - lip * 0.5f), kWhite);
     });
+    book.addNineSlice("focus", [](SdfPainter& p, int radius) {
+        // The keyboard's focus: a rounded frame around a button.
+        const float half = static_cast<float>(radius) + 1.0f;
+        const float rim = std::max(2.0f, radius * 0.3f);
+        p.fill(Shape::box({}, {half, half}, static_cast<float>(radius))
+                   .minus(Shape::box({}, {half - rim, half - rim}, radius - rim)),
+               kWhite);
+    });
     book.addNineSlice("wall", [](SdfPainter& p, int radius) {
         const float half = static_cast<float>(radius) + 1.0f;
         p.fill(Shape::box({}, {half, half}, static_cast<float>(radius)), kWhite);

@@ -35,7 +35,8 @@ LevelEditorUI& buildScreen(engine::Scene& scene, GameManager& gameManager, float
                                             {0.0f, 330.0f}, {1000.0f, 150.0f}, "", 80);
     const float shootHeight = kShootButtonTop - 40.0f;
     ui.btnShoot = &addButton(canvasObject, "btnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},
-                             {980.0f, shootHeight}, "SHOOT", 96, kGoldColor, kButtonTextColor);
+                             {980.0f, shootHeight}, "SHOOT", 96, kGoldColor, kButtonTextColor,
+                             PressSound::None);
     ui.btnRetry = &addButton(canvasObject, "btnRetry", kMiddle, {0.0f, -120.0f}, {560.0f, 150.0f},
                              "RETRY", 72, kButtonColor, kButtonTextColor);
 

@@ -21,7 +21,7 @@ void buildServices(engine::Scene& scene) {
         const engine::Resources& resources = scene.runtime().resources();
         for (Brenvik::Sound* s :
              {&sounds.button, &sounds.passLevelWithStar, &sounds.passLevel, &sounds.hitNormalClock,
-              &sounds.hitUnNormalClock, &sounds.gameOver})
+              &sounds.hitUnNormalClock, &sounds.gameOver, &sounds.shoot})
             s->clip = engine::AudioLibrary::load(resources, "sounds/" + sounds.soundName(*s));
     }
     scene.create("CoinManager").add<Brenvik::CoinManager>();

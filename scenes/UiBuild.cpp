@@ -11,8 +11,16 @@
 #include "gameplay/GameArt.h"
 #include "screens/ColorHandler.h"
 #include "screens/NoticeBanner.h"
+#include "support/Utilities.h"
 
 namespace ui_build {
+
+namespace {
+
+// Canvas units between a button's edge and its caption, on each side.
+constexpr float kCaptionMargin = 22.0f;
+
+}  // namespace
 
 engine::Object& addCanvas(engine::Scene& scene) {
     engine::Object& canvas = scene.create("Canvas");
@@ -67,13 +75,21 @@ engine::Image& addImage(engine::Object& parent, const std::string& name, engine:
 
 engine::Button& addButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                           engine::Vec2 position, engine::Vec2 size, const std::string& caption,
-                          int fontSize, engine::Color color, engine::Color textColor) {
+                          int fontSize, engine::Color color, engine::Color textColor,
+                          PressSound sound) {
     engine::Object& o = uiObject(parent, name, anchor, position, size);
     auto& image = o.add<engine::Image>();
     image.sprite = GameArt::kImageButton;
     image.color = color;
     auto& button = o.add<engine::Button>();
-    auto& text = stretched(o, "Text").add<engine::Text>();
+    if (sound == PressSound::Click)
+        button.addListener([] {
+            if (Brenvik::Utilities* u = Brenvik::Utilities::Instance().get()) u->PlayButtonSound();
+        });
+    // The caption keeps clear of the rounded ends: a label that would reach them shrinks.
+    engine::Object& label = stretched(o, "Text");
+    label.get<engine::RectTransform>()->sizeDelta = {-kCaptionMargin * 2.0f, 0.0f};
+    auto& text = label.add<engine::Text>();
     text.text = caption;
     text.fontSize = fontSize;
     text.color = textColor;

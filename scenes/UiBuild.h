@@ -57,11 +57,16 @@ engine::Text& addOutlinedLabel(engine::Object& parent, const std::string& name, 
 engine::Image& addImage(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, const char* sprite,
                         engine::Color color);
+/// Whether a press of the button plays the sound player's button sound (a shoot button has a
+/// sound of its own, made when the shot is fired).
+enum class PressSound { Click, None };
+
 /// A button named `name`: an image and the button on one object, its bold caption in a child
-/// "Text" that fills it.
+/// "Text" that fills it. Its first listener plays the button sound, unless told not to.
 engine::Button& addButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                           engine::Vec2 position, engine::Vec2 size, const std::string& caption,
-                          int fontSize, engine::Color color, engine::Color textColor);
+                          int fontSize, engine::Color color, engine::Color textColor,
+                          PressSound sound = PressSound::Click);
 /// A menu button (addButton, white) whose caption follows the background colour (ColorHandler);
 /// a press runs `onPress`.
 engine::Button& addMenuButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,

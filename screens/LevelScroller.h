@@ -16,20 +16,26 @@ class Object;
 
 /// The menu's level grid, built once per menu load from the progress stored then: one button per
 /// level in pages of `levelNumberInAGroup`, solved levels and the one after the highest solved
-/// pressable, the others tinted `disableColor`, opened at the page left last in this run.
+/// pressable, the others tinted `disableColor` and showing their "Lock" child. It opens at the
+/// page left last in this run; before the player has turned a page, at the page of the next
+/// level to play.
 class LevelScroller : public engine::Component {
   public:
-    /// Anchored x of the grid content in canvas units, restored at every build; updated by the
-    /// page snap.
+    /// Anchored x of the grid content in canvas units, restored at every build once a page snap
+    /// has set it.
     /// Process-wide: 0 at process start.
     static float anchoredPositionX;
+    /// True once a page snap has kept its position in this run.
+    static bool anchoredPositionKept;
+    /// Keeps the grid's position for the rest of the run (the page snap, once it rests).
+    static void keepPosition(float x);
     /// Back to the process-start position (tests).
     static void resetStatics();
 
     /// The scroll view's content: parent of the pages; carries a grid layout and a rectangle.
     engine::Ref<engine::Object> content;
     /// One level button: a button, an image, a text label, a direct child "Star" with an
-    /// outline, and a LevelButtonController.
+    /// outline, a direct child "Lock" (optional) and a LevelButtonController.
     engine::TemplatePtr levelButtonTemplate;
     /// One page that lays out its buttons.
     engine::TemplatePtr levelGroupTemplate;

@@ -44,6 +44,7 @@ void LevelSelectionUI::UpdateSoundButtons() {
     const bool muted = sound && sound->IsMuted();
     if (btnSoundOn) btnSoundOn->object().setActive(!muted);
     if (btnSoundOff) btnSoundOff->object().setActive(muted);
+    if (txtMusic) txtMusic->text = sound && sound->IsMusicOff() ? "Music: off" : "Music: on";
 }
 
 void LevelSelectionUI::showPanel(engine::Object* panel) {

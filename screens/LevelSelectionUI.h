@@ -33,6 +33,8 @@ class LevelSelectionUI : public engine::Component {
     engine::Ref<engine::Button> btnSoundOn;
     /// Shown while sound is muted.
     engine::Ref<engine::Button> btnSoundOff;
+    /// The music button's caption: "Music: on" or "Music: off", after the music setting.
+    engine::Ref<engine::Text> txtMusic;
     engine::Ref<engine::Button> btnSetting;
     engine::Ref<engine::Button> btnLeaderboard;
     engine::Ref<engine::Button> btnAchievement;
@@ -43,7 +45,8 @@ class LevelSelectionUI : public engine::Component {
     /// Candidate background colours; the last one is never drawn.
     std::vector<engine::Color> colors;
 
-    /// Sound buttons follow the mute setting of the sound player.
+    /// Sound buttons follow the mute setting of the sound player, the music caption its music
+    /// setting.
     void UpdateSoundButtons();
     /// Tints the grid panel with the background colour and shows it.
     void HandleLevelModeButton();

@@ -1,8 +1,11 @@
 #include "screens/ScrollviewSnap.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -12,9 +15,12 @@
 
 namespace {
 
-// The page (from 0) nearest to a content at local x, for pages `step` apart: -x / step rounded
-// half to even, limited to 0 .. pageCount - 1 (0 without pages or step).
-int nearestPage(float x, float step, int pageCount) {
+// Seconds of the drag kept to measure its final speed.
+constexpr double kSpeedWindow = 0.1;
+
+}  // namespace
+
+int ScrollviewSnap::nearestPage(float x, float step, int pageCount) {
     if (pageCount < 1 || !(step > 0.0f) || !std::isfinite(x)) return 0;
     const double pages = -static_cast<double>(x) / static_cast<double>(step);
     double page = std::floor(pages);
@@ -25,8 +31,6 @@ int nearestPage(float x, float step, int pageCount) {
     if (page > pageCount - 1) return pageCount - 1;
     return static_cast<int>(page);
 }
-
-}  // namespace
 
 void ScrollviewSnap::onCreate() {
     scrollRect = object().get<engine::ScrollRect>();
@@ -48,16 +52,48 @@ void ScrollviewSnap::onBeginDrag(const engine::PointerEvent&) { OnBeginDrag(); }
 
 void ScrollviewSnap::onEndDrag(const engine::PointerEvent&) { OnEndDrag(); }
 
+void ScrollviewSnap::onUpdate() {
+    // Page Down and Page Up turn one page, as a swipe would.
+    const engine::Input& keys = runtime().input();
+    const int turn =
+        keys.pressed(engine::Key::PageDown) ? 1 : (keys.pressed(engine::Key::PageUp) ? -1 : 0);
+    if (turn != 0 && content && contentGridLayoutGroup && !(scrollRect && scrollRect->dragging())) {
+        const float step = contentGridLayoutGroup->cellSize.x + contentGridLayoutGroup->spacing.x;
+        const int pageCount = static_cast<int>(content->object().childCount());
+        const int page =
+            std::clamp(nearestPage(content->object().localPosition().x, step, pageCount) + turn, 0,
+                       std::max(pageCount - 1, 0));
+        if (snapRoutine) stopRoutine(snapRoutine);
+        snapRoutine =
+            startRoutine(CRSnap({-static_cast<float>(page) * step, 0.0f, 0.0f}, snapTime));
+    }
+    if (!scrollRect || !scrollRect->dragging() || !content) {
+        samples_.clear();
+        return;
+    }
+    const double now = time().realTimeSinceStart();
+    samples_.push_back({now, content->object().localPosition().x});
+    while (samples_.size() > 2 && now - samples_[1].time >= kSpeedWindow) samples_.pop_front();
+}
+
 void ScrollviewSnap::OnBeginDrag() {
     if (snapRoutine) stopRoutine(snapRoutine);
     snapRoutine = {};
+    samples_.clear();
 }
 
 void ScrollviewSnap::OnEndDrag() {
     engine::RectTransform* rect = content.get();
     engine::GridLayoutGroup* grid = contentGridLayoutGroup.get();
     if (!rect || !grid) return;
-    const float x = rect->object().localPosition().x;
+    float x = rect->object().localPosition().x;
+    // Where the swipe would carry the content at its final speed.
+    if (samples_.size() >= 2) {
+        const double span = samples_.back().time - samples_.front().time;
+        if (span > 0.0)
+            x += static_cast<float>((samples_.back().x - samples_.front().x) / span * flingSeconds);
+    }
+    samples_.clear();
     const float step = grid->cellSize.x + grid->spacing.x;
     const int pageCount = static_cast<int>(rect->object().childCount());
     const int page = nearestPage(x, step, pageCount);
@@ -79,5 +115,5 @@ engine::Routine ScrollviewSnap::CRSnap(engine::Vec3 newPos, float duration) {
     }
     // Without a duration the loop never runs: jump, so the content still rests on the page.
     if (duration <= 0.0f) content->object().setLocalPosition(newPos);
-    LevelScroller::anchoredPositionX = content->anchoredPosition().x;
+    LevelScroller::keepPosition(content->anchoredPosition().x);
 }

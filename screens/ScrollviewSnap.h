@@ -1,6 +1,8 @@
 #pragma once
 // Moves the level grid to the nearest page when a drag ends.
 
+#include <deque>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -14,11 +16,20 @@ class ScrollRect;
 
 /// On the level grid's scroll view: at the end of a drag it glides the content linearly to the
 /// nearest page (one step of the content's grid layout: cell width + horizontal spacing) and keeps
-/// that position in LevelScroller::anchoredPositionX; a new drag stops a running snap.
+/// that position in LevelScroller::anchoredPositionX; a new drag stops a running snap. A fast
+/// swipe carries on: the page is the one nearest to where the content would be `flingSeconds`
+/// later at the speed of the drag's last tenth of a second, so a flick may turn several pages.
+/// Page Down and Page Up turn one page while the grid is shown.
 class ScrollviewSnap : public engine::Component {
   public:
     /// Seconds of game time the snap takes (0 or less: it jumps).
     float snapTime = 0.3f;
+    /// Seconds of the drag's final speed added to where it was released.
+    float flingSeconds = 0.15f;
+
+    /// The page (from 0) nearest to a content at local x, for pages `step` apart: -x / step
+    /// rounded half to even, limited to 0 .. pageCount - 1 (0 without pages or step).
+    static int nearestPage(float x, float step, int pageCount);
 
     /// Stops a running snap.
     void OnBeginDrag();
@@ -31,8 +42,16 @@ class ScrollviewSnap : public engine::Component {
     void onCreate() override;
     void onBeginDrag(const engine::PointerEvent& event) override;
     void onEndDrag(const engine::PointerEvent& event) override;
+    void onUpdate() override;
 
   private:
+    struct Sample {
+        double time;  ///< real seconds
+        float x;
+    };
+    /// The content's x over the drag's last tenth of a second.
+    std::deque<Sample> samples_;
+
     engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::RectTransform> content;
     engine::Ref<engine::GridLayoutGroup> contentGridLayoutGroup;

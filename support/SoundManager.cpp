@@ -52,6 +52,7 @@ std::string SoundManager::soundName(const Sound& sound) const {
     if (&sound == &hitNormalClock) return "hitNormalClock";
     if (&sound == &hitUnNormalClock) return "hitUnNormalClock";
     if (&sound == &gameOver) return "gameOver";
+    if (&sound == &shoot) return "shoot";
     return "";
 }
 

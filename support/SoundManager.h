@@ -55,6 +55,8 @@ class SoundManager : public engine::Component {
     Sound hitNormalClock;
     Sound hitUnNormalClock;
     Sound gameOver;
+    /// A shot fired (the play screen plays it when a bullet leaves the arrow).
+    Sound shoot;
 
     /// Plays `sound` once, overlapping; with autoScaleVolume the n-th running play of the entry
     /// sounds at maxVolumeScale / n. The play counts until 70 % of the clip's length has passed.

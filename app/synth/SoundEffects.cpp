@@ -40,6 +40,7 @@ std::vector<SoundEffects::Effect> SoundEffects::all() {
     effects.push_back({"hitNormalClock", hitNormalClock()});
     effects.push_back({"hitUnNormalClock", hitUnNormalClock()});
     effects.push_back({"gameOver", gameOver()});
+    effects.push_back({"shoot", shoot()});
     return effects;
 }
 
@@ -148,6 +149,21 @@ Signal SoundEffects::gameOver() {
     s.addVoice(0.72, 0.98, horn(45, 0.75, 1.0));
     s.addVoice(0.72, 0.98, horn(57, 0.75, 1.0));
     return finish(s, 0.75f, 0.3);
+}
+
+Signal SoundEffects::shoot() {
+    // A zip: a sine falling fast from high to low, a puff of noise at the start, over in 90 ms.
+    Signal s = blank(0.09);
+    Noise noise(5);
+    Tone::LowPass soften(3500.0, kRate);
+    Tone::Phase phase;
+    s.addVoice(0.0, 0.09, [&](double t) {
+        const double hz = 520.0 + 1500.0 * Tone::decay(t, 0.022);
+        float zip = Tone::sine(phase.advance(hz, kRate)) * Tone::decay(t, 0.04);
+        float puff = 0.3f * soften(noise.next()) * Tone::decay(t, 0.006);
+        return static_cast<float>(std::min(1.0, t / 0.0005)) * (zip + puff);
+    });
+    return finish(s, 0.45f, 0.02);
 }
 
 }  // namespace synth

@@ -8,9 +8,10 @@
 
 namespace synth {
 
-/// The six effects of the sound manager, each short and unlike the others: a click, a bright
-/// rising arpeggio with sparkle, a softer rising two-note, a wooden tick, a glassy chime and a
-/// falling minor phrase. Mono at 44100 Hz; the same on every run.
+/// The seven effects of the sound manager, each short and unlike the others: a click, a bright
+/// rising arpeggio with sparkle, a softer rising two-note, a wooden tick, a glassy chime, a
+/// falling minor phrase and the quick falling zip of a shot. Mono at 44100 Hz; the same on
+/// every run.
 class SoundEffects {
   public:
     static constexpr int kRate = 44100;
@@ -27,6 +28,7 @@ class SoundEffects {
     static Signal hitNormalClock();
     static Signal hitUnNormalClock();
     static Signal gameOver();
+    static Signal shoot();
 };
 
 }  // namespace synth

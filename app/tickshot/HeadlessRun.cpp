@@ -22,16 +22,6 @@
 
 namespace {
 
-engine::Key keyByName(const std::string& name) {
-    if (name == "space") return engine::Key::Space;
-    if (name == "escape") return engine::Key::Escape;
-    if (name == "left") return engine::Key::Left;
-    if (name == "right") return engine::Key::Right;
-    if (name == "up") return engine::Key::Up;
-    if (name == "down") return engine::Key::Down;
-    return engine::Key::Return;
-}
-
 // The button whose object bears this name (the screens name their widgets after their fields),
 // an active one before a hidden one, or nullptr.
 engine::Button* buttonNamed(engine::Scene& scene, const std::string& name) {
@@ -128,7 +118,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                         break;
                     }
                     case ScriptAction::Kind::Key:
-                        r.input().setKey(keyByName(a.key), a.down);
+                        r.input().setKey(scriptKey(a.key).value_or(engine::Key::Return), a.down);
                         break;
                     case ScriptAction::Kind::Drag: {
                         // The same pointer path as a finger in the window: press, moves, release.

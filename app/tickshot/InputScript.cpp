@@ -5,6 +5,23 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+std::optional<engine::Key> scriptKey(const std::string& name) {
+    struct Named {
+        const char* name;
+        engine::Key key;
+    };
+    static const Named keys[] = {
+        {"space", engine::Key::Space},       {"escape", engine::Key::Escape},
+        {"return", engine::Key::Return},     {"tab", engine::Key::Tab},
+        {"shift", engine::Key::Shift},       {"left", engine::Key::Left},
+        {"right", engine::Key::Right},       {"up", engine::Key::Up},
+        {"down", engine::Key::Down},         {"pageup", engine::Key::PageUp},
+        {"pagedown", engine::Key::PageDown}, {"f11", engine::Key::F11}};
+    for (const Named& k : keys)
+        if (name == k.name) return k.key;
+    return std::nullopt;
+}
+
 namespace {
 
 [[noreturn]] void fail(const std::string& source, int line, const std::string& why) {
@@ -64,10 +81,7 @@ std::vector<ScriptAction> parseInputScript(const std::string& text, const std::s
             if (!j.contains("key") || !j["key"].is_string())
                 fail(source, lineNo, "key needs \"key\"");
             a.key = j["key"].get<std::string>();
-            static const char* known[] = {"space", "escape", "left",  "right",
-                                          "up",    "down",   "return"};
-            if (std::find(std::begin(known), std::end(known), a.key) == std::end(known))
-                fail(source, lineNo, "unknown key \"" + a.key + "\"");
+            if (!scriptKey(a.key)) fail(source, lineNo, "unknown key \"" + a.key + "\"");
             auto down = j.find("down");
             if (down != j.end() && !down->is_boolean())
                 fail(source, lineNo, "\"down\" must be true or false");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 
 /// One action of a script: {"t": 1.25, "do": "shoot"}, {"t": 2, "do": "press", "button":
@@ -30,6 +31,10 @@ class ScriptError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+/// The key a script names: "space", "escape", "return", "tab", "shift", "left", "right", "up",
+/// "down", "pageup", "pagedown", "f11"; none for another name.
+std::optional<engine::Key> scriptKey(const std::string& name);
 
 /// Parses the text of a script (blank lines and lines starting with '#' are skipped). Actions
 /// come back ordered by time, keeping file order for equal times. Throws ScriptError.

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"endless", "quest"}).description(""))
         ->option_text("MODE");
     auto* levelOpt = app.add_option("--level", o.level,
-                                    "Quest level to play, 1 to 1000000 (1 unless set); the editor "
+                                    "Quest level to play, 1 to 1000000 (1 unless set); given "
+                                    "without --mode it plays that level in quest mode; the editor "
                                     "opens with this level of its file loaded")
                          ->check(CLI::Range(1, 1000000).description(""))
                          ->option_text("N");
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // A level named alone asks to play it: quest mode.
+    if (!edit && levelOpt->count() > 0 && o.mode.empty()) o.mode = "quest";
     if (edit) {
         if (o.headless) {
             std::cerr << "tickshot edit: the editor opens a window; script it with `tickshot "

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-/// `Control` is either Ctrl key; the letters and Delete serve the editor's shortcuts.
+/// `Control` and `Shift` are either of their keys; the letters and Delete serve the editor's
+/// shortcuts; Tab and the page keys move the keyboard's focus.
 enum class Key {
     Left,
     Right,
@@ -23,6 +24,10 @@ enum class Key {
     S,
     Y,
     Z,
+    Tab,
+    PageUp,
+    PageDown,
+    Shift,
     Count
 };
 

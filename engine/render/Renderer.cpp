@@ -104,16 +104,24 @@ void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
     stats_ = {};
     sprites_.use(SpriteBook::of(scene.runtime()));
     setClip(nullptr);
-    // The view is filled whole below; only bars beside it need the clear.
+    // The view is filled whole below; only bars beside it need the clear, in the background
+    // colour, so that the view's edge does not show.
+    const Camera* main = Camera::main(scene);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Rect& v = map.view;
     if (v.x > 0.0f || v.y > 0.0f || v.x + v.w < static_cast<float>(w) ||
         v.y + v.h < static_cast<float>(h)) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        const Color bars = main ? main->backgroundColor : Color::black();
+        if (digesting_) {
+            mix(bars);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, channel(bars.r), channel(bars.g), channel(bars.b),
+                                   255);
+            SDL_RenderClear(renderer_);
+        }
     }
-    if (const Camera* cam = Camera::main(scene))
+    if (const Camera* cam = main)
         drawWorld(scene, *cam, map);
     else
         fillRect(map.view.x, map.view.y, map.view.w, map.view.h, Color::hex(0x1b1f3a));
@@ -121,7 +129,78 @@ void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
     setClip(nullptr);
 }
 
+uint64_t Renderer::digest(Scene& scene, const ViewMapping& map, double realNow) {
+    digesting_ = true;
+    digest_ = 14695981039346656037ull;
+    mix(map.outputWidth);
+    mix(map.outputHeight);
+    drawFrame(scene, map, realNow);
+    digesting_ = false;
+    return digest_;
+}
+
+void Renderer::mix(uint64_t value) {
+    // FNV-1a over the value's bytes.
+    for (int i = 0; i < 8; ++i) {
+        digest_ ^= (value >> (8 * i)) & 0xffu;
+        digest_ *= 1099511628211ull;
+    }
+}
+
+void Renderer::mix(Color c) {
+    mix(static_cast<uint64_t>(channel(c.r)) | static_cast<uint64_t>(channel(c.g)) << 8 |
+        static_cast<uint64_t>(channel(c.b)) << 16 | static_cast<uint64_t>(channel(c.a)) << 24);
+}
+
+void Renderer::mix(const std::string& text) {
+    mix(static_cast<uint64_t>(text.size()));
+    for (unsigned char ch : text) {
+        digest_ ^= ch;
+        digest_ *= 1099511628211ull;
+    }
+}
+
+void Renderer::digestLabel(uint64_t& digest, const std::string& text, int fontSize, const Rect& px,
+                           int align, Color color) {
+    auto mixIn = [&digest](uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            digest ^= (v >> (8 * i)) & 0xffu;
+            digest *= 1099511628211ull;
+        }
+    };
+    for (unsigned char ch : text) mixIn(ch);
+    mixIn(static_cast<uint64_t>(text.size()) << 32 | static_cast<uint32_t>(fontSize));
+    for (float v : {px.x, px.y, px.w, px.h})
+        mixIn(static_cast<uint64_t>(static_cast<int64_t>(std::lround(v))));
+    mixIn(static_cast<uint64_t>(align) << 32 | channel(color.r) | channel(color.g) << 8 |
+          channel(color.b) << 16 | static_cast<uint64_t>(channel(color.a)) << 24);
+}
+
+bool Renderer::digestText(const std::string& text, int pixelSize, bool bold, const Rect& px,
+                          int align, Color color, Vec2 offset) {
+    if (!digesting_) return false;
+    mix(text);
+    mix(static_cast<uint64_t>(pixelSize) << 1 | (bold ? 1u : 0u));
+    mix(px.x + offset.x);
+    mix(px.y + offset.y);
+    mix(px.w);
+    mix(px.h);
+    mix(static_cast<uint64_t>(align));
+    mix(color);
+    return true;
+}
+
 void Renderer::setClip(const Rect* px) {
+    if (digesting_) {
+        mix(static_cast<uint64_t>(px ? 1 : 2));
+        if (px) {
+            mix(px->x);
+            mix(px->y);
+            mix(px->w);
+            mix(px->h);
+        }
+        return;
+    }
     if (!px) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (log_) log_->push_back({DrawCall::Kind::NoClip});
@@ -144,6 +223,15 @@ void Renderer::setClip(const Rect* px) {
 }
 
 void Renderer::fillRect(float x, float y, float w, float h, Color c) {
+    if (digesting_) {
+        mix(static_cast<uint64_t>(3));
+        mix(x);
+        mix(y);
+        mix(w);
+        mix(h);
+        mix(c);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     SDL_FRect r{x, y, w, h};
@@ -167,6 +255,20 @@ void Renderer::fillRect(float x, float y, float w, float h, Color c) {
 void Renderer::drawSprite(const std::string& name, float x, float y, float w, float h, float angle,
                           Vec2 centre, Color color, bool flipX, bool flipY, float cornerRadius) {
     if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) return;
+    if (digesting_) {
+        mix(name);
+        mix(x);
+        mix(y);
+        mix(w);
+        mix(h);
+        mix(angle * 8.0f);  // an eighth of a degree
+        mix(centre.x);
+        mix(centre.y);
+        mix(color);
+        mix(static_cast<uint64_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)));
+        mix(cornerRadius);
+        return;
+    }
     ++stats_.sprites;
     SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                                           (flipY ? SDL_FLIP_VERTICAL : 0));
@@ -278,6 +380,9 @@ void Renderer::drawGuiLabels(const std::vector<GuiLabel>& labels, const ViewMapp
         int px = std::max(1, static_cast<int>(std::lround(l.style.fontSize * ppp)));
         Rect r{map.view.x + l.rect.x * ppp, map.view.y + l.rect.y * ppp, l.rect.w * ppp,
                l.rect.h * ppp};
+        if (digestText(l.text, px, false, r, static_cast<int>(l.style.alignment),
+                       l.style.normalTextColor, {}))
+            continue;
         const TextCache::Entry* e = texts_.get(
             l.text, px, false, static_cast<int>(std::max(0.0f, r.w)), lineAlign(l.style.alignment));
         if (!e) continue;

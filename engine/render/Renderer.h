@@ -1,6 +1,8 @@
 #pragma once
 // Draws a scene with an SDL renderer: the main camera's world, then the user interface.
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +27,8 @@ struct GuiLabel;
 
 /// Draws, for the main camera, the background, then the world sprites of active objects and
 /// the particles by sorting order (ties in creation order), then every canvas. The output is
-/// letterboxed (bars black). It never presents: the backend does. One Renderer per SDL
-/// renderer; its textures belong to it.
+/// letterboxed (bars in the main camera's background colour). It never presents: the backend does.
+/// One Renderer per SDL renderer; its textures belong to it.
 class Renderer {
   public:
     explicit Renderer(SDL_Renderer* renderer);
@@ -40,6 +42,17 @@ class Renderer {
     /// A whole frame: bars, the main camera's view and the canvases. `realNow` is the run's
     /// real time (buttons look pressed for a moment after a press).
     void drawFrame(Scene& scene, const ViewMapping& map, double realNow);
+    /// What drawFrame would draw, as a number: every sprite, fill, clip and text with its
+    /// place in whole pixels and its colour in 8-bit channels, drawing nothing. Two frames with
+    /// the same digest look the same, so a backend may leave the shown one on screen.
+    uint64_t digest(Scene& scene, const ViewMapping& map, double realNow);
+    /// Mixes an immediate-mode label (rectangle in output pixels from the view) into a digest.
+    static void digestLabel(uint64_t& digest, const std::string& text, int fontSize,
+                            const Rect& pixels, int align, Color color);
+    /// Feeds a text's drawing (its broken lines, size, place and colour) to the digest being made;
+    /// false (nothing fed) when no digest is being made.
+    bool digestText(const std::string& text, int pixelSize, bool bold, const Rect& pixels,
+                    int align, Color color, Vec2 offset);
     /// A camera's view alone: background, sprites, particles.
     void drawWorld(Scene& scene, const Camera& camera, const ViewMapping& map);
     void drawUi(Scene& scene, const ViewMapping& map, double realNow);
@@ -107,7 +120,16 @@ class Renderer {
         bool particles;
     };
 
+    /// Mixes numbers into the digest being made.
+    void mix(uint64_t value);
+    void mix(float value) { mix(static_cast<uint64_t>(static_cast<int64_t>(std::lround(value)))); }
+    void mix(Color c);
+    void mix(const std::string& text);
+
     SDL_Renderer* renderer_;
+    /// Set while `digest` runs: primitives mix themselves in instead of drawing.
+    bool digesting_ = false;
+    uint64_t digest_ = 0;
     SpriteCache sprites_;
     TextCache texts_;
     std::vector<Item> items_;

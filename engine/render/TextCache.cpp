@@ -71,6 +71,84 @@ int TextCache::lineHeight(int px, bool bold) {
     return f ? TTF_FontLineSkip(f) : px;
 }
 
+int TextCache::width(const std::string& line, int px, bool bold) {
+    if (line.empty()) return 0;
+    TTF_Font* f = font(px, bold);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+std::vector<std::string> TextCache::breakLines(const std::string& text, int px, bool bold,
+                                               int maxWidth, bool wrap) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        const std::string paragraph =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!wrap || maxWidth <= 0) {
+            lines.push_back(paragraph);
+        } else {
+            // Greedy: each word goes on the line if the line still fits, else starts the next.
+            std::string line;
+            size_t at = 0;
+            while (at <= paragraph.size()) {
+                size_t space = paragraph.find(' ', at);
+                if (space == std::string::npos) space = paragraph.size();
+                const std::string word = paragraph.substr(at, space - at);
+                at = space + 1;
+                if (word.empty()) continue;
+                const std::string longer = line.empty() ? word : line + " " + word;
+                if (line.empty() || width(longer, px, bold) <= maxWidth) {
+                    line = longer;
+                } else {
+                    lines.push_back(line);
+                    line = word;
+                }
+            }
+            lines.push_back(line);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+const TextCache::Fitted& TextCache::fit(const std::string& text, int px, bool bold, int maxWidth,
+                                        int maxHeight, bool wrap) {
+    std::string key;
+    key.reserve(text.size() + 32);
+    key.append(std::to_string(px)).push_back(bold ? 'b' : 'r');
+    key.append(std::to_string(maxWidth)).push_back('x');
+    key.append(std::to_string(maxHeight)).push_back(wrap ? 'w' : 'n');
+    key.push_back('|');
+    key.append(text);
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (fitted_.size() > 4096) fitted_.clear();  // texts that change every frame (a countdown)
+
+    Fitted out{px, text};
+    if (available() && px > 0 && !text.empty()) {
+        const int smallest = std::max(6, std::min(px, px / 4));
+        for (int size = px; size >= smallest; --size) {
+            std::vector<std::string> lines = breakLines(text, size, bold, maxWidth, wrap);
+            bool fits = true;
+            for (const std::string& line : lines)
+                if (maxWidth > 0 && width(line, size, bold) > maxWidth) fits = false;
+            const int height = static_cast<int>(lines.size()) * lineHeight(size, bold);
+            if (maxHeight > 0 && height > maxHeight) fits = false;
+            out.pixelSize = size;
+            out.text.clear();
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (i > 0) out.text.push_back('\n');
+                out.text += lines[i];
+            }
+            if (fits) break;
+        }
+    }
+    return fitted_.emplace(std::move(key), std::move(out)).first->second;
+}
+
 const TextCache::Entry* TextCache::get(const std::string& text, int px, bool bold, int wrapWidth,
                                        LineAlign align) {
     if (text.empty() || px <= 0) return nullptr;
@@ -123,6 +201,7 @@ void TextCache::endFrame() {
 void TextCache::clear() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
     entries_.clear();
+    fitted_.clear();
 }
 
 }  // namespace engine

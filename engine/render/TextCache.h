@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,6 +38,22 @@ class TextCache {
                      LineAlign align);
     /// Line height in pixels of the font at this size.
     int lineHeight(int pixelSize, bool bold);
+    /// Width in pixels of one line of text at this size (0 without a font).
+    int width(const std::string& line, int pixelSize, bool bold);
+
+    /// A text laid out for a box: the pixel size it is drawn at and its lines, joined by '\n'.
+    struct Fitted {
+        int pixelSize = 0;
+        std::string text;
+    };
+    /// Lays `text` out in a box of `maxWidth` x `maxHeight` pixels (0: no limit) at `pixelSize`
+    /// or, when it does not fit there, at the largest smaller size at which it does (down to
+    /// a quarter of the size, and no less than 6 pixels). With `wrap`, lines break between words
+    /// that would pass the width, never inside a word: a word too wide for the box shrinks the
+    /// text instead. Without it, lines break only at '\n'. Results are kept, so a label drawn
+    /// every frame is measured once.
+    const Fitted& fit(const std::string& text, int pixelSize, bool bold, int maxWidth,
+                      int maxHeight, bool wrap);
 
     void endFrame();
     void clear();
@@ -48,7 +65,12 @@ class TextCache {
     TTF_Font* font(int pixelSize, bool bold);
 
     SDL_Renderer* renderer_;
+    /// The lines of `text` at this size, broken as `fit` breaks them.
+    std::vector<std::string> breakLines(const std::string& text, int pixelSize, bool bold,
+                                        int maxWidth, bool wrap);
+
     std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Fitted> fitted_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     int regularSize_ = 0;

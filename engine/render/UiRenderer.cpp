@@ -64,11 +64,23 @@ void UiRenderer::drawImage(const Image& img, const Rect& px, float scale, Color 
                   kCornerRadius * scale);
 }
 
-void UiRenderer::drawText(const Text& t, const Rect& px, float scale, Color color, Vec2 offset) {
+const TextCache::Fitted* UiRenderer::layout(TextCache& texts, const Text& t, const Rect& px,
+                                            float scale) {
     int size = static_cast<int>(std::lround(t.fontSize * scale));
-    if (t.text.empty() || size <= 0) return;
-    int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(px.w))) : 0;
-    const TextCache::Entry* e = r_.texts().get(t.text, size, t.bold, wrap, lineAlign(t.alignment));
+    if (t.text.empty() || size <= 0) return nullptr;
+    return &texts.fit(t.text, size, t.bold, std::max(1, static_cast<int>(std::floor(px.w))),
+                      std::max(1, static_cast<int>(std::floor(px.h))), t.wrap);
+}
+
+void UiRenderer::drawText(const Text& t, const Rect& px, float scale, Color color, Vec2 offset) {
+    const TextCache::Fitted* fitted = layout(r_.texts(), t, px, scale);
+    if (!fitted) return;
+    if (r_.digestText(fitted->text, fitted->pixelSize, t.bold, px, static_cast<int>(t.alignment),
+                      color, offset))
+        return;
+    // The lines are broken already: the font only breaks at '\n'.
+    const TextCache::Entry* e =
+        r_.texts().get(fitted->text, fitted->pixelSize, t.bold, 0, lineAlign(t.alignment));
     if (!e) return;
     ++r_.mutableStats().texts;
     placeText(r_, *e, px, t.alignment, color, offset);

@@ -27,6 +27,12 @@ class UiRenderer {
     static void placeText(Renderer& renderer, const TextCache::Entry& text, const Rect& pixels,
                           TextAlign align, Color color, Vec2 offset = {});
 
+    /// How a label is drawn in its rectangle (pixels): its font size scaled to the output, shrunk
+    /// until it fits the rectangle, with its lines broken between words. nullptr for an empty
+    /// text or a font size of no pixels.
+    static const TextCache::Fitted* layout(TextCache& texts, const Text& text, const Rect& pixels,
+                                           float scale);
+
     /// The share of its colour a pressed button keeps.
     static constexpr float kPressedShade = 0.78f;
 

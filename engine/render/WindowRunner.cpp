@@ -68,6 +68,19 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_z:
             out = Key::Z;
             return true;
+        case SDLK_TAB:
+            out = Key::Tab;
+            return true;
+        case SDLK_PAGEUP:
+            out = Key::PageUp;
+            return true;
+        case SDLK_PAGEDOWN:
+            out = Key::PageDown;
+            return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            out = Key::Shift;
+            return true;
         default:
             return false;
     }
@@ -108,6 +121,12 @@ struct WindowRunner::Impl {
     bool fingerDown = false;
     bool redrawNeeded = false;
     bool showMachines = false;
+    // The digest of the frame on screen, and whether it must be drawn again regardless.
+    uint64_t shownDigest = 0;
+    bool mustDraw = true;
+    bool drewThisFrame = false;
+    long framesDrawn = 0;
+    int fpsCap = 0;
 
     Impl(Runtime& r, WindowOptions o)
         : runtime(r), options(std::move(o)), showMachines(options.showMachines) {}
@@ -118,6 +137,9 @@ struct WindowRunner::Impl {
     bool paused() const { return minimised || hidden || focusLost; }
     /// Tells the game when it stops or starts again; a stop drops held keys and the pointer.
     void updatePause();
+    bool imguiTakesInput() const {
+        return !options.drawOnlyChanges || showMachines || options.sidePanelWidth > 0;
+    }
 
     // Output pixels per window point (above 1 on high-density screens).
     Vec2 pixelRatio() const {
@@ -172,10 +194,12 @@ void WindowRunner::Impl::windowEvent(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_EXPOSED:
             // While paused nothing else draws: show the last state again.
             if (paused() && renderer) redrawNeeded = true;
+            mustDraw = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // Sprites are painted for their pixel size: a new size wants new textures.
             if (renderer) renderer->releaseTextures();
+            mustDraw = true;
             break;
         default:
             break;
@@ -199,7 +223,9 @@ void WindowRunner::Impl::updatePause() {
 }
 
 void WindowRunner::Impl::handle(const SDL_Event& e) {
-    imgui.processEvent(e);
+    // Only a tool's panel and the machine view take input through Dear ImGui; labels need none,
+    // and frames that are not drawn would leave its queue of input growing.
+    if (imguiTakesInput()) imgui.processEvent(e);
     switch (e.type) {
         case SDL_QUIT:
             closed = true;
@@ -209,10 +235,12 @@ void WindowRunner::Impl::handle(const SDL_Event& e) {
             break;
         case SDL_RENDER_TARGETS_RESET:
             if (renderer) renderer->releaseTextures();
+            mustDraw = true;
             break;
         case SDL_RENDER_DEVICE_RESET:
             if (renderer) renderer->releaseTextures();
             imgui.deviceReset();
+            mustDraw = true;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -296,16 +324,41 @@ void WindowRunner::Impl::input(Runtime& rt) {
 
 void WindowRunner::Impl::draw(Runtime& rt) {
     updateMapping();
-    renderer->drawFrame(rt.scene(), map, rt.time().realTimeSinceStart());
     Vec2 k = pixelRatio();
     Vec2 origin{map.view.x / k.x, map.view.y / k.y};
-    imgui.beginFrame();
-    Gui::beginFrame(
-        {map.view.w / k.x, map.view.h / k.y},
-        [this, origin](const GuiLabel& l) { imgui.label(l, origin); }, origin);
+    const Vec2 screen{map.view.w / k.x, map.view.h / k.y};
+    const double now = rt.time().realTimeSinceStart();
+    // A tool's panel and the machine view speak to Dear ImGui in the pass itself: always drawn.
+    if (imguiTakesInput()) {
+        renderer->drawFrame(rt.scene(), map, now);
+        imgui.beginFrame();
+        Gui::beginFrame(
+            screen, [this, origin](const GuiLabel& l) { imgui.label(l, origin); }, origin);
+        rt.scene().runGui();
+        Gui::endFrame();
+        if (showMachines) fsm::MachineView::draw(rt.scene());
+        imgui.render();
+        mustDraw = true;  // the next frame that may be skipped compares with a fresh digest
+        drewThisFrame = true;
+        return;
+    }
+    Gui::beginFrame(screen, {}, origin);
     rt.scene().runGui();
     Gui::endFrame();
-    if (showMachines) fsm::MachineView::draw(rt.scene());
+    const std::vector<GuiLabel>& labels = Gui::labels();
+    uint64_t digest = renderer->digest(rt.scene(), map, now);
+    for (const GuiLabel& l : labels) {
+        const Rect r{l.rect.x * k.x, l.rect.y * k.y, l.rect.w * k.x, l.rect.h * k.y};
+        renderer->digestLabel(digest, l.text, l.style.fontSize, r,
+                              static_cast<int>(l.style.alignment), l.style.normalTextColor);
+    }
+    drewThisFrame = mustDraw || digest != shownDigest;
+    if (!drewThisFrame) return;
+    shownDigest = digest;
+    mustDraw = false;
+    renderer->drawFrame(rt.scene(), map, now);
+    imgui.beginFrame();
+    for (const GuiLabel& l : labels) imgui.label(l, origin);
     imgui.render();
 }
 
@@ -348,6 +401,15 @@ bool WindowRunner::open(std::string* error) {
     m.renderer = std::make_unique<Renderer>(m.sdl);
     if (!m.imgui.init(m.window, m.sdl))
         Log::shared().warning("WINDOW: Dear ImGui did not start; labels are not drawn");
+    m.fpsCap = m.options.maxFps;
+    if (m.fpsCap < 0) {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(m.window);
+        m.fpsCap =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                ? mode.refresh_rate
+                : 60;
+    }
     m.runtime.setInputHook([&m](Runtime& rt) { m.input(rt); });
     m.runtime.setDrawHook([&m](Runtime& rt) { m.draw(rt); });
     m.start = m.last = SDL_GetPerformanceCounter();
@@ -370,25 +432,29 @@ bool WindowRunner::frame() {
         // No game time passes; wait for the window to come back without spinning. (Waiting
         // on SDL's queue instead would hold back the events of the next poll.)
         m.pending.clear();
-        if (m.options.maxFps > 0) SDL_Delay(50);
+        if (m.fpsCap > 0) SDL_Delay(50);
         return true;
     }
 
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = m.frames == 0 ? kFirstDt : std::clamp(m.seconds(m.last, now), 0.0, kMaxDt);
     m.last = now;
+    m.drewThisFrame = false;
     m.runtime.step(static_cast<float>(dt), m.seconds(m.start, now));
     if (auto& control = m.runtime.service<WindowControl>(); control.toggleFullscreenRequested) {
         control.toggleFullscreenRequested = false;
         setFullscreen(!fullscreen());
     }
-    SDL_RenderPresent(m.sdl);
-    m.renderer->endFrame();
+    if (m.drewThisFrame) {
+        SDL_RenderPresent(m.sdl);
+        m.renderer->endFrame();
+        ++m.framesDrawn;
+    }
     ++m.frames;
 
-    if (m.options.maxFps > 0) {
+    if (m.fpsCap > 0) {
         double spent = m.seconds(begin, SDL_GetPerformanceCounter());
-        double budget = 1.0 / m.options.maxFps;
+        double budget = 1.0 / m.fpsCap;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
     return !(m.options.maxFrames > 0 && m.frames >= m.options.maxFrames);
@@ -397,6 +463,7 @@ bool WindowRunner::frame() {
 void WindowRunner::redraw() {
     Impl& m = *impl_;
     if (!m.window) return;
+    m.mustDraw = true;
     m.draw(m.runtime);
     SDL_RenderPresent(m.sdl);
     m.renderer->endFrame();
@@ -433,6 +500,8 @@ void WindowRunner::setFullscreen(bool on) {
 
 bool WindowRunner::fullscreen() const { return impl_->isFullscreen; }
 long WindowRunner::frames() const { return impl_->frames; }
+long WindowRunner::framesDrawn() const { return impl_->framesDrawn; }
+int WindowRunner::frameRateCap() const { return impl_->fpsCap; }
 UiSystem& WindowRunner::ui() { return impl_->ui; }
 Renderer* WindowRunner::renderer() { return impl_->renderer.get(); }
 

@@ -26,8 +26,13 @@ struct WindowOptions {
     std::string renderDriver;
     /// Frames faster than this are held back (vsync does not block everywhere, e.g. under
     /// Xvfb); 0 never waits, also not while paused (a host that calls `frame()` from its own
-    /// frame callback, such as a browser, paces the frames).
-    int maxFps = 120;
+    /// frame callback, such as a browser, paces the frames); below 0, the display's refresh
+    /// rate (60 when it is not known).
+    int maxFps = -1;
+    /// A frame that would look as the one on screen is not drawn again (an idle menu costs
+    /// almost nothing); the window is redrawn when it is uncovered or resized all the same.
+    /// Windows with a tool's panel or the state-machine view draw every frame.
+    bool drawOnlyChanges = true;
     /// Starts with the live view of the state machines shown (F1 toggles it).
     bool showMachines = false;
     /// Frames to run before runWindow returns (0: until the window is closed).
@@ -71,6 +76,10 @@ class WindowRunner {
     bool fullscreen() const;
     /// Frames stepped so far (paused frames do not count).
     long frames() const;
+    /// Frames drawn and shown so far (frames that looked as the last one are not drawn).
+    long framesDrawn() const;
+    /// The frame rate the window holds to (0: none).
+    int frameRateCap() const;
     UiSystem& ui();
     Renderer* renderer();
     /// The SDL render driver in use ("" before open).

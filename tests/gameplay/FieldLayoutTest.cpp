@@ -177,8 +177,11 @@ TEST(FieldLayout, ScreenHasEveryWidgetAndButtonsWithImageAndCaption) {
           &ui.btnShare, &ui.btnBack}) {
         ASSERT_TRUE(*b);
         EXPECT_NE((*b)->object().get<engine::Image>(), nullptr);
+        // A caption, or a drawn icon in its place.
         ASSERT_NE((*b)->object().findChild("Text"), nullptr);
-        EXPECT_FALSE((*b)->object().findChild("Text")->get<engine::Text>()->text.empty());
+        const engine::Object* icon = (*b)->object().findChild("Icon");
+        EXPECT_TRUE(!(*b)->object().findChild("Text")->get<engine::Text>()->text.empty() ||
+                    (icon && icon->get<engine::Image>()));
     }
     for (const engine::Ref<engine::Text>* t :
          {&ui.txtGetStarTime, &ui.txtBestScore, &ui.txtScore, &ui.txtLevel, &ui.txtFinalScoreLabel,

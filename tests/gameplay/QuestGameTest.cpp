@@ -134,9 +134,11 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), c.star ? 1 : 0);
     EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), 0);
 
+    // The shot's own sound, then the result's.
     auto sounds = run.eventsOf("sound");
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0]["name"], c.star ? "passLevelWithStar" : "passLevel");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0]["name"], "shoot");
+    EXPECT_EQ(sounds[1]["name"], c.star ? "passLevelWithStar" : "passLevel");
     auto effects = run.eventsOf("effect");
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0]["type"], c.star ? "passLevelWithStarParticle" : "passLevelParticle");

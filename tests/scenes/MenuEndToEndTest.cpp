@@ -92,4 +92,27 @@ TEST(MenuEndToEnd, QuestLevelOneFromTheMenuIsSavedAsSolvedWithItsStar) {
     EXPECT_EQ(prefs.value("BRENVIK_COINS", nlohmann::json()), 1) << dump.text;
 }
 
+TEST(MenuEndToEnd, ALevelNamedAlonePlaysThatLevelInQuestMode) {
+    struct Case {
+        const char* arguments;
+        const char* scene;
+        const char* mode;
+        int level;
+    };
+    const Case cases[] = {
+        {"--level 3", "GameScene", "Quest", 3},
+        {"--level 3 --mode endless", "GameScene", "Endless", 3},
+        {"--level 2 --scene FirstScene", "FirstScene", "Quest", 2},
+        {"", "FirstScene", "Endless", 1},
+    };
+    for (const Case& c : cases) {
+        const Output run = runProgram(std::string("--headless --frames 2 ") + c.arguments);
+        ASSERT_EQ(run.status, 0) << c.arguments << "\n" << run.text;
+        const nlohmann::json summary = lastJson(run.text);
+        EXPECT_EQ(summary.value("scene", ""), c.scene) << c.arguments;
+        EXPECT_EQ(summary.value("mode", ""), c.mode) << c.arguments;
+        EXPECT_EQ(summary.value("level", 0), c.level) << c.arguments;
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
+#include "screens/PageIndicator.h"
 #include "tests/testkit/MenuRun.h"
 
 namespace {
@@ -60,6 +61,9 @@ TEST(LevelGrid, ButtonsOpenForSolvedLevelsAndTheNextOne) {
             engine::Object* star = b.findChild("Star");
             ASSERT_NE(star, nullptr);
             EXPECT_EQ(star->activeSelf(), c.stars.count(n) != 0);
+            engine::Object* lock = b.findChild("Lock");
+            ASSERT_NE(lock, nullptr);
+            EXPECT_EQ(lock->activeSelf(), !open);
             EXPECT_EQ(star->get<engine::Outline>()->effectColor, bg);
             EXPECT_EQ(b.getInChildren<engine::Text>(true)->color, bg);
         }
@@ -110,9 +114,47 @@ TEST(LevelGrid, LevelsFillPagesInOrder) {
     }
 }
 
+TEST(LevelGrid, OpensAtThePageOfTheNextLevelUntilAPageIsTurned) {
+    struct Case {
+        int maxSolved;  ///< -1: never written
+        int page;
+    };
+    // 30 levels, 12 a page: pages hold 1-12, 13-24, 25-30.
+    for (Case c : {Case{-1, 0}, Case{11, 0}, Case{12, 1}, Case{23, 1}, Case{24, 2}, Case{30, 2},
+                   Case{2147483647, 2}}) {
+        SCOPED_TRACE(c.maxSolved);
+        MenuRun run(30);
+        if (c.maxSolved >= 0) run.rt.prefs().setInt("MaxLevelSolved", c.maxSolved);
+        run.start();
+        EXPECT_EQ(run.content().anchoredPosition(),
+                  engine::Vec2(-static_cast<float>(c.page) * run.pageStep(), 0.0f));
+    }
+}
+
+TEST(LevelGrid, PageIndicatorHasADotPerPageAndMarksThePageInView) {
+    MenuRun run(30);
+    run.start();
+    ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+    run.step();
+    engine::Object* row = run.rt.scene().findObject("PageIndicator");
+    ASSERT_NE(row, nullptr);
+    auto* indicator = row->get<PageIndicator>();
+    ASSERT_EQ(row->childCount(), 3u);
+    for (int page : {1, 2, 0}) {
+        SCOPED_TRACE(page);
+        run.content().setAnchoredPosition({-static_cast<float>(page) * run.pageStep(), 0.0f});
+        run.step();
+        EXPECT_EQ(indicator->currentPage(), page);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(row->children()[i]->get<engine::Image>()->color, static_cast<int>(i) == page
+                                                                           ? indicator->currentColor
+                                                                           : indicator->otherColor);
+    }
+}
+
 TEST(LevelGrid, OpensAtTheRememberedPosition) {
     MenuRun run(30);
-    LevelScroller::anchoredPositionX = -900.0f;
+    LevelScroller::keepPosition(-900.0f);
     run.start();
     EXPECT_EQ(run.content().anchoredPosition(), engine::Vec2(-900.0f, 0.0f));
 }

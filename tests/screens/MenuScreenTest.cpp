@@ -79,13 +79,13 @@ TEST(MenuScreen, PanelsStartHiddenAndOpenInTheBackgroundColour) {
         ASSERT_TRUE(run.press(run.button(p.close)));
         EXPECT_FALSE(p.panel->activeSelf());
     }
-    // Leaderboard and achievements play no sound and stay on the menu; the back key closes
-    // each panel, which covers the menu's buttons while it is open.
+    // Leaderboard and achievements only click and stay on the menu; the back key closes each
+    // panel, which covers the menu's buttons while it is open.
     for (const char* name : {"btnLeaderboard", "btnAchievement"}) {
         run.log.clear();
         ASSERT_TRUE(run.press(run.button(name)));
         run.step();
-        EXPECT_EQ(run.log, Strings{});
+        EXPECT_EQ(run.log, Strings{"sound:button"});
         EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
         run.pressKey(engine::Key::Escape);
     }
@@ -101,7 +101,12 @@ struct StartCase {
 };
 
 const StartCase kStartCases[] = {
-    {"endless button: no sound", "btnSurvivalMode", 0, {"scene:GameScene"}, GameMode::Endless, 1},
+    {"endless button: the button sound, then the play scene",
+     "btnSurvivalMode",
+     0,
+     {"sound:button", "scene:GameScene"},
+     GameMode::Endless,
+     1},
     {"level button: the button sound, then the play scene",
      nullptr,
      2,
@@ -125,13 +130,15 @@ TEST(MenuScreen, ModeAndLevelButtonsHandOverToThePlayScene) {
             ASSERT_TRUE(run.press(run.button(c.button)));
         } else {
             ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+            run.log.clear();
+            run.audio().clear();
             ASSERT_TRUE(run.press(*run.levelButton(c.level).get<engine::Button>()));
         }
         EXPECT_EQ(run.log, c.log);
         EXPECT_EQ(run.rt.activeSceneName(), "GameScene");
         EXPECT_EQ(GameManager::gameMode, c.mode);
         EXPECT_EQ(GameManager::levelLoaded, c.levelLoaded);
-        EXPECT_EQ(playsOf(run, "oneshot").size(), c.button ? 0u : 1u);
+        EXPECT_EQ(playsOf(run, "oneshot").size(), 1u);
     }
 }
 
@@ -219,13 +226,19 @@ TEST(MenuScreen, MenuPlaysTheSoftLayerAndTheMusicButtonSilencesIt) {
             if (p.kind == "mute" && p.source >= firstLayer) out.push_back(p.muted);
         return out;
     };
+    // The button's caption says the setting, as the sound button's does.
+    const engine::Text& caption =
+        *run.button("btnMusic").object().findChild("Text")->get<engine::Text>();
+    EXPECT_EQ(caption.text, "Music: on");
     ASSERT_TRUE(run.press(run.button("btnMusic")));
     run.step();
     EXPECT_EQ(run.rt.prefs().getInt("MusicPreference", 1), 0);
     EXPECT_EQ(mutes(), std::vector<bool>(3, true));
+    EXPECT_EQ(caption.text, "Music: off");
     ASSERT_TRUE(run.press(run.button("btnMusic")));
     run.step();
     EXPECT_EQ(run.rt.prefs().getInt("MusicPreference", 0), 1);
+    EXPECT_EQ(caption.text, "Music: on");
     EXPECT_EQ(mutes().size(), 6u);
     EXPECT_FALSE(mutes().back());
     EXPECT_TRUE(playsOf(run, "pause").empty());

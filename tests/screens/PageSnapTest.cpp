@@ -100,6 +100,34 @@ TEST(PageSnap, SwipesTurnThePages) {
     }
 }
 
+TEST(PageSnap, AFastSwipeTurnsSeveralPagesAndASlowOneOne) {
+    struct Case {
+        const char* name;
+        float pages;  ///< length of the swipe, in pages
+        int frames;   ///< of moves, 1/60 s each
+        int page;
+    };
+    const Case cases[] = {
+        {"slow: a page in a second", 0.7f, 60, 1},
+        {"quick: a page in a fifth of a second", 0.7f, 12, 1},
+        {"flick: over half a page in four frames", 0.6f, 4, 2},
+        {"flick past the last page", 0.9f, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuRun run(kFourPages);
+        run.start();
+        ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+        const float dx = c.pages * run.pageStep();
+        const engine::Vec2 from = viewCentre(run) + engine::Vec2(dx * 0.5f, 0.0f);
+        ASSERT_TRUE(run.ui.dragScroll(run.rt.scene(), run.scrollView(), from,
+                                      from - engine::Vec2(dx, 0.0f), c.frames));
+        run.step(c.frames + 2);
+        settle(run);
+        EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -c.page * run.pageStep());
+    }
+}
+
 TEST(PageSnap, MovesLinearlyOverSnapTime) {
     MenuRun run(kFourPages);
     run.start();

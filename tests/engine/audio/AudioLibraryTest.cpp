@@ -144,7 +144,7 @@ class BuiltClips : public ::testing::Test {
 TEST_F(BuiltClips, ReadBackAsTheirHeadersSay) {
     const std::vector<std::string> files = {
         "sounds/button",         "sounds/passLevelWithStar", "sounds/passLevel",
-        "sounds/hitNormalClock", "sounds/hitUnNormalClock",  "sounds/gameOver",
+        "sounds/hitNormalClock", "sounds/hitUnNormalClock",  "sounds/gameOver", "sounds/shoot",
         "loops/1_soft",          "loops/2_medium",           "loops/3_forte"};
     size_t bytes = 0;
     for (const std::string& name : files) {
@@ -166,7 +166,7 @@ TEST_F(BuiltClips, ReadBackAsTheirHeadersSay) {
 
 TEST_F(BuiltClips, EffectsAreShortAudibleUnclippedAndDistinct) {
     const char* names[] = {"button",         "passLevelWithStar", "passLevel",
-                           "hitNormalClock", "hitUnNormalClock",  "gameOver"};
+                           "hitNormalClock", "hitUnNormalClock",  "gameOver", "shoot"};
     std::vector<AudioClipPtr> clips;
     for (const char* name : names) {
         AudioClipPtr clip = AudioLibrary::readWav(folder + "sounds/" + name + ".wav", name);

@@ -188,3 +188,41 @@ TEST(WindowInput, ClosingEndsTheFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowDrawing, AFrameThatLooksAsTheShownOneIsNotDrawnAgain) {
+    Windowed w;
+    const long drawn = w.runner.framesDrawn();
+    w.runner.frame();
+    w.runner.frame();
+    EXPECT_EQ(w.runner.framesDrawn(), drawn) << "nothing changed";
+
+    // A move of less than half a pixel looks the same; a whole pixel does not.
+    SpriteRenderer& dotSprite = w.sprite("dot", "circle", {0, 0, 0}, {0.5f, 0.5f}, Color::white());
+    Object& dot = dotSprite.object();
+    w.runner.frame();
+    EXPECT_EQ(w.runner.framesDrawn(), drawn + 1);
+    dot.setPosition({0.004f, 0, 0});  // 48 pixels a unit: 0.2 pixels
+    w.runner.frame();
+    EXPECT_EQ(w.runner.framesDrawn(), drawn + 1);
+    dot.setPosition({0.04f, 0, 0});
+    w.runner.frame();
+    EXPECT_EQ(w.runner.framesDrawn(), drawn + 2);
+
+    // A button's pressed look, a colour, a caption: each is drawn.
+    w.mouse(SDL_MOUSEBUTTONDOWN, 0, 135, 360);
+    w.runner.frame();
+    EXPECT_EQ(w.runner.framesDrawn(), drawn + 3);
+    dotSprite.color = Color::hex(0xff0000);
+    w.runner.frame();
+    EXPECT_EQ(w.runner.framesDrawn(), drawn + 4);
+
+    // Uncovered, the window is drawn again though nothing changed.
+    w.window(SDL_WINDOWEVENT_EXPOSED);
+    w.runner.frame();
+    EXPECT_EQ(w.runner.framesDrawn(), drawn + 5);
+    EXPECT_EQ(w.runner.frames(), w.runner.framesDrawn() + 3);
+}
+
+}  // namespace

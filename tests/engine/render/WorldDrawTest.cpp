@@ -14,7 +14,7 @@ using namespace rendertest;
 
 const Rgb kBlack{0, 0, 0};
 
-TEST(WorldDraw, BackgroundFillsTheViewAndBarsAreBlack) {
+TEST(WorldDraw, BackgroundFillsTheViewAndTheBarsBesideIt) {
     struct Case {
         int w, h;
         int viewX, viewY, viewW, viewH;  // expected view in pixels
@@ -25,17 +25,23 @@ TEST(WorldDraw, BackgroundFillsTheViewAndBarsAreBlack) {
         {480, 480, 105, 0, 270, 480},  // wide: bars left and right
         {270, 600, 0, 60, 270, 480},   // tall: bars above and below
     };
+    const Color red = Color::hex(0xff2020);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         World world;
+        // Half a unit square in the view's top left corner (5.625 x 10 units in view).
+        world.sprite("corner", "square", {-5.625f * 0.5f + 0.25f, 4.75f, 0}, {0.5f, 0.5f}, red);
         Bitmap img = world.draw(c.w, c.h);
         ASSERT_EQ(img.width, c.w);
         ASSERT_EQ(img.height, c.h);
-        EXPECT_EQ(count(img, rgbOf(kBackground)), c.viewW * c.viewH);
-        EXPECT_EQ(count(img, kBlack), c.w * c.h - c.viewW * c.viewH);
-        EXPECT_TRUE(near(at(img, c.viewX, c.viewY), rgbOf(kBackground)));
+        EXPECT_EQ(count(img, kBlack), 0);
+        const int unit = c.viewH / 10;
+        EXPECT_NEAR(count(img, rgbOf(red), 0, 0, -1, -1, 40), (unit / 2) * (unit / 2), unit * 2);
+        EXPECT_TRUE(near(at(img, c.viewX + 2, c.viewY + 2), rgbOf(red)));
+        EXPECT_TRUE(near(at(img, c.viewX + unit, c.viewY + unit), rgbOf(kBackground)));
         EXPECT_TRUE(
             near(at(img, c.viewX + c.viewW - 1, c.viewY + c.viewH - 1), rgbOf(kBackground)));
+        EXPECT_TRUE(near(at(img, c.w - 1, c.h - 1), rgbOf(kBackground)));
     }
 }
 

@@ -1,0 +1,104 @@
+// The menu left alone in a window: how much of a core it takes.
+//
+//   bench_menu_idle [--driver=opengl|software|...] [benchmark flags]
+//
+// Three ways, each iteration one second of wall time:
+//   /0  as the window used to run: every frame drawn, up to 120 frames a second;
+//   /1  as it runs now: at the display's rate, a frame drawn only when it looks different
+//       from the one on screen (the menu's clock turns its hand, so most frames do);
+//   /2  the same with the game's time stopped: only the decoration's drift of a fraction of a
+//       pixel a frame remains, so most frames are not drawn.
+// The cap is the runner's own (vsync does not block under Xvfb or the dummy driver). Counters:
+// cpu_share (process CPU seconds per wall second, all threads), frames_drawn and
+// frames_stepped per second, fps_cap. Under SDL_VIDEODRIVER=dummy the frames are drawn into
+// memory by the software renderer; under Xvfb the default driver is used.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/WindowRunner.h"
+#include "tickshot/GameSession.h"
+
+namespace {
+
+std::string gDriver;
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_IdleMenu(benchmark::State& state) {
+    RunOptions options;
+    options.headless = true;  // progress in memory
+    GameSession session(options);
+    engine::WindowOptions w;
+    w.renderDriver = gDriver;
+    w.drawOnlyChanges = state.range(0) != 0;
+    if (state.range(0) == 0) w.maxFps = 120;
+    session.start();
+    if (state.range(0) == 2) session.runtime().time().setTimeScale(0.0f);
+    engine::WindowRunner window(session.runtime(), w);
+    std::string error;
+    if (!window.open(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Past the first frames (fonts, textures, the grid built).
+    for (int i = 0; i < 30; ++i) window.frame();
+    double cpu = 0, wall = 0;
+    long drawn = 0, stepped = 0;
+    for (auto _ : state) {
+        const long drawnBefore = window.framesDrawn(), steppedBefore = window.frames();
+        const double cpuBefore = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        double elapsed = 0;
+        while (elapsed < 1.0) {
+            window.frame();
+            elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        cpu += cpuSeconds() - cpuBefore;
+        wall += elapsed;
+        drawn += window.framesDrawn() - drawnBefore;
+        stepped += window.frames() - steppedBefore;
+        state.SetIterationTime(elapsed);
+    }
+    state.counters["cpu_share"] = cpu / wall;
+    state.counters["frames_drawn"] = static_cast<double>(drawn) / wall;
+    state.counters["frames_stepped"] = static_cast<double>(stepped) / wall;
+    state.counters["fps_cap"] = window.frameRateCap();
+    const char* ways[] = {"every frame", "changed frames", "changed frames, time stopped"};
+    state.SetLabel(std::string(ways[state.range(0)]) + ":" + window.driverName());
+}
+BENCHMARK(BM_IdleMenu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--driver=", 9) == 0)
+            gDriver = argv[i] + 9;
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Keyboard play of a screen: a visible focus that arrows and Tab move over the buttons, and
+// Enter or space to press the focused one.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Button;
+class Image;
+class Object;
+
+/// On a canvas. A button can take the focus while a press at its centre would reach it: shown,
+/// pressable, not covered, not scrolled out of its view. The arrow keys move the focus to the
+/// nearest such button in their direction (within 45 degrees of it); Tab to the next in reading
+/// order (Shift+Tab: the one before); Enter, and space unless `spaceKeyButton` can be pressed
+/// (space is then that button's key), press the focused button through the same press as a
+/// pointer's.
+///
+/// A focus that can no longer be taken (its panel closed, its page turned) passes to the first
+/// of `defaults` that can take it, else to the button nearest to where it was; so an end panel's
+/// main action, listed first, is what Enter presses when the panel appears; a focus scrolled
+/// out of its view passes to a button of the same view. The focus shows
+/// (a frame of `ringSprite` around the button, drawn above the canvas) from the first
+/// navigation key on; Enter presses the focused or default button whether it shows or not.
+class FocusNavigator : public Component {
+  public:
+    std::vector<Ref<Button>> defaults;
+    Ref<Button> spaceKeyButton;
+    std::string ringSprite = "focus";
+    Color ringColor = Color::hex(0xFFD23F);
+    /// Canvas units between a button's edge and the ring.
+    float ringMargin = 14.0f;
+
+    /// The button with the focus, or nullptr.
+    Button* focused() const { return focused_.get(); }
+    /// True once a navigation key has shown the focus.
+    bool focusShown() const { return shown_; }
+    /// The buttons that can take the focus now, in reading order (top to bottom, then left to
+    /// right), with their rectangles in canvas units.
+    struct Candidate {
+        Button* button;
+        Rect rect;
+    };
+    std::vector<Candidate> candidates() const;
+
+  protected:
+    void onStart() override;
+    void onUpdate() override;
+
+  private:
+    /// The focus if it can still be taken, else the fallback; nullptr when nothing can.
+    const Candidate* settle(const std::vector<Candidate>& all);
+    void move(const std::vector<Candidate>& all, Vec2 direction);
+    void placeRing(const Candidate* at);
+
+    Ref<Button> focused_;
+    Vec2 lastCentre_;
+    bool hasCentre_ = false;
+    bool shown_ = false;
+    Ref<Image> ring_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// One-line hints the first time a player meets something new on the play screen.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "gameplay/GameTypes.h"
+
+namespace engine {
+class Object;
+class Text;
+}  // namespace engine
+
+class GameManager;
+
+/// Says what something does the first time the player meets it: how to shoot, in the first
+/// quest level; each kind of special clock, the first time one stands on the field (in a quest
+/// level or in endless). One hint shows at a time, in `banner` (its text in `label`), until the
+/// next press of a key or a button; it is then remembered in the preference store (the key
+/// "HintSeen_" + its name, set to 1), so each hint shows once per player. No hint shows over an
+/// end panel.
+class FirstTimeHints : public engine::Component {
+  public:
+    engine::Ref<GameManager> gameManager;
+    engine::Ref<engine::Object> banner;
+    engine::Ref<engine::Text> label;
+
+    static constexpr const char* KEY_PREFIX = "HintSeen_";
+    /// The hint of the first level.
+    static constexpr const char* SHOOT_HINT = "shoot";
+    /// A hint's text: SHOOT_HINT or a special clock type's name; "" for another name.
+    static std::string textOf(const std::string& name);
+
+    /// The hint shown now ("" when none).
+    const std::string& showing() const { return showing_; }
+
+  protected:
+    void onStart() override;
+    void onUpdate() override;
+
+  private:
+    bool seen(const std::string& name) const;
+    std::string pending() const;
+    void show(const std::string& name);
+    bool pressedSinceShown() const;
+
+    std::string showing_;
+    double shownAfter_ = 0.0;  ///< the latest button press when the hint came up
+};
