@@ -68,7 +68,9 @@ bool FirstTimeHints::pressedSinceShown() const {
 }
 
 void FirstTimeHints::onUpdate() {
-    const GameplayUI* screen = gameManager ? gameManager->gameplayUI.get() : nullptr;
+    // The game manager holds the screen as its star flags; the play screen is a GameplayUI.
+    const auto* screen =
+        gameManager ? dynamic_cast<const GameplayUI*>(gameManager->gameplayUI.get()) : nullptr;
     const bool ended = screen && screen->endPanelShown();
     if (!showing_.empty()) {
         if (!pressedSinceShown() && !ended) return;

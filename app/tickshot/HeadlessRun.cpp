@@ -110,9 +110,9 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                         engine::PressResult result;
                         if (b) result = engine::UiSystem::press(r.scene(), *b);
                         if (r.telemetry().enabled()) {
-                            engine::Telemetry::Event e = {
+                            std::vector<engine::TelemetryField> e = {
                                 {"button", name}, {"pressed", result.pressed()}, {"line", a.line}};
-                            if (!result.pressed()) e["reason"] = result.reason();
+                            if (!result.pressed()) e.push_back({"reason", result.reason()});
                             r.telemetry().emit("press", std::move(e));
                         }
                         break;

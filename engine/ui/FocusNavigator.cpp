@@ -179,7 +179,7 @@ void FocusNavigator::onUpdate() {
         hasCentre_ = true;
     }
     placeRing(at);
-    if (press && at) at->button->click();
+    if (press && at) UiSystem::pressByKey(*at->button);
 }
 
 }  // namespace engine

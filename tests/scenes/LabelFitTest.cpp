@@ -98,6 +98,8 @@ TEST(LabelFit, MenuLabelsAreWholeAtEveryWindowSize) {
             ASSERT_TRUE(run.press(run.button(button)));
             run.step();
             labels += checkLabels(run.rt.scene(), texts, size).labels;
+            // Back to the menu: an open panel covers the menu's buttons.
+            run.pressKey(engine::Key::Escape);
         }
         EXPECT_GT(labels, 30);
     }
