@@ -175,9 +175,10 @@ void buildFirstScene(engine::Scene& scene) {
     engine::Button& quest =
         addMenuButton(canvas, "btnLevelMode", kMiddle, {0.0f, 90.0f}, {640.0f, 170.0f}, "Quest", 84,
                       bind(&LevelSelectionUI::HandleLevelModeButton));
-    engine::Button& endless =
-        addMenuButton(canvas, "btnSurvivalMode", kMiddle, {0.0f, -130.0f}, {640.0f, 170.0f},
-                      "Endless", 84, bind(&LevelSelectionUI::HandleSurvivalModeButton));
+    // The endless button goes straight to the game without the button sound.
+    engine::Button& endless = addMenuButton(
+        canvas, "btnSurvivalMode", kMiddle, {0.0f, -130.0f}, {640.0f, 170.0f}, "Endless", 84,
+        bind(&LevelSelectionUI::HandleSurvivalModeButton), PressSound::None);
     engine::Button& setting =
         addMenuButton(canvas, "btnSetting", kBottom, {-350.0f, 260.0f}, {320.0f, 130.0f},
                       "Settings", 44, bind(&LevelSelectionUI::HandleSettingButton));

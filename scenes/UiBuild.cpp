@@ -99,9 +99,9 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, engin
 
 engine::Button& addMenuButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                               engine::Vec2 position, engine::Vec2 size, const std::string& caption,
-                              int fontSize, std::function<void()> onPress) {
+                              int fontSize, std::function<void()> onPress, PressSound sound) {
     engine::Button& button = addButton(parent, name, anchor, position, size, caption, fontSize,
-                                       kButtonColor, engine::Color::white());
+                                       kButtonColor, engine::Color::white(), sound);
     button.addListener(std::move(onPress));
     button.object().findChild("Text")->add<ColorHandler>();
     return button;

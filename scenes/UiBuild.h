@@ -71,7 +71,8 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, engin
 /// a press runs `onPress`.
 engine::Button& addMenuButton(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                               engine::Vec2 position, engine::Vec2 size, const std::string& caption,
-                              int fontSize, std::function<void()> onPress);
+                              int fontSize, std::function<void()> onPress,
+                              PressSound sound = PressSound::Click);
 
 /// The player notice banner (NoticeBanner): a dark strip with one wrapped line of text, shown
 /// while there is a notice. Add it last, so that it is drawn above the screen's panels.

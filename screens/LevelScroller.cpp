@@ -19,17 +19,10 @@
 #include "levels/RunTimeTable.h"
 
 float LevelScroller::anchoredPositionX = 0.0f;
-bool LevelScroller::anchoredPositionKept = false;
 
-void LevelScroller::keepPosition(float x) {
-    anchoredPositionX = x;
-    anchoredPositionKept = true;
-}
+void LevelScroller::keepPosition(float x) { anchoredPositionX = x; }
 
-void LevelScroller::resetStatics() {
-    anchoredPositionX = 0.0f;
-    anchoredPositionKept = false;
-}
+void LevelScroller::resetStatics() { anchoredPositionX = 0.0f; }
 
 bool LevelScroller::IsTheLevelSolved(int levelNumber) const {
     return ProgressRecords::IsTheLevelSolved(runtime().prefs(), levelNumber);
@@ -81,13 +74,7 @@ void LevelScroller::onStart() {
     // Stretched over its parent, the content is one page step wider for every further page.
     const float step = grid->cellSize.x + grid->spacing.x;
     rect->sizeDelta = {static_cast<float>(std::max(pages - 1, 0)) * step, 0.0f};
-    // Until the player turns a page, the grid shows the next level to play.
-    float x = anchoredPositionX;
-    if (!anchoredPositionKept && pages > 0) {
-        const int next = std::clamp(maxLevelSolved, 0, levels - 1) + 1;
-        x = -static_cast<float>((next - 1) / levelNumberInAGroup) * step;
-    }
-    rect->setAnchoredPosition({x, 0.0f});
+    rect->setAnchoredPosition({anchoredPositionX, 0.0f});
 }
 
 void LevelScroller::buildButton(engine::Object& page, int number, engine::Color bg,

@@ -17,16 +17,13 @@ class Object;
 /// The menu's level grid, built once per menu load from the progress stored then: one button per
 /// level in pages of `levelNumberInAGroup`, solved levels and the one after the highest solved
 /// pressable, the others tinted `disableColor` and showing their "Lock" child. It opens at the
-/// page left last in this run; before the player has turned a page, at the page of the next
-/// level to play.
+/// page left last in this run, at the first page after a restart.
 class LevelScroller : public engine::Component {
   public:
-    /// Anchored x of the grid content in canvas units, restored at every build once a page snap
-    /// has set it.
+    /// Anchored x of the grid content in canvas units, restored at every build; updated by the
+    /// page snap.
     /// Process-wide: 0 at process start.
     static float anchoredPositionX;
-    /// True once a page snap has kept its position in this run.
-    static bool anchoredPositionKept;
     /// Keeps the grid's position for the rest of the run (the page snap, once it rests).
     static void keepPosition(float x);
     /// Back to the process-start position (tests).

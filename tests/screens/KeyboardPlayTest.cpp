@@ -75,20 +75,22 @@ TEST(KeyboardPlay, TheGridMovesByArrowsAndTurnsByPageKeys) {
     run.rt.prefs().setInt("MaxLevelSolved", 27);
     run.start();
     ASSERT_TRUE(run.press(run.button("btnLevelMode")));
-    ASSERT_FLOAT_EQ(run.content().anchoredPosition().x, -2 * run.pageStep()) << "opens at 28";
+    ASSERT_FLOAT_EQ(run.content().anchoredPosition().x, 0.0f) << "opens at the first page";
     run.pressKey(engine::Key::Down);
     engine::Button* first = focusOf(run.rt).focused();
     ASSERT_NE(first, nullptr);
     run.pressKey(engine::Key::Right);
     EXPECT_NE(focusOf(run.rt).focused(), first);
 
+    for (float page : {1.0f, 2.0f, 2.0f}) {  // no page after the last
+        run.pressKey(engine::Key::PageDown);
+        run.step(30);
+        EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -page * run.pageStep());
+    }
     run.pressKey(engine::Key::PageUp);
     run.step(30);
     EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -run.pageStep());
     run.pressKey(engine::Key::PageDown);
-    run.step(30);
-    EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -2 * run.pageStep());
-    run.pressKey(engine::Key::PageDown);  // no page after the last
     run.step(30);
     EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -2 * run.pageStep());
 

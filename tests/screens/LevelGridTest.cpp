@@ -114,20 +114,14 @@ TEST(LevelGrid, LevelsFillPagesInOrder) {
     }
 }
 
-TEST(LevelGrid, OpensAtThePageOfTheNextLevelUntilAPageIsTurned) {
-    struct Case {
-        int maxSolved;  ///< -1: never written
-        int page;
-    };
-    // 30 levels, 12 a page: pages hold 1-12, 13-24, 25-30.
-    for (Case c : {Case{-1, 0}, Case{11, 0}, Case{12, 1}, Case{23, 1}, Case{24, 2}, Case{30, 2},
-                   Case{2147483647, 2}}) {
-        SCOPED_TRACE(c.maxSolved);
+TEST(LevelGrid, OpensAtTheFirstPageAfterARestartWhateverTheProgress) {
+    // 30 levels, 12 a page: the next level to play is on page 0, 1 or 2.
+    for (int maxSolved : {-1, 11, 12, 24, 30}) {
+        SCOPED_TRACE(maxSolved);
         MenuRun run(30);
-        if (c.maxSolved >= 0) run.rt.prefs().setInt("MaxLevelSolved", c.maxSolved);
+        if (maxSolved >= 0) run.rt.prefs().setInt("MaxLevelSolved", maxSolved);
         run.start();
-        EXPECT_EQ(run.content().anchoredPosition(),
-                  engine::Vec2(-static_cast<float>(c.page) * run.pageStep(), 0.0f));
+        EXPECT_EQ(run.content().anchoredPosition(), engine::Vec2(0.0f, 0.0f));
     }
 }
 

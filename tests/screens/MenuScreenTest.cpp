@@ -101,12 +101,7 @@ struct StartCase {
 };
 
 const StartCase kStartCases[] = {
-    {"endless button: the button sound, then the play scene",
-     "btnSurvivalMode",
-     0,
-     {"sound:button", "scene:GameScene"},
-     GameMode::Endless,
-     1},
+    {"endless button: no sound", "btnSurvivalMode", 0, {"scene:GameScene"}, GameMode::Endless, 1},
     {"level button: the button sound, then the play scene",
      nullptr,
      2,
@@ -138,7 +133,7 @@ TEST(MenuScreen, ModeAndLevelButtonsHandOverToThePlayScene) {
         EXPECT_EQ(run.rt.activeSceneName(), "GameScene");
         EXPECT_EQ(GameManager::gameMode, c.mode);
         EXPECT_EQ(GameManager::levelLoaded, c.levelLoaded);
-        EXPECT_EQ(playsOf(run, "oneshot").size(), 1u);
+        EXPECT_EQ(playsOf(run, "oneshot").size(), c.button ? 0u : 1u);
     }
 }
 
