@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/DrawRecording.h"
 
 namespace {
@@ -163,20 +164,6 @@ BENCHMARK(BM_BaselineDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     drawbench::sameAllocatorSettings();
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--target=", 9) == 0)
-            gTarget = argv[i] + 9;
-        else if (std::strncmp(argv[i], "--driver=", 9) == 0)
-            gDriver = argv[i] + 9;
-        else if (std::strncmp(argv[i], "--replay=", 9) == 0)
-            gReplay = argv[i] + 9;
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = static_cast<int>(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(
+        argc, argv, {{"--target=", &gTarget}, {"--driver=", &gDriver}, {"--replay=", &gReplay}});
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/DrawRecording.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -48,7 +49,7 @@ const Clock::time_point kProcessStart = Clock::now();
 
 std::string gTarget = "window";
 std::string gDriver;
-bool gStandIn = false;
+std::string gStandIn;  // "1": --stand-in
 std::string gRecord;
 
 double peakRssMb() {
@@ -116,7 +117,7 @@ void buildStandIn(engine::Scene& s) {
 
 void loadScene(engine::Runtime& rt) {
 #ifdef TICKSHOT_HAS_GAME_SCENE
-    if (!gStandIn) {
+    if (gStandIn.empty()) {
         registerGameScene(rt);
         rt.loadScene("GameScene");
         return;
@@ -233,22 +234,9 @@ BENCHMARK(BM_SceneDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     drawbench::sameAllocatorSettings();
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--target=", 9) == 0)
-            gTarget = argv[i] + 9;
-        else if (std::strncmp(argv[i], "--driver=", 9) == 0)
-            gDriver = argv[i] + 9;
-        else if (std::strcmp(argv[i], "--stand-in") == 0)
-            gStandIn = true;
-        else if (std::strncmp(argv[i], "--record=", 9) == 0)
-            gRecord = argv[i] + 9;
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = static_cast<int>(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv,
+                                {{"--target=", &gTarget},
+                                 {"--driver=", &gDriver},
+                                 {"--stand-in", &gStandIn},
+                                 {"--record=", &gRecord}});
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "editor/AuthoringPanel.h"
 #include "editor/AuthoringTool.h"
 #include "editor/EditorSession.h"
@@ -112,16 +113,5 @@ BENCHMARK(BM_ProofVerdict)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--driver=", 9) == 0)
-            gDriver = argv[i] + 9;
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = static_cast<int>(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, {{"--driver=", &gDriver}});
 }

@@ -33,6 +33,16 @@ TextCache::LineAlign lineAlign(TextAlign a) {
     }
 }
 
+// The colour a copy is drawn in, set on the texture and kept in the call's record.
+void tint(SDL_Texture* t, Renderer::DrawCall& call, Color color) {
+    call.rgba[0] = channel(color.r);
+    call.rgba[1] = channel(color.g);
+    call.rgba[2] = channel(color.b);
+    call.rgba[3] = channel(color.a);
+    SDL_SetTextureColorMod(t, call.rgba[0], call.rgba[1], call.rgba[2]);
+    SDL_SetTextureAlphaMod(t, call.rgba[3]);
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer)
@@ -48,12 +58,7 @@ void Renderer::copyTexture(SDL_Texture* t, const int* src, const float* dst, Col
         if (src) call.src[i] = src[i];
         call.dst[i] = dst[i];
     }
-    call.rgba[0] = channel(color.r);
-    call.rgba[1] = channel(color.g);
-    call.rgba[2] = channel(color.b);
-    call.rgba[3] = channel(color.a);
-    SDL_SetTextureColorMod(t, call.rgba[0], call.rgba[1], call.rgba[2]);
-    SDL_SetTextureAlphaMod(t, call.rgba[3]);
+    tint(t, call, color);
     const SDL_Rect s{call.src[0], call.src[1], call.src[2], call.src[3]};
     const SDL_FRect d{dst[0], dst[1], dst[2], dst[3]};
     SDL_RenderCopyF(renderer_, t, src ? &s : nullptr, &d);
@@ -82,12 +87,7 @@ void Renderer::copyTurned(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& 
     call.centre[0] = centreX;
     call.centre[1] = centreY;
     call.flip = flip;
-    call.rgba[0] = channel(color.r);
-    call.rgba[1] = channel(color.g);
-    call.rgba[2] = channel(color.b);
-    call.rgba[3] = channel(color.a);
-    SDL_SetTextureColorMod(t, call.rgba[0], call.rgba[1], call.rgba[2]);
-    SDL_SetTextureAlphaMod(t, call.rgba[3]);
+    tint(t, call, color);
     const SDL_FPoint centre{centreX, centreY};
     SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
