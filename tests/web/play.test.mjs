@@ -129,8 +129,8 @@ for (const [name, options] of [['mouse on a desktop-sized page', kDesktop],
       assert.ok(share(menu, view, [0, 0.3, 1, 0.4], near(bg)) > 0.8, 'the menu is mostly background');
       assert.ok(share(menu, view, [0.25, 0.42, 0.75, 0.48], isWhite) > 0.3, 'the Quest button is drawn');
       if (view.y > 2) {
-        const bars = share(menu, { x: 0, y: 0, w: options.viewport.width, h: view.y }, [0, 0, 1, 1], isBlack);
-        assert.ok(bars > 0.95, 'the letterbox bars are black');
+        const bars = share(menu, { x: 0, y: 0, w: options.viewport.width, h: view.y }, [0, 0, 1, 1], near(bg));
+        assert.ok(bars > 0.95, 'the letterbox bars take the background colour');
       }
 
       const clips = await game.page.evaluate(() => Module.tickshotClips);
