@@ -1,7 +1,6 @@
 #include "editor/AuthoringTool.h"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "editor/EditorSession.h"
@@ -13,26 +12,18 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
 #include "levels/LevelManager.h"
+#include "levels/ShortNumber.h"
 #include "scenes/LevelEditorScene.h"
 
 namespace {
-
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
 
 std::string clockProblem(const ClockData& c) {
     if (!std::isfinite(c.position.x) || !std::isfinite(c.position.y))
         return "the position must be a finite number";
     if (!(c.scale.x >= AuthoringTool::kMinScale && c.scale.x <= AuthoringTool::kMaxScale &&
           c.scale.y >= AuthoringTool::kMinScale && c.scale.y <= AuthoringTool::kMaxScale))
-        return "the scale must be from " + number(AuthoringTool::kMinScale) + " to " +
-               number(AuthoringTool::kMaxScale);
+        return "the scale must be from " + shortNumber(AuthoringTool::kMinScale) + " to " +
+               shortNumber(AuthoringTool::kMaxScale);
     if (!(c.arrowRotatingSpeed >= 0.0f && c.arrowRotatingSpeed <= 3600.0f))
         return "the speed must be from 0 to 3600 degrees per second";
     const int type = static_cast<int>(c.clockType);
@@ -105,8 +96,8 @@ AuthoringTool::Result AuthoringTool::move(int index, engine::Vec2 position) {
     ClockData clock = session_->draft.listClockData[static_cast<size_t>(index)];
     clock.position = position;
     if (std::string why = clockProblem(clock); !why.empty()) return refused("move: " + why);
-    return change("moved clock " + std::to_string(index) + " to (" + number(position.x) + ", " +
-                      number(position.y) + ")",
+    return change("moved clock " + std::to_string(index) + " to (" + shortNumber(position.x) +
+                      ", " + shortNumber(position.y) + ")",
                   [&](LevelData& d) { d.listClockData[static_cast<size_t>(index)] = clock; });
 }
 
@@ -137,7 +128,7 @@ AuthoringTool::Result AuthoringTool::markShooting(int index) {
 AuthoringTool::Result AuthoringTool::setStarTime(float seconds) {
     if (!(seconds >= 0.0f && seconds <= 3600.0f))
         return refused("the star time must be from 0 to 3600 seconds");
-    return change("star time " + number(seconds) + " s",
+    return change("star time " + shortNumber(seconds) + " s",
                   [&](LevelData& d) { d.getStarTime = seconds; });
 }
 
@@ -264,9 +255,9 @@ AuthoringTool::Result AuthoringTool::load(int n) {
                                  ? LevelManager::CurrentLoadedLevelData->getStarTime
                                  : 0.0f;
     Result r = change("loaded level " + std::to_string(n) + " (" + std::to_string(clocks.size()) +
-                          " clocks, its star time " + number(loadedStar) +
+                          " clocks, its star time " + shortNumber(loadedStar) +
                           " s); the draft keeps its star time " +
-                          number(session_->draft.getStarTime) + " s",
+                          shortNumber(session_->draft.getStarTime) + " s",
                       [&](LevelData& d) { d.listClockData = clocks; });
     session_->loadedLevel = n;
     session_->selected = -1;

@@ -12,19 +12,9 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
 #include "levels/RouteSolver.h"
+#include "levels/ShortNumber.h"
 
 namespace {
-
-// Short decimal text: at most two decimals, no trailing zeros ("-0.7", "2", "1.25").
-std::string shortNumber(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
 
 std::string point(engine::Vec2 p) { return "(" + shortNumber(p.x) + "," + shortNumber(p.y) + ")"; }
 

@@ -9,28 +9,18 @@
 #include "engine/render/SpriteBook.h"
 #include "gameplay/GameArt.h"
 #include "scenes/GameSprites.h"
+#include "tests/testkit/RenderTestSupport.h"
 
 namespace {
 
 using namespace engine;
+using rendertest::coverage;
+using rendertest::partialPixels;
 
 engine::SpriteBook gameBook() {
     engine::SpriteBook book;
     addGameSprites(book);
     return book;
-}
-
-double coverage(const Bitmap& b) {
-    double sum = 0;
-    for (size_t i = 3; i < b.rgba.size(); i += 4) sum += b.rgba[i] / 255.0;
-    return sum;
-}
-
-int partialPixels(const Bitmap& b) {
-    int n = 0;
-    for (size_t i = 3; i < b.rgba.size(); i += 4)
-        if (b.rgba[i] > 0 && b.rgba[i] < 255) ++n;
-    return n;
 }
 
 TEST(GameSprites, EverySpriteHasSmoothEdgesAndStaysInItsSquare) {

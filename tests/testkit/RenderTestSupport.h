@@ -22,6 +22,21 @@ struct Rgb {
     int r, g, b;
 };
 
+/// Summed alpha of a bitmap: the area it covers, in pixels.
+inline double coverage(const Bitmap& b) {
+    double sum = 0;
+    for (size_t i = 3; i < b.rgba.size(); i += 4) sum += b.rgba[i] / 255.0;
+    return sum;
+}
+
+/// Pixels neither clear nor opaque: the smoothed edge.
+inline int partialPixels(const Bitmap& b) {
+    int n = 0;
+    for (size_t i = 3; i < b.rgba.size(); i += 4)
+        if (b.rgba[i] > 0 && b.rgba[i] < 255) ++n;
+    return n;
+}
+
 inline Rgb at(const Bitmap& b, int x, int y) {
     const uint8_t* p = &b.rgba[(static_cast<size_t>(y) * b.width + x) * 4];
     return {p[0], p[1], p[2]};

@@ -10,24 +10,14 @@
 #include "engine/render/SpriteBook.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "tests/testkit/RenderTestSupport.h"
 #include "tests/testkit/TestSupport.h"
 
 namespace {
 
 using namespace engine;
-
-double coverage(const Bitmap& b) {
-    double sum = 0;
-    for (size_t i = 3; i < b.rgba.size(); i += 4) sum += b.rgba[i] / 255.0;
-    return sum;
-}
-
-int partialPixels(const Bitmap& b) {
-    int n = 0;
-    for (size_t i = 3; i < b.rgba.size(); i += 4)
-        if (b.rgba[i] > 0 && b.rgba[i] < 255) ++n;
-    return n;
-}
+using rendertest::coverage;
+using rendertest::partialPixels;
 
 TEST(SdfPainter, DiscCoverageMatchesItsAreaAtEverySize) {
     // Coverage from the distance field: the summed alpha is the disc's area, even when small.
