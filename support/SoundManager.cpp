@@ -116,12 +116,23 @@ void SoundManager::StopMusic() {
     musicState = PlayingState::Stopped;
 }
 
+void SoundManager::readSettings() const {
+    const engine::Prefs& prefs = runtime().prefs();
+    const uint64_t revision = prefs.revision();
+    if (revision == settingsRevision_) return;
+    muted_ = prefs.getInt(MUTE_PREF_KEY, UN_MUTED) == MUTED;
+    musicOff_ = prefs.getInt(MUSIC_PREF_KEY, MUSIC_ON) == MUSIC_OFF;
+    settingsRevision_ = revision;
+}
+
 bool SoundManager::IsMuted() const {
-    return runtime().prefs().getInt(MUTE_PREF_KEY, UN_MUTED) == MUTED;
+    readSettings();
+    return muted_;
 }
 
 bool SoundManager::IsMusicOff() const {
-    return runtime().prefs().getInt(MUSIC_PREF_KEY, MUSIC_ON) == MUSIC_OFF;
+    readSettings();
+    return musicOff_;
 }
 
 void SoundManager::ToggleMute() {

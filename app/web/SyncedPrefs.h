@@ -30,6 +30,7 @@ class SyncedPrefs final : public engine::Prefs {
     void transaction(const std::function<void()>& body) override;
     void flush() override;
     const std::string& path() const override { return store_->path(); }
+    uint64_t revision() const override { return store_->revision(); }
 
   private:
     std::unique_ptr<engine::Prefs> store_;

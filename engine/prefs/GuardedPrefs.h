@@ -34,6 +34,7 @@ class GuardedPrefs final : public Prefs {
     void transaction(const std::function<void()>& body) override;
     void flush() override;
     const std::string& path() const override { return inner_->path(); }
+    uint64_t revision() const override { return inner_->revision(); }
 
     Prefs& inner() { return *inner_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent preference store: typed keys in one SQLite table.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -57,6 +58,17 @@ class Prefs {
     virtual void flush() = 0;
     /// The file of the store, or "" in memory.
     virtual const std::string& path() const = 0;
+    /// Names what the store holds as of now: it moves with every write made through this store
+    /// object (a set, a delete, the end of a transaction, also one that failed), and no two
+    /// stores of the process ever show the same value. A reader that keeps a value it read
+    /// reads it again only when the revision has moved. A wrapper shows the revision of the
+    /// store it wraps, so a write made past the wrapper is seen too. Writes of other
+    /// connections to the same file do not move it.
+    virtual uint64_t revision() const = 0;
+
+  protected:
+    /// A revision no store of this process has shown before.
+    static uint64_t freshRevision();
 };
 
 }  // namespace engine

@@ -56,6 +56,11 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
 
 std::unique_ptr<Prefs> Prefs::openInMemory() { return std::make_unique<SqlitePrefs>(kMemory); }
 
+uint64_t Prefs::freshRevision() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 std::string Prefs::pathIn(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
 
 std::string Prefs::defaultDataDir(const AppIdentity& app) {
@@ -266,6 +271,7 @@ void SqlitePrefs::bindKey(sqlite3_stmt* statement, const std::string& key) const
 void SqlitePrefs::runWrite(sqlite3_stmt* statement, const std::string& what) {
     ResetOnExit reset(statement);
     int rc = sqlite3_step(statement);
+    revision_.store(freshRevision(), std::memory_order_release);
     if (rc != SQLITE_DONE) fail("cannot " + what);
 }
 
@@ -381,6 +387,12 @@ void SqlitePrefs::transaction(const std::function<void()>& body) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail("cannot begin a transaction");
+    // A rollback takes back writes a reader may have seen inside the body: the revision moves
+    // at the end whichever way the transaction ends.
+    struct MoveRevision {
+        std::atomic<uint64_t>& revision;
+        ~MoveRevision() { revision.store(freshRevision(), std::memory_order_release); }
+    } moveAtEnd{revision_};
     try {
         body();
     } catch (...) {

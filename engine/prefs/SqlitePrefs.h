@@ -1,6 +1,8 @@
 #pragma once
 // The preference store on one SQLite file (engine-internal; the game uses Prefs).
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ class SqlitePrefs final : public Prefs {
     void transaction(const std::function<void()>& body) override;
     void flush() override;
     const std::string& path() const override { return path_; }
+    uint64_t revision() const override { return revision_.load(std::memory_order_acquire); }
 
     /// The schema this build writes into PRAGMA user_version.
     static constexpr int kSchemaVersion = 1;
@@ -57,7 +60,8 @@ class SqlitePrefs final : public Prefs {
     void prepareSchema(int version);
     int queryInt(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
-    /// Steps a write statement to its end (one committed transaction); resets it.
+    /// Steps a write statement to its end (one committed transaction); resets it. Moves the
+    /// revision, also when the write fails.
     void runWrite(sqlite3_stmt* statement, const std::string& what);
     /// Steps `get_` for the key; true when a row of kind `kind` is ready. The caller resets.
     bool findRow(const std::string& key, Kind kind) const;
@@ -75,6 +79,7 @@ class SqlitePrefs final : public Prefs {
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* checkpoint_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;
+    std::atomic<uint64_t> revision_{freshRevision()};
 };
 
 }  // namespace engine

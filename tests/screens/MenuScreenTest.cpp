@@ -271,6 +271,28 @@ TEST(MenuScreen, ATrackOfTheSoundManagerSilencesTheLayers) {
     EXPECT_TRUE(music->layerSource(0)->isPlaying());
 }
 
+// The settings are kept between reads, yet a value written straight into the store (as a test,
+// the settings panel or the browser's store does) reaches the music at the next frame.
+TEST(MenuScreen, ASettingWrittenStraightIntoTheStoreReachesTheMusicAtTheNextFrame) {
+    MenuRun run(3);
+    run.start();
+    battle_master* music = run.rt.scene().find<battle_master>();
+    ASSERT_NE(music, nullptr);
+    struct Write {
+        const char* key;
+        int value;
+        bool silenced;
+    };
+    for (Write w : {Write{"MusicPreference", 0, true}, Write{"MutePreference", 1, true},
+                    Write{"MusicPreference", 1, true}, Write{"MutePreference", 0, false}}) {
+        SCOPED_TRACE(std::string(w.key) + " = " + std::to_string(w.value));
+        run.rt.prefs().setInt(w.key, w.value);
+        run.step();
+        for (int layer = 0; layer < 3; ++layer)
+            EXPECT_EQ(music->layerSource(layer)->mute(), w.silenced);
+    }
+}
+
 TEST(MenuScreen, EscapeClosesTheTopmostOpenPanel) {
     MenuRun run(3);
     run.start();

@@ -36,6 +36,7 @@ class CountingPrefs : public engine::Prefs {
     void transaction(const std::function<void()>& body) override { inner_->transaction(body); }
     void flush() override { ++flushes; }
     const std::string& path() const override { return inner_->path(); }
+    uint64_t revision() const override { return inner_->revision(); }
 
     int flushes = 0;
 

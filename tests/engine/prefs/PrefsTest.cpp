@@ -6,9 +6,11 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <stdexcept>
 
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/Log.h"
+#include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/testkit/ServicesTestSupport.h"
 #include "tests/testkit/TestSupport.h"
@@ -151,6 +153,60 @@ TEST(Prefs, InMemoryStoresAreSeparate) {
     auto b = Prefs::openInMemory();
     a->setInt("k", 1);
     EXPECT_FALSE(b->hasKey("k"));
+}
+
+// A reader that keeps a value trusts it while the revision stands: every kind of write moves it,
+// also one made past a wrapper, and reads leave it alone.
+TEST(Prefs, EveryWriteMovesTheRevisionAndReadsDoNot) {
+    struct Case {
+        const char* what;
+        std::function<void(Prefs&)> op;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"setInt", [](Prefs& p) { p.setInt("k", 1); }, true},
+        {"setInt of the same value", [](Prefs& p) { p.setInt("k", 1); }, true},
+        {"setFloat", [](Prefs& p) { p.setFloat("f", 0.5f); }, true},
+        {"setString", [](Prefs& p) { p.setString("s", "x"); }, true},
+        {"deleteKey", [](Prefs& p) { p.deleteKey("s"); }, true},
+        {"transaction", [](Prefs& p) { p.transaction([&p] { p.setInt("t", 2); }); }, true},
+        {"transaction undone",
+         [](Prefs& p) {
+             EXPECT_THROW(p.transaction([&p] {
+                 p.setInt("t", 3);
+                 throw std::runtime_error("undo");
+             }),
+                          std::runtime_error);
+         },
+         true},
+        {"deleteAll", [](Prefs& p) { p.deleteAll(); }, true},
+        {"reads",
+         [](Prefs& p) {
+             p.getInt("k");
+             p.getFloat("f");
+             p.getString("s");
+             p.hasKey("k");
+             p.keys();
+         },
+         false},
+        {"flush", [](Prefs& p) { p.flush(); }, false},
+    };
+    forEachStore([&](Prefs& store) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const uint64_t before = store.revision();
+            c.op(store);
+            EXPECT_EQ(store.revision() != before, c.moves);
+        }
+    });
+
+    engine::GuardedPrefs guarded(Prefs::openInMemory(), nullptr);
+    const uint64_t before = guarded.revision();
+    guarded.inner().setInt("k", 1);
+    EXPECT_NE(guarded.revision(), before);
+    EXPECT_EQ(guarded.revision(), guarded.inner().revision());
+    // A fresh store never shows a revision another store has shown.
+    EXPECT_NE(Prefs::openInMemory()->revision(), guarded.revision());
 }
 
 TEST(Prefs, TwoConnectionsSeeEachOthersCommits) {
