@@ -86,6 +86,11 @@ void ClockController::UpdateClockState() {
     }
 }
 
+engine::CircleCollider2D* ClockController::collider() const {
+    if (!collider_) collider_ = object().get<engine::CircleCollider2D>();
+    return collider_.get();
+}
+
 engine::Vec2 ClockController::BulletPosition() const {
     engine::Object* tip = arrow ? arrow->child(0) : nullptr;
     return tip ? tip->position().xy() : object().position().xy();
@@ -116,8 +121,13 @@ engine::Routine ClockController::Rotate(engine::Ref<engine::Object> rotatingObje
         engine::Object* target = rotatingObject.get();
         if (!target) co_return;
         engine::Vec3 angles = target->localEulerAngles();
-        // Kept in [0, 360) so the angle keeps its precision in long games.
-        float z = std::fmod(angles.z + arrowRotatingSpeed * turn * time().deltaTime(), 360.0f);
+        // Kept in [0, 360) so the angle keeps its precision in long games. A frame's turn
+        // crosses 360 at most once: taking 360 off is then exact, the same as the remainder.
+        float z = angles.z + arrowRotatingSpeed * turn * time().deltaTime();
+        if (z >= 360.0f && z < 720.0f)
+            z -= 360.0f;
+        else if (!(z > -360.0f && z < 360.0f))
+            z = std::fmod(z, 360.0f);
         angles.z = z < 0.0f ? z + 360.0f : z;
         target->setLocalEulerAngles(angles);
         engine::NextFrame next;

@@ -11,6 +11,7 @@
 #include "gameplay/GameTypes.h"
 
 namespace engine {
+class CircleCollider2D;
 class Object;
 class SpriteRenderer;
 }  // namespace engine
@@ -48,6 +49,9 @@ class ClockController : public engine::Component {
     /// Number of this clock in its run (1, 2, ...), for the event stream; assigned at creation.
     uint64_t clockId() const { return id_; }
     bool scalingUp() const { return isScalingUp; }
+    /// The trigger circle on the clock's object, or nullptr (looked up again when the one found
+    /// last is gone).
+    engine::CircleCollider2D* collider() const;
 
   protected:
     void onCreate() override;
@@ -68,6 +72,7 @@ class ClockController : public engine::Component {
     engine::Ref<engine::SpriteRenderer> circleRenderer;
     engine::Ref<engine::SpriteRenderer> arrowRenderer;
     engine::Ref<engine::SpriteRenderer> otherRenderer;
+    mutable engine::Ref<engine::CircleCollider2D> collider_;
     bool isScalingUp = false;
     uint64_t id_ = 0;
     bool shootingReported_ = false;

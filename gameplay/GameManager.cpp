@@ -279,9 +279,12 @@ engine::Routine GameManager::WaitAndRandomAShootingClock() {
 }
 
 ClockController* GameManager::shootingClock() const {
-    for (ClockController* clock : scene().findAll<ClockController>())
-        if (clock->isShootingClock && !clock->object().destroyRequested()) return clock;
-    return nullptr;
+    ClockController* shooter = nullptr;
+    scene().forEach<ClockController>([&shooter](ClockController* clock) {
+        if (!shooter && clock->isShootingClock && !clock->object().destroyRequested())
+            shooter = clock;
+    });
+    return shooter;
 }
 
 void GameManager::HandleShootButton() {

@@ -17,8 +17,9 @@ namespace {
 
 double latestPress(const engine::Scene& scene) {
     double latest = -1.0;
-    for (const engine::Button* b : scene.findAll<engine::Button>(true))
-        latest = std::max(latest, b->lastPressTime());
+    scene.forEach<engine::Button>(
+        [&latest](const engine::Button* b) { latest = std::max(latest, b->lastPressTime()); },
+        true);
     return latest;
 }
 
@@ -40,17 +41,29 @@ void FirstTimeHints::onStart() {
 }
 
 bool FirstTimeHints::seen(const std::string& name) const {
-    return runtime().prefs().getInt(KEY_PREFIX + name, 0) == 1;
+    const engine::Prefs& prefs = runtime().prefs();
+    if (prefs.revision() != seenRevision_) {
+        seenMarks_.clear();
+        seenRevision_ = prefs.revision();
+    }
+    for (const auto& [known, mark] : seenMarks_)
+        if (known == name) return mark;
+    const bool mark = prefs.getInt(KEY_PREFIX + name, 0) == 1;
+    seenMarks_.emplace_back(name, mark);
+    return mark;
 }
 
 std::string FirstTimeHints::pending() const {
     if (GameManager::gameMode == GameMode::Quest && GameManager::levelLoaded == 1 &&
         !seen(SHOOT_HINT))
         return SHOOT_HINT;
-    for (const ClockController* clock : scene().findAll<ClockController>())
-        if (clock->clockType != ClockType::NORMAL && !seen(toString(clock->clockType)))
-            return toString(clock->clockType);
-    return "";
+    std::string next;
+    scene().forEach<ClockController>([&](const ClockController* clock) {
+        if (next.empty() && clock->clockType != ClockType::NORMAL &&
+            !seen(toString(clock->clockType)))
+            next = toString(clock->clockType);
+    });
+    return next;
 }
 
 void FirstTimeHints::show(const std::string& name) {

@@ -1,7 +1,10 @@
 #pragma once
 // One-line hints the first time a player meets something new on the play screen.
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -40,6 +43,7 @@ class FirstTimeHints : public engine::Component {
     void onUpdate() override;
 
   private:
+    /// Read from the store once per store revision (asked every frame for each special clock).
     bool seen(const std::string& name) const;
     std::string pending() const;
     void show(const std::string& name);
@@ -47,4 +51,7 @@ class FirstTimeHints : public engine::Component {
 
     std::string showing_;
     double shownAfter_ = 0.0;  ///< the latest button press when the hint came up
+    // The marks read at store revision seenRevision_ (0: none read; no store shows 0).
+    mutable uint64_t seenRevision_ = 0;
+    mutable std::vector<std::pair<std::string, bool>> seenMarks_;
 };

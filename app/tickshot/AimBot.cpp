@@ -75,16 +75,17 @@ bool AimBot::wouldHit(const engine::Scene& scene, float lookAhead) {
 
     // Only straight shots: walls may fall while the bullet flies, so a careful player does not
     // count on a bounce.
-    for (ClockController* c : scene.findAll<ClockController>()) {
-        if (c == shooter || c->object().destroyRequested()) continue;
-        auto* col = c->object().get<engine::CircleCollider2D>();
-        if (!col || !col->isActiveAndEnabled()) continue;
+    bool hits = false;
+    scene.forEach<ClockController>([&](const ClockController* c) {
+        if (hits || c == shooter || c->object().destroyRequested()) return;
+        const engine::CircleCollider2D* col = c->collider();
+        if (!col || !col->isActiveAndEnabled()) return;
         // Aim at the middle: the path must pass within half the touching distance of the centre,
         // so a shot a little early or late still lands.
-        if (rayCircle(o, d, col->worldCenter(), 0.5f * (col->worldRadius() + bulletRadius)) < exit)
-            return true;
-    }
-    return false;
+        hits =
+            rayCircle(o, d, col->worldCenter(), 0.5f * (col->worldRadius() + bulletRadius)) < exit;
+    });
+    return hits;
 }
 
 bool AimBot::step(engine::Runtime& runtime) {

@@ -53,6 +53,14 @@ class Scene {
                 out.push_back(asKind<T>(c));
         return out;
     }
+    /// Calls `visit` with each component findAll would list, in the same order, without making
+    /// the list (per-frame queries). `visit` must add and remove no component.
+    template <class T, class Visit>
+    void forEach(Visit&& visit, bool includeInactive = false) const {
+        for (Component* c : ofKind(kindSlot<T>(), &isKind<T>))
+            if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
+                visit(asKind<T>(c));
+    }
     /// The first such component, or nullptr.
     template <class T>
     T* find(bool includeInactive = false) const {

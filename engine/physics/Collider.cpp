@@ -49,12 +49,19 @@ void BoxCollider3D::onEnable() { PhysicsWorld::of(runtime()).add(*this); }
 void BoxCollider3D::onDisable() { PhysicsWorld::of(runtime()).remove(*this); }
 
 void BoxCollider3D::worldBounds(Vec3& min, Vec3& max) const {
-    Vec3 c = object().transformPoint(center);
-    Vec3 s = object().lossyScale();
-    Vec3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f,
-           std::fabs(size.z * s.z) * 0.5f};
-    min = c - h;
-    max = c + h;
+    const Key key{object().worldStamp(), center, size};
+    if (!boundsValid_ || !(key == key_)) {
+        Vec3 c = object().transformPoint(center);
+        Vec3 s = object().lossyScale();
+        Vec3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f,
+               std::fabs(size.z * s.z) * 0.5f};
+        min_ = c - h;
+        max_ = c + h;
+        key_ = key;
+        boundsValid_ = true;
+    }
+    min = min_;
+    max = max_;
 }
 
 }  // namespace engine

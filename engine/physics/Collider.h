@@ -80,7 +80,8 @@ class BoxCollider2D : public Collider2D {
     void makeShape(Shape& s) const override;
 };
 
-/// A 3D trigger volume, axis-aligned in world space.
+/// A 3D trigger volume, axis-aligned in world space. Its world bounds are kept while the
+/// object's world values, `center` and `size` stay as they were.
 class BoxCollider3D : public Component {
   public:
     Vec3 center;
@@ -91,6 +92,17 @@ class BoxCollider3D : public Component {
   protected:
     void onEnable() override;
     void onDisable() override;
+
+  private:
+    struct Key {
+        uint64_t stamp = 0;
+        Vec3 center;
+        Vec3 size;
+        bool operator==(const Key&) const = default;
+    };
+    mutable Vec3 min_, max_;
+    mutable Key key_;
+    mutable bool boundsValid_ = false;
 };
 
 using Collider3D = BoxCollider3D;

@@ -83,13 +83,35 @@ bool boxesOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
            amin.z <= bmax.z && bmin.z <= amax.z;
 }
 
+// Contacts are kept as sorted vectors: a step finds the same few pairs frame after frame, and
+// refilling a vector kept from the last step allocates nothing.
+using Contacts = std::vector<ContactPair>;
+
+bool holds(const Contacts& sorted, const ContactPair& p) {
+    return std::binary_search(sorted.begin(), sorted.end(), p);
+}
+
+void forget(Contacts& contacts, const void* collider) {
+    contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
+                                  [collider](const ContactPair& p) {
+                                      return p.a == collider || p.b == collider;
+                                  }),
+                   contacts.end());
+}
+
+void sortContacts(Contacts& contacts) {
+    std::sort(contacts.begin(), contacts.end());
+    contacts.erase(std::unique(contacts.begin(), contacts.end()), contacts.end());
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     std::vector<Collider2D*> colliders2d;
     std::vector<BoxCollider3D*> colliders3d;
-    std::set<ContactPair> touching2d;
-    std::set<ContactPair> touching3d;
+    Contacts touching2d;  ///< sorted
+    Contacts touching3d;  ///< sorted
+    Contacts found;       ///< the step's search, kept for its storage
 };
 
 PhysicsWorld& PhysicsWorld::of(Runtime& runtime) {
@@ -115,8 +137,7 @@ void PhysicsWorld::add(Collider2D& c) {
 void PhysicsWorld::remove(Collider2D& c) {
     auto& v = impl_->colliders2d;
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());
-    for (auto it = impl_->touching2d.begin(); it != impl_->touching2d.end();)
-        it = (it->a == &c || it->b == &c) ? impl_->touching2d.erase(it) : std::next(it);
+    forget(impl_->touching2d, &c);
 }
 
 void PhysicsWorld::add(BoxCollider3D& c) {
@@ -127,8 +148,7 @@ void PhysicsWorld::add(BoxCollider3D& c) {
 void PhysicsWorld::remove(BoxCollider3D& c) {
     auto& v = impl_->colliders3d;
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());
-    for (auto it = impl_->touching3d.begin(); it != impl_->touching3d.end();)
-        it = (it->a == &c || it->b == &c) ? impl_->touching3d.erase(it) : std::next(it);
+    forget(impl_->touching3d, &c);
 }
 
 void PhysicsWorld::clear() {
@@ -140,7 +160,8 @@ void PhysicsWorld::clear() {
 
 void PhysicsWorld::step() {
     // 2D: search.
-    std::set<ContactPair> now;
+    Contacts& now = impl_->found;
+    now.clear();
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> begun;
     auto& all = impl_->colliders2d;
     for (Collider2D* m : all) {
@@ -163,14 +184,16 @@ void PhysicsWorld::step() {
                 continue;
             if (!sweptTouches(ms, from, os)) continue;
             ContactPair p = makeContactPair(m, o);
-            now.insert(p);
-            if (!impl_->touching2d.count(p)) begun.emplace_back(m, o);
+            now.push_back(p);
+            if (!holds(impl_->touching2d, p)) begun.emplace_back(m, o);
         }
     }
-    impl_->touching2d = std::move(now);
+    sortContacts(now);
+    std::swap(impl_->touching2d, now);
 
     // 3D volumes: search, with exits.
-    std::set<ContactPair> now3;
+    Contacts& now3 = impl_->found;
+    now3.clear();
     std::vector<std::pair<Ref<BoxCollider3D>, Ref<BoxCollider3D>>> begun3;
     auto& all3 = impl_->colliders3d;
     for (BoxCollider3D* m : all3) {
@@ -183,18 +206,19 @@ void PhysicsWorld::step() {
             o->worldBounds(bmin, bmax);
             if (!boxesOverlap(amin, amax, bmin, bmax)) continue;
             ContactPair p = makeContactPair(m, o);
-            now3.insert(p);
-            if (!impl_->touching3d.count(p)) begun3.emplace_back(m, o);
+            now3.push_back(p);
+            if (!holds(impl_->touching3d, p)) begun3.emplace_back(m, o);
         }
     }
+    sortContacts(now3);
     std::vector<std::pair<Ref<BoxCollider3D>, Ref<BoxCollider3D>>> ended3;
     for (const ContactPair& p : impl_->touching3d)
-        if (!now3.count(p)) {
+        if (!holds(now3, p)) {
             auto* a = static_cast<BoxCollider3D*>(const_cast<void*>(p.a));
             auto* b = static_cast<BoxCollider3D*>(const_cast<void*>(p.b));
             ended3.emplace_back(a, b);
         }
-    impl_->touching3d = std::move(now3);
+    std::swap(impl_->touching3d, now3);
 
     // Dispatch. (Named references, not structured bindings: the handlers capture them.)
     for (auto& pair : begun) {

@@ -145,8 +145,10 @@ void FocusNavigator::placeRing(const Candidate* at) {
 void FocusNavigator::onUpdate() {
     const Input& in = runtime().input();
     const bool shift = in.held(Key::Shift);
-    const bool spaceIsTheButtons = spaceKeyButton && spaceKeyButton->pressable();
-    const bool press = in.pressed(Key::Return) || (in.pressed(Key::Space) && !spaceIsTheButtons);
+    // Whether space is the bound button's key is asked only when space is down: the walk up
+    // its canvas groups is the dearest part of a frame without keys.
+    const bool press = in.pressed(Key::Return) ||
+                       (in.pressed(Key::Space) && !(spaceKeyButton && spaceKeyButton->pressable()));
     Vec2 direction;
     if (in.pressed(Key::Left)) direction = {-1, 0};
     if (in.pressed(Key::Right)) direction = {1, 0};

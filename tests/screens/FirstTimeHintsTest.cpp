@@ -52,6 +52,13 @@ TEST(FirstTimeHints, TheFirstLevelSaysHowToShootOnceAndAPressDismissesIt) {
         h.run.step();
         EXPECT_EQ(h.shown(), "");
         EXPECT_EQ(h.run.rt.prefs().getInt("HintSeen_shoot", 0), 1);
+        // The marks are kept between frames, yet one taken out of the store straight away (a
+        // progress reset) brings its hint back at the next frame.
+        h.run.rt.prefs().deleteKey("HintSeen_shoot");
+        h.run.step();
+        EXPECT_EQ(h.shown(), FirstTimeHints::textOf(FirstTimeHints::SHOOT_HINT));
+        h.run.pressKey(engine::Key::Return);
+        h.run.step();
     }
     // Another run of level 1 by the same player: no hint.
     HintRun again(store);
