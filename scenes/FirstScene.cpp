@@ -108,9 +108,7 @@ engine::TemplatePtr levelButtonTemplate() {
 
 // The level grid panel: a header, the paged scroll view and its close button.
 engine::Object& buildLevelPanel(engine::Object& canvas) {
-    engine::Object& panel =
-        uiObject(canvas, "levelScrollView", kPanelAnchor, kPanelPosition, kPanelSize);
-    panel.add<engine::Image>().sprite = GameArt::kImagePanel;
+    engine::Object& panel = addPanel(canvas, "levelScrollView");
     addLabel(panel, "TxtLevels", kTop, {0.0f, -110.0f}, {800.0f, 130.0f}, "Levels", 88);
 
     engine::Object& view = uiObject(panel, "ScrollView", kMiddle, {0.0f, 20.0f}, kViewSize);
@@ -161,8 +159,9 @@ void buildFirstScene(engine::Scene& scene) {
     };
 
     addDriftingDecoration(canvas);
+    // Below the menu's clock, which stands in the field: anchored in the middle with it.
     engine::Text& title =
-        addLabel(canvas, "txtTitle", kTop, {0.0f, -430.0f}, {1000.0f, 260.0f}, "tickshot", 180);
+        addLabel(canvas, "txtTitle", kMiddle, {0.0f, 530.0f}, {1000.0f, 260.0f}, "tickshot", 180);
     engine::Object& starIcon =
         uiObject(canvas, "imgStar", kTopRight, {-250.0f, -110.0f}, {96.0f, 96.0f});
     auto& starImage = starIcon.add<engine::Image>();
@@ -195,9 +194,7 @@ void buildFirstScene(engine::Scene& scene) {
                       "Close", 64, bind(&LevelSelectionUI::HandleExitLeveScrollView));
 
     // Settings come after the grid panel, so they are drawn (and close on Escape) above it.
-    engine::Object& settings =
-        uiObject(canvas, "settingUI", kPanelAnchor, kPanelPosition, kPanelSize);
-    settings.add<engine::Image>().sprite = GameArt::kImagePanel;
+    engine::Object& settings = addPanel(canvas, "settingUI");
     addLabel(settings, "TxtSettings", kTop, {0.0f, -110.0f}, {700.0f, 130.0f}, "Settings", 88);
     engine::Button& soundOn =
         addMenuButton(settings, "btnSoundOn", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f},

@@ -95,9 +95,9 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
         uiObject(canvasObject, "fieldMarks", kMiddle, {0.0f, 0.0f}, {kCanvasWidth, kCanvasHeight});
 
     // Buttons: shoot in the bottom band (below the lowest row of clocks), the end panel's in the
-    // middle; panels never show two buttons that share a place.
-    engine::Object& buttons =
-        uiObject(canvasObject, "gameButtons", kMiddle, {0.0f, 0.0f}, {kCanvasWidth, kCanvasHeight});
+    // middle; panels never show two buttons that share a place. Over the whole screen: on a
+    // tall one, shoot and back stand at its edges.
+    engine::Object& buttons = stretched(canvasObject, "gameButtons");
     ui.gameButtons = &buttons;
     const float shootHeight = kShootButtonTop - 40.0f;
     ui.btnShoot = &addButton(buttons, "btnShoot", kBottom, {0.0f, 40.0f + shootHeight * 0.5f},

@@ -29,8 +29,7 @@ constexpr float kRowHeight = 110.0f;
 engine::Object& buildPanel(engine::Object& canvas, const std::string& name,
                            const std::string& title, size_t count, int fontSize,
                            std::vector<engine::Ref<engine::Text>>& rows) {
-    engine::Object& panel = uiObject(canvas, name, kPanelAnchor, kPanelPosition, kPanelSize);
-    panel.add<engine::Image>().sprite = GameArt::kImagePanel;
+    engine::Object& panel = addPanel(canvas, name);
     addLabel(panel, "Txt" + title, kTop, {0.0f, -110.0f}, {900.0f, 130.0f}, title, 88);
     const float top = 560.0f;
     for (size_t i = 0; i < count; ++i)
@@ -98,9 +97,10 @@ MenuExtras buildMenuExtras(engine::Object& canvas, engine::Object& settings,
 }
 
 void addDriftingDecoration(engine::Object& canvas) {
-    // Anchored at the canvas's lower left, so that its world x is its place across the menu.
+    // Anchored at the canvas's left edge, so that its x is its place across the menu; between
+    // the title and the Quest button.
     engine::Object& band =
-        uiObject(canvas, "decorationBand", {0.0f, 0.0f}, {540.0f, 1250.0f}, {560.0f, 140.0f});
+        uiObject(canvas, "decorationBand", {0.0f, 0.5f}, {540.0f, 290.0f}, {560.0f, 140.0f});
     for (int i = 0; i < 3; ++i) {
         engine::Image& face =
             addImage(band, "clock" + std::to_string(i + 1), kMiddle, {(i - 1) * 200.0f, 0.0f},

@@ -29,6 +29,14 @@ engine::Object& addCanvas(engine::Scene& scene) {
     return canvas;
 }
 
+engine::Object& addPanel(engine::Object& canvas, const std::string& name) {
+    engine::Object& panel = canvas.scene().create(name, &canvas);
+    panel.add<engine::RectTransform>().set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f},
+                                           {0.0f, -kPanelTopMargin}, {0.5f, 0.0f});
+    panel.add<engine::Image>().sprite = GameArt::kImagePanel;
+    return panel;
+}
+
 engine::Object& uiObject(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                          engine::Vec2 position, engine::Vec2 size) {
     engine::Object& o = parent.scene().create(name, &parent);

@@ -30,14 +30,14 @@ inline constexpr engine::Color kButtonTextColor = engine::Color::hex(0x1B1B1B);
 /// The shoot button, the star and the crown.
 inline constexpr engine::Color kGoldColor = engine::Color::hex(0xFFD23F);
 
-/// The menu's panels (level grid, settings, leaderboard, achievements) cover the menu below
-/// the star counter.
-inline constexpr engine::Vec2 kPanelAnchor{0.5f, 0.0f};
-inline constexpr engine::Vec2 kPanelSize{1080.0f, 1720.0f};
-inline constexpr engine::Vec2 kPanelPosition{0.0f, 860.0f};
+/// Canvas units the menu's panels leave clear at the top, for the star counter.
+inline constexpr float kPanelTopMargin = 200.0f;
 
 /// The scene's canvas: a root object "Canvas" whose rectangle fills the screen.
 engine::Object& addCanvas(engine::Scene& scene);
+/// A menu panel (level grid, settings, leaderboard, achievements) with its backdrop: it covers
+/// the menu below the star counter, over the whole height of a tall screen.
+engine::Object& addPanel(engine::Object& canvas, const std::string& name);
 
 /// A child with a rectangle at `anchor`.
 engine::Object& uiObject(engine::Object& parent, const std::string& name, engine::Vec2 anchor,

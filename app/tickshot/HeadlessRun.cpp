@@ -13,6 +13,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/ClockController.h"
@@ -73,6 +74,9 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     try {
         GameSession session(options);
         engine::Runtime& rt = session.runtime();
+        // Laid out for the picture's (the window's) size from the first frame on.
+        engine::Screen::of(rt).setPixels(
+            {static_cast<float>(options.width), static_cast<float>(options.height)});
         Counters counters;
         rt.telemetry().setSink([&](const engine::Telemetry::Event& event) {
             const std::string& ev = event.type;

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -64,7 +65,13 @@ bool RenderTarget::renderFrame(Runtime& runtime) {
     if (!valid()) return false;
     Scene& scene = runtime.scene();
     ViewMapping map = Renderer::mappingFor(scene, width_, height_);
+    // The canvases are laid out for this picture while it is drawn, then for the run's own
+    // screen again (a picture taken in a window leaves the window's layout alone).
+    Screen& screen = Screen::of(runtime);
+    const Vec2 shown = screen.pixels();
+    screen.setPixels({map.outputWidth, map.outputHeight});
     impl_->renderer->drawFrame(scene, map, runtime.time().realTimeSinceStart());
+    screen.setPixels(shown);
     // Labels in points: a point is a pixel of this target.
     Gui::beginFrame({map.view.w, map.view.h});
     scene.runGui();

@@ -101,7 +101,8 @@ void UiRenderer::draw(Scene& scene, const ViewMapping& map, double realNow) {
         const Vec2 ref = n.canvas->referenceResolution;
         const float scale = map.canvasScale(ref);
         const Rect px = map.canvasRectToPixels(ref, n.rect);
-        Rect want = n.clipped ? map.canvasRectToPixels(ref, n.clip).intersect(map.view) : map.view;
+        Rect want =
+            n.clipped ? map.canvasRectToPixels(ref, n.clip).intersect(map.screen) : map.screen;
         if (want.w <= 0 || want.h <= 0) continue;
         if (!clipping || want.x != clipPx.x || want.y != clipPx.y || want.w != clipPx.w ||
             want.h != clipPx.h) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -22,6 +23,10 @@ ViewMapping ViewMapping::letterbox(float w, float h, float aspect) {
         float vh = std::round(w / aspect);
         m.view = {0, std::floor((h - vh) * 0.5f), w, vh};
     }
+    // The canvas's shape on this output, with the view's width.
+    const Vec2 shape = Screen::canvasSize({aspect, 1.0f}, {w, h});
+    const float sh = std::min(h, std::round(w * shape.y / shape.x));
+    m.screen = sh > m.view.h ? Rect{m.view.x, std::floor((h - sh) * 0.5f), m.view.w, sh} : m.view;
     return m;
 }
 
@@ -34,24 +39,31 @@ Vec2 ViewMapping::worldToPixel(const Camera& camera, Vec3 world) const {
     return {view.x + vp.x * view.w, view.y + (1.0f - vp.y) * view.h};
 }
 
+Vec2 ViewMapping::canvasSize(Vec2 ref) const {
+    return Screen::canvasSize(ref, {outputWidth, outputHeight});
+}
+
 float ViewMapping::canvasScale(Vec2 ref) const {
-    if (ref.x <= 0 || ref.y <= 0) return 0.0f;
-    return std::min(view.w / ref.x, view.h / ref.y);
+    const Vec2 size = canvasSize(ref);
+    if (size.x <= 0 || size.y <= 0) return 0.0f;
+    return std::min(screen.w / size.x, screen.h / size.y);
 }
 
 Vec2 ViewMapping::canvasToPixel(Vec2 ref, Vec2 c) const {
-    float s = canvasScale(ref);
-    float ox = view.x + (view.w - ref.x * s) * 0.5f;
-    float oy = view.y + (view.h - ref.y * s) * 0.5f;
-    return {ox + c.x * s, oy + (ref.y - c.y) * s};
+    const Vec2 size = canvasSize(ref);
+    const float s = canvasScale(ref);
+    const float ox = screen.x + (screen.w - size.x * s) * 0.5f;
+    const float oy = screen.y + (screen.h - size.y * s) * 0.5f;
+    return {ox + c.x * s, oy + (size.y - c.y) * s};
 }
 
 Vec2 ViewMapping::pixelToCanvas(Vec2 ref, Vec2 p) const {
-    float s = canvasScale(ref);
+    const Vec2 size = canvasSize(ref);
+    const float s = canvasScale(ref);
     if (s <= 0) return {};
-    float ox = view.x + (view.w - ref.x * s) * 0.5f;
-    float oy = view.y + (view.h - ref.y * s) * 0.5f;
-    return {(p.x - ox) / s, ref.y - (p.y - oy) / s};
+    const float ox = screen.x + (screen.w - size.x * s) * 0.5f;
+    const float oy = screen.y + (screen.h - size.y * s) * 0.5f;
+    return {(p.x - ox) / s, size.y - (p.y - oy) / s};
 }
 
 Rect ViewMapping::canvasRectToPixels(Vec2 ref, const Rect& r) const {

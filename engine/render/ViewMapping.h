@@ -9,12 +9,15 @@ namespace engine {
 class Camera;
 
 /// The view is the largest rectangle of the game's aspect (portrait 9:16) centred in the output
-/// (letterboxed); an output within 2% of that aspect is filled whole. Pixel coordinates run
-/// from the output's top left, y down; world and canvas coordinates have y up.
+/// (letterboxed); an output within 2% of that aspect is filled whole. The canvases fill the
+/// screen rectangle: the view, or on a taller output the whole width and as much of the height
+/// as a canvas may take (Screen), at the view's scale. Pixel coordinates run from the output's
+/// top left, y down; world and canvas coordinates have y up.
 struct ViewMapping {
     float outputWidth = 0;
     float outputHeight = 0;
-    Rect view;  ///< in output pixels, y down from the top
+    Rect view;    ///< the camera's view, in output pixels, y down from the top
+    Rect screen;  ///< where the canvases are drawn, in output pixels, y down from the top
 
     static ViewMapping letterbox(float outputWidth, float outputHeight,
                                  float aspect = 9.0f / 16.0f);
@@ -23,6 +26,9 @@ struct ViewMapping {
     float pixelsPerUnit(const Camera& camera) const;
     Vec2 worldToPixel(const Camera& camera, Vec3 world) const;
 
+    /// A canvas of this reference resolution laid out on this output, in its units
+    /// (Screen::canvasSize).
+    Vec2 canvasSize(Vec2 reference) const;
     /// Output pixels per canvas unit for a canvas of this reference resolution.
     float canvasScale(Vec2 reference) const;
     Vec2 canvasToPixel(Vec2 reference, Vec2 canvas) const;

@@ -12,6 +12,7 @@
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTree.h"
 
@@ -157,6 +158,7 @@ struct WindowRunner::Impl {
         const int side =
             static_cast<int>(static_cast<float>(options.sidePanelWidth) * pixelRatio().x);
         map = Renderer::mappingFor(runtime.scene(), std::max(ow - side, 1), oh);
+        Screen::of(runtime).setPixels({map.outputWidth, map.outputHeight});
     }
 
     Vec2 toCanvas(Vec2 points) const {

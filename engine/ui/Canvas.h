@@ -3,7 +3,8 @@
 //
 // UI objects live under an object carrying a Canvas. Sizes and positions are in canvas units of
 // the reference resolution (portrait 1080 x 1920, origin at the bottom left, y up), scaled to
-// the window by the drawing backend.
+// the window by the drawing backend. On a taller screen the canvas is as wide and taller
+// (Screen), so the rectangle of its object, and all that is anchored in it, fills the screen.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -15,6 +16,10 @@ class Canvas : public Component {
   public:
     Vec2 referenceResolution{1080, 1920};
     int sortingOrder = 0;
+
+    /// The canvas's extent in its units on the run's screen: the reference resolution, or as
+    /// wide and taller on a tall screen.
+    Vec2 size() const;
 };
 
 }  // namespace engine

@@ -80,7 +80,7 @@ const FocusNavigator::Candidate* FocusNavigator::settle(const std::vector<Candid
     // Nearest to where the focus was; at first, to the middle of the canvas (a screen's main
     // buttons stand there).
     const Canvas* canvas = object().get<Canvas>();
-    const Vec2 middle = canvas ? canvas->referenceResolution * 0.5f : Vec2{540.0f, 960.0f};
+    const Vec2 middle = canvas ? canvas->size() * 0.5f : Vec2{540.0f, 960.0f};
     const Vec2 target = hasCentre_ ? lastCentre_ : middle;
     // A focus scrolled out of its view stays in that view (a page turned in a grid).
     const ScrollRect* view = focused_ ? viewOf(&focused_->object()) : nullptr;

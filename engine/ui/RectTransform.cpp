@@ -7,9 +7,10 @@ namespace engine {
 
 Rect parentRectOf(const Object& object) {
     for (Object* p = object.parent(); p; p = p->parent()) {
-        if (p->get<Canvas>())
-            return {0, 0, p->get<Canvas>()->referenceResolution.x,
-                    p->get<Canvas>()->referenceResolution.y};
+        if (const Canvas* canvas = p->get<Canvas>()) {
+            const Vec2 size = canvas->size();
+            return {0, 0, size.x, size.y};
+        }
         if (auto* rt = p->get<RectTransform>()) return rt->rect();
     }
     return {0, 0, 1080, 1920};
@@ -23,8 +24,10 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
 }
 
 Rect RectTransform::rect() const {
-    if (auto* canvas = object().get<Canvas>())
-        return {0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
+    if (auto* canvas = object().get<Canvas>()) {
+        const Vec2 size = canvas->size();
+        return {0, 0, size.x, size.y};
+    }
     return rectIn(parentRectOf(object()));
 }
 

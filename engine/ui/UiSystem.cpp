@@ -52,8 +52,8 @@ bool UiSystem::centreOf(const Object& object, Vec2& out) {
     auto* rt = object.get<RectTransform>();
     Canvas* canvas = object.getInParent<Canvas>();
     if (!canvas) return false;
-    Rect r =
-        rt ? rt->rect() : Rect{0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
+    const Vec2 size = canvas->size();
+    const Rect r = rt ? rt->rect() : Rect{0, 0, size.x, size.y};
     out = UiTree::fromCanvas(*canvas, r.center());
     return true;
 }
@@ -167,7 +167,7 @@ PressResult UiSystem::press(Scene& scene, Button& button) {
         if (n.object == &button.object()) node = &n;
     if (!node) return result;  // not on an active canvas
     const Vec2 centre = node->rect.center();
-    const Vec2 size = node->canvas->referenceResolution;
+    const Vec2 size = node->canvas->size();
     if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y ||
         (node->clipped && !node->clip.contains(centre))) {
         result.outcome = Outcome::OffScreen;

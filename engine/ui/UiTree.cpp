@@ -40,8 +40,8 @@ UiTree::UiTree(Scene& scene) {
     for (Canvas* c : canvases) {
         if (!c->enabled()) continue;
         // A canvas inside another is drawn with its own sorting order, not again by its parent.
-        Rect full{0, 0, c->referenceResolution.x, c->referenceResolution.y};
-        visit(c->object(), *c, full, 1.0f, false, {}, true);
+        const Vec2 size = c->size();
+        visit(c->object(), *c, {0, 0, size.x, size.y}, 1.0f, false, {}, true);
     }
 }
 
@@ -52,10 +52,8 @@ void UiTree::visit(Object& o, const Canvas& canvas, const Rect& parentRect, floa
         if (auto* nested = o.get<Canvas>())
             if (nested->enabled()) return;
     Rect rect = parentRect;
-    if (&o == &canvas.object())
-        rect = {0, 0, canvas.referenceResolution.x, canvas.referenceResolution.y};
-    else if (auto* rt = o.get<RectTransform>())
-        rect = rt->rectIn(parentRect);
+    if (&o != &canvas.object())
+        if (auto* rt = o.get<RectTransform>()) rect = rt->rectIn(parentRect);
     if (auto* g = o.get<CanvasGroup>()) {
         if (g->enabled()) {
             alpha *= clampf(g->alpha, 0.0f, 1.0f);

@@ -14,6 +14,7 @@
 #include "engine/render/ViewMapping.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 #include "tests/testkit/GameRun.h"
@@ -25,9 +26,9 @@ struct WindowSize {
     int w, h;
 };
 
-// Desktop windows, the default portrait window, a tall phone (9:19.5) and a small phone.
+// Desktop windows, the default portrait window, tall phones (9:19.5) and a small phone.
 const WindowSize kSizes[] = {{540, 960}, {1280, 720},  {405, 720}, {1920, 1080},
-                             {600, 800}, {1080, 2340}, {360, 640}};
+                             {600, 800}, {1080, 2340}, {360, 780}, {360, 640}};
 
 std::vector<std::string> wordsOf(const std::string& text) {
     std::vector<std::string> out;
@@ -53,6 +54,7 @@ Checked checkLabels(engine::Scene& scene, engine::TextCache& texts, WindowSize s
     Checked checked;
     const engine::ViewMapping map = engine::ViewMapping::letterbox(
         static_cast<float>(size.w), static_cast<float>(size.h), 9.0f / 16.0f);
+    engine::Screen::of(scene.runtime()).setPixels({map.outputWidth, map.outputHeight});
     engine::UiTree tree(scene);
     for (const engine::UiTree::Node& n : tree.nodes()) {
         const engine::Text* text = n.object->get<engine::Text>();

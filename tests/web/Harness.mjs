@@ -161,14 +161,22 @@ export class GamePage {
     return { x: (width - w) / 2, y: (height - h) / 2, w, h };
   }
 
-  point(fx, fy) {
+  /// The view moved down to the bottom of the interface: where what the interface anchors to
+  /// its bottom edge (the Shoot button) is drawn. On a page taller than 9:16 the interface takes
+  /// the whole width and as much of the height as a canvas may (22:9), centred.
+  bottomView() {
     const v = this.view();
-    return [v.x + fx * v.w, v.y + fy * v.h];
+    const h = Math.min(this.viewport.height, (v.w * 22) / 9);
+    return { ...v, y: (this.viewport.height - h) / 2 + h - v.h };
   }
 
-  /// A tap (touch) or click (mouse) at a point given as fractions of the view.
-  async tap(fx, fy) {
-    const [x, y] = this.point(fx, fy);
+  point(fx, fy, frame = this.view()) {
+    return [frame.x + fx * frame.w, frame.y + fy * frame.h];
+  }
+
+  /// A tap (touch) or click (mouse) at a point given as fractions of the view (or of `frame`).
+  async tap(fx, fy, frame = this.view()) {
+    const [x, y] = this.point(fx, fy, frame);
     if (this.touch) await this.page.touchscreen.tap(x, y);
     else await this.page.mouse.click(x, y);
   }

@@ -76,7 +76,7 @@ async function solveLevelOne(game) {
     await new Promise((r) => setTimeout(r, Math.max(0, (at - late) * 1000 + lag - performance.now())));
     const shot = game.next((e) => e.ev === 'shot');
     const end = game.next((e) => e.ev === 'state' && (e.to === 'LevelCompleted' || e.to === 'GameOver'));
-    await game.tap(...kShoot);
+    await game.tap(...kShoot, game.bottomView());
     const fired = await game.within(shot, 5000, 'shot after a tap on Shoot');
     const result = await game.within(end, 8000, 'end of the shot');
     if (result.to === 'LevelCompleted') return attempt;
@@ -129,8 +129,10 @@ for (const [name, options] of [['mouse on a desktop-sized page', kDesktop],
       assert.ok(share(menu, view, [0, 0.3, 1, 0.4], near(bg)) > 0.8, 'the menu is mostly background');
       assert.ok(share(menu, view, [0.25, 0.42, 0.75, 0.48], isWhite) > 0.3, 'the Quest button is drawn');
       if (view.y > 2) {
-        const bars = share(menu, { x: 0, y: 0, w: options.viewport.width, h: view.y }, [0, 0, 1, 1], near(bg));
-        assert.ok(bars > 0.95, 'the letterbox bars take the background colour');
+        // A tall page: the star counter moves up into the band above the field; the rest of it
+        // is background.
+        const above = share(menu, { x: 0, y: 0, w: options.viewport.width, h: view.y }, [0, 0, 1, 1], near(bg));
+        assert.ok(above > 0.85, `above the field the page takes the background colour: ${above}`);
       }
 
       const clips = await game.page.evaluate(() => Module.tickshotClips);
@@ -149,7 +151,7 @@ for (const [name, options] of [['mouse on a desktop-sized page', kDesktop],
       assert.ok(share(field, view, kField, near(fieldBg)) > 0.7, 'the field is mostly background');
       assert.ok(share(field, view, kField, isWhite) > 0.002, 'the target clock (white) is drawn');
       assert.ok(share(field, view, kField, isBlack) > 0.002, 'the shooting clock (black) is drawn');
-      assert.ok(share(field, view, [0.1, 0.88, 0.9, 0.95], (r, g, b) => r > 200 && g > 150 && b < 120) > 0.5,
+      assert.ok(share(field, game.bottomView(), [0.1, 0.88, 0.9, 0.95], (r, g, b) => r > 200 && g > 150 && b < 120) > 0.5,
                 'the Shoot button is drawn');
 
       const shots = await solveLevelOne(game);

@@ -1,0 +1,9 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+Vec2 Canvas::size() const { return Screen::of(runtime()).canvasSize(referenceResolution); }
+
+}  // namespace engine
