@@ -27,6 +27,7 @@
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
 #include "screens/PageIndicator.h"
+#include "screens/RefusalShake.h"
 #include "screens/ScrollviewSnap.h"
 
 namespace {
@@ -80,6 +81,11 @@ engine::TemplatePtr levelButtonTemplate() {
         engine::Ref<LevelButtonController> press(&controller);
         button.addListener([press] {
             if (press) press->HandleOnClick();
+        });
+        // A locked level says no: it shakes, and starts nothing.
+        engine::Ref<RefusalShake> refused(&root.add<RefusalShake>());
+        button.addRefusalListener([refused] {
+            if (refused) refused->refuse();
         });
 
         engine::Object& labelObject = stretched(root, "Text", kMiddle);

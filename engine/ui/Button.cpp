@@ -15,7 +15,13 @@ bool Button::pressable() const {
 }
 
 bool Button::click() {
-    if (!pressable()) return false;
+    if (!pressable()) {
+        if (isActiveAndEnabled()) {
+            auto refusals = refusalListeners_;
+            for (auto& l : refusals) l();
+        }
+        return false;
+    }
     lastPress_ = runtime().time().realTimeSinceStart();
     auto listeners = listeners_;  // a listener may load a scene or add listeners
     for (auto& l : listeners) l();

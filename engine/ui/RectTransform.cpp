@@ -36,7 +36,7 @@ Rect RectTransform::rectIn(const Rect& parentRect) const {
     Vec2 amax{parentRect.x + anchorMax.x * parentRect.w, parentRect.y + anchorMax.y * parentRect.h};
     Vec2 size = (amax - amin) + sizeDelta;
     Vec2 pivotPos{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
-    pivotPos += anchoredPosition();
+    pivotPos += anchoredPosition() + offset;
     return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
 }
 

@@ -2,7 +2,7 @@
 // The placement of a user-interface object.
 //
 // A RectTransform's anchored position is its object's local position (x, y); its rectangle
-// follows from the parent's rectangle, its anchors, pivot and size delta.
+// follows from the parent's rectangle, its anchors, pivot and size delta, moved by its offset.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -18,6 +18,9 @@ class RectTransform : public Component {
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};
+    /// Canvas units the rectangle (and its children with it) is moved by after its placement:
+    /// an animation (a shake) moves an object here without fighting the layout that places it.
+    Vec2 offset{0, 0};
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);

@@ -152,7 +152,7 @@ PressResult UiSystem::pressByKey(Button& button) {
         result.outcome = PressResult::Outcome::NotInteractable;
     else
         result.outcome = PressResult::Outcome::Pressed;
-    if (result.pressed()) button.click();
+    if (result.outcome != PressResult::Outcome::Hidden) button.click();  // or its refusal
     return result;
 }
 
@@ -181,6 +181,7 @@ PressResult UiSystem::press(Scene& scene, Button& button) {
     }
     if (!button.pressable()) {
         result.outcome = Outcome::NotInteractable;
+        button.click();  // refused: the button may say no
         return result;
     }
     result.outcome = Outcome::Pressed;

@@ -18,7 +18,8 @@ class ScrollRect;
 /// Mouse, touch and scripted gestures all come here, in canvas units of the 1080 x 1920
 /// reference (origin bottom left, y up), during the frame's input step. A press on the topmost
 /// element that catches the pointer arms the button it belongs to (itself or an ancestor); the
-/// button is clicked when the pointer is released over it again, if it is still pressable.
+/// button is clicked when the pointer is released over it again, if it is still pressable (else
+/// its refusal listeners hear of it).
 /// Moving more than `kDragThreshold` from the press inside a scroll view turns the press into
 /// a drag of that view instead: its content follows the pointer and every component on the
 /// view's object gets onBeginDrag, then onEndDrag at the release.
@@ -40,7 +41,8 @@ class UiSystem {
     /// Presses a button as a finger would: a tap at the centre of its rectangle, through the
     /// pointer's hit test, so a hidden, covered, off-screen or non-interactable button is not
     /// pressed and the result says why. The one way scripts, bots and tests press; it leaves a
-    /// pointer held meanwhile alone. Runs the listeners at once when pressed.
+    /// pointer held meanwhile alone. Runs the listeners at once when pressed, the refusal
+    /// listeners when the press reached a button that is not interactable.
     static PressResult press(Scene& scene, Button& button);
     /// Presses a button bound to a key (space for shoot, Escape for back). A key is not a
     /// finger: what lies over the button does not stop it, but a hidden or non-interactable

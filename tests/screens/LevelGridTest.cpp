@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
 #include "screens/PageIndicator.h"
@@ -154,3 +156,41 @@ TEST(LevelGrid, OpensAtTheRememberedPosition) {
 }
 
 }  // namespace
+
+TEST(LevelGrid, APressOnALockedLevelShakesItAndStartsNothing) {
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger's tap" : "a scripted press");
+        MenuRun run(12);
+        run.start();
+        ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+        run.step(60);
+        engine::Object& locked = run.levelButton(3);
+        ASSERT_FALSE(locked.get<engine::Button>()->interactable);
+        const engine::RectTransform& rect = *locked.get<engine::RectTransform>();
+        const engine::Rect home = rect.rect();
+        run.log.clear();
+        if (finger) {
+            engine::Vec2 centre;
+            ASSERT_TRUE(engine::UiSystem::centreOf(locked, centre));
+            run.ui.queueClick(centre);
+            run.step(2);
+        } else {
+            EXPECT_EQ(run.press(*locked.get<engine::Button>()).outcome,
+                      engine::PressResult::Outcome::NotInteractable);
+        }
+        // It swings to both sides of its place while the grid keeps laying it out.
+        float left = 0.0f, right = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            run.step();
+            left = std::min(left, rect.rect().x - home.x);
+            right = std::max(right, rect.rect().x - home.x);
+            EXPECT_EQ(rect.rect().y, home.y);
+        }
+        EXPECT_LT(left, -8.0f);
+        EXPECT_GT(right, 8.0f);
+        run.step(30);
+        EXPECT_EQ(rect.rect().x, home.x) << "back in its place";
+        EXPECT_EQ(run.log, std::vector<std::string>{"sound:button"}) << "no level starts";
+        EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
+    }
+}

@@ -83,18 +83,20 @@ TEST(UiPointer, APressWhileOneIsHeldClicksNothing) {
 TEST(UiPointer, WhatKeepsAButtonFromBeingPressed) {
     // A tap of the pointer, a scripted press at the button's centre and a key bound to the
     // button; the first two must agree, and the scripted one says why it was refused. A key
-    // is not a finger: only the button's own state stops it.
+    // is not a finger: only the button's own state stops it. A press that reaches a button
+    // that is shown but not pressable goes to its refusal listeners, by every way alike.
     struct Case {
         const char* what;
         void (*arrange)(Ui& w, Button& b);
         int clicks;
         const char* reason;
         int keyClicks;
+        int refusals = 0;
     };
     const Case cases[] = {
         {"nothing", [](Ui&, Button&) {}, 1, "", 1},
         {"not interactable", [](Ui&, Button& b) { b.interactable = false; }, 0, "not interactable",
-         0},
+         0, 1},
         {"hidden", [](Ui&, Button& b) { b.object().setActive(false); }, 0, "hidden", 0},
         {"disabled", [](Ui&, Button& b) { b.setEnabled(false); }, 0, "hidden", 0},
         {"parent group not interactable",
@@ -103,7 +105,7 @@ TEST(UiPointer, WhatKeepsAButtonFromBeingPressed) {
              g.add<CanvasGroup>().interactable = false;
              b.object().setParent(&g);
          },
-         0, "not interactable", 0},
+         0, "not interactable", 0, 1},
         {"covered by a panel",
          [](Ui& w, Button&) {
              w.ui_("panel", {0, 0, 1080, 1920}, nullptr).add<Image>();
@@ -141,6 +143,10 @@ TEST(UiPointer, WhatKeepsAButtonFromBeingPressed) {
         Button& t = tapped.button("b", {300, 300, 400, 400}, tapClicks);
         Button& s = scripted.button("b", {300, 300, 400, 400}, scriptClicks);
         Button& k = keyed.button("b", {300, 300, 400, 400}, keyClicks);
+        int tapRefusals = 0, scriptRefusals = 0, keyRefusals = 0;
+        t.addRefusalListener([&tapRefusals] { ++tapRefusals; });
+        s.addRefusalListener([&scriptRefusals] { ++scriptRefusals; });
+        k.addRefusalListener([&keyRefusals] { ++keyRefusals; });
         c.arrange(tapped, t);
         c.arrange(scripted, s);
         c.arrange(keyed, k);
@@ -156,6 +162,9 @@ TEST(UiPointer, WhatKeepsAButtonFromBeingPressed) {
         EXPECT_EQ(press.reason(), c.reason);
         EXPECT_EQ(keyClicks, c.keyClicks);
         EXPECT_EQ(key.pressed(), c.keyClicks == 1);
+        EXPECT_EQ(tapRefusals, c.refusals);
+        EXPECT_EQ(scriptRefusals, c.refusals);
+        EXPECT_EQ(keyRefusals, c.refusals);
     }
 }
 
