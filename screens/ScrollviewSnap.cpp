@@ -46,6 +46,28 @@ void ScrollviewSnap::onCreate() {
     // The snap alone decides where the content rests.
     scrollRect->movementType = engine::ScrollRect::MovementType::Unrestricted;
     scrollRect->inertia = false;
+    // The keyboard's focus past the grid's edge: the page that holds the button it goes to.
+    engine::Ref<ScrollviewSnap> self(this);
+    scrollRect->reveal = [self](engine::Object& descendant) {
+        ScrollviewSnap* snap = self.get();
+        if (!snap || !snap->content) return;
+        const engine::Object* contentObject = &snap->content->object();
+        const engine::Object* page = &descendant;
+        while (page && page->parent() != contentObject) page = page->parent();
+        if (!page) return;
+        const auto& pages = contentObject->children();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i] == page) snap->turnTo(static_cast<int>(i));
+    };
+}
+
+void ScrollviewSnap::turnTo(int page) {
+    if (!content || !contentGridLayoutGroup || (scrollRect && scrollRect->dragging())) return;
+    const float step = contentGridLayoutGroup->cellSize.x + contentGridLayoutGroup->spacing.x;
+    const int pageCount = static_cast<int>(content->object().childCount());
+    page = std::clamp(page, 0, std::max(pageCount - 1, 0));
+    if (snapRoutine) stopRoutine(snapRoutine);
+    snapRoutine = startRoutine(CRSnap({-static_cast<float>(page) * step, 0.0f, 0.0f}, snapTime));
 }
 
 void ScrollviewSnap::onBeginDrag(const engine::PointerEvent&) { OnBeginDrag(); }
@@ -57,15 +79,10 @@ void ScrollviewSnap::onUpdate() {
     const engine::Input& keys = runtime().input();
     const int turn =
         keys.pressed(engine::Key::PageDown) ? 1 : (keys.pressed(engine::Key::PageUp) ? -1 : 0);
-    if (turn != 0 && content && contentGridLayoutGroup && !(scrollRect && scrollRect->dragging())) {
+    if (turn != 0 && content && contentGridLayoutGroup) {
         const float step = contentGridLayoutGroup->cellSize.x + contentGridLayoutGroup->spacing.x;
         const int pageCount = static_cast<int>(content->object().childCount());
-        const int page =
-            std::clamp(nearestPage(content->object().localPosition().x, step, pageCount) + turn, 0,
-                       std::max(pageCount - 1, 0));
-        if (snapRoutine) stopRoutine(snapRoutine);
-        snapRoutine =
-            startRoutine(CRSnap({-static_cast<float>(page) * step, 0.0f, 0.0f}, snapTime));
+        turnTo(nearestPage(content->object().localPosition().x, step, pageCount) + turn);
     }
     if (!scrollRect || !scrollRect->dragging() || !content) {
         samples_.clear();

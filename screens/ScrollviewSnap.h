@@ -19,7 +19,8 @@ class ScrollRect;
 /// that position in LevelScroller::anchoredPositionX; a new drag stops a running snap. A fast
 /// swipe carries on: the page is the one nearest to where the content would be `flingSeconds`
 /// later at the speed of the drag's last tenth of a second, so a flick may turn several pages.
-/// Page Down and Page Up turn one page while the grid is shown.
+/// Page Down and Page Up turn one page while the grid is shown; the keyboard's focus moving past
+/// the grid's edge turns to the page of the button it goes to (ScrollRect::reveal).
 class ScrollviewSnap : public engine::Component {
   public:
     /// Seconds of game time the snap takes (0 or less: it jumps).
@@ -31,6 +32,8 @@ class ScrollviewSnap : public engine::Component {
     /// rounded half to even, limited to 0 .. pageCount - 1 (0 without pages or step).
     static int nearestPage(float x, float step, int pageCount);
 
+    /// Glides to a page (from 0, limited to the pages there are), unless a drag holds the grid.
+    void turnTo(int page);
     /// Stops a running snap.
     void OnBeginDrag();
     /// Starts a snap to the page nearest to the content's position.

@@ -100,18 +100,13 @@ const FocusNavigator::Candidate* FocusNavigator::settle(const std::vector<Candid
     return nearest;
 }
 
-void FocusNavigator::move(const std::vector<Candidate>& all, Vec2 direction) {
-    const Candidate* from = settle(all);
-    if (!from) return;
-    if (!shown_) {  // the first key shows where the focus is
-        focused_ = from->button;
-        return;
-    }
-    const Vec2 start = from->rect.center();
+const FocusNavigator::Candidate* FocusNavigator::ahead(const std::vector<Candidate>& among,
+                                                       const Candidate& from, Vec2 direction) {
+    const Vec2 start = from.rect.center();
     const Candidate* best = nullptr;
     float bestScore = 0.0f;
-    for (const Candidate& c : all) {
-        if (c.button == from->button) continue;
+    for (const Candidate& c : among) {
+        if (c.button == from.button) continue;
         const Vec2 d = c.rect.center() - start;
         const float along = d.x * direction.x + d.y * direction.y;
         if (along <= 1.0f) continue;
@@ -124,7 +119,59 @@ void FocusNavigator::move(const std::vector<Candidate>& all, Vec2 direction) {
             bestScore = score;
         }
     }
-    focused_ = (best ? best : from)->button;
+    return best;
+}
+
+void FocusNavigator::move(const std::vector<Candidate>& all, Vec2 direction) {
+    const Candidate* from = settle(all);
+    if (!from) return;
+    if (!shown_) {  // the first key shows where the focus is
+        focused_ = from->button;
+        return;
+    }
+    // Within the view that holds the focus first: its edge is where it may turn.
+    const ScrollRect* view = viewOf(&from->button->object());
+    std::vector<Candidate> inView;
+    for (const Candidate& c : all)
+        if (viewOf(&c.button->object()) == view) inView.push_back(c);
+    if (const Candidate* next = ahead(view ? inView : all, *from, direction)) {
+        focused_ = next->button;
+        return;
+    }
+    if (view && moveBeyond(*from, direction)) return;
+    const Candidate* next = ahead(all, *from, direction);
+    focused_ = (next ? next : from)->button;
+}
+
+bool FocusNavigator::moveBeyond(const Candidate& from, Vec2 direction) {
+    const ScrollRect* view = viewOf(&from.button->object());
+    if (!view || !view->reveal) return false;
+    // The view's buttons out of sight, where they would be if the view showed them.
+    std::vector<Candidate> hidden;
+    UiTree tree(scene());
+    for (const UiTree::Node& n : tree.nodes()) {
+        auto* b = n.object->get<Button>();
+        if (!b || !b->pressable() || n.rect.w <= 0 || n.rect.h <= 0) continue;
+        if (viewOf(n.object) != view || (n.clipped && n.clip.contains(n.rect.center()))) continue;
+        hidden.push_back({b, n.rect});
+    }
+    const Candidate* next = ahead(hidden, from, direction);
+    if (!next) return false;
+    arriving_ = next->button;
+    arrivingUntil_ = runtime().time().realTimeSinceStart() + kArrivalSeconds;
+    view->reveal(next->button->object());
+    return true;
+}
+
+void FocusNavigator::hideFocus() {
+    shown_ = false;
+    arriving_.reset();
+    if (Image* ring = ring_.get())
+        if (ring->object().activeSelf()) ring->object().setActive(false);
+}
+
+void FocusNavigator::pointerUsed(Scene& scene) {
+    for (FocusNavigator* f : scene.findAll<FocusNavigator>()) f->hideFocus();
 }
 
 void FocusNavigator::placeRing(const Candidate* at) {
@@ -159,6 +206,16 @@ void FocusNavigator::onUpdate() {
     if (!navigate && !press && !shown_) return;  // nothing to show or do: no tree walk
 
     const std::vector<Candidate> all = candidates();
+    if (arriving_) {
+        if (navigate || !arriving_->pressable() ||
+            runtime().time().realTimeSinceStart() > arrivingUntil_) {
+            arriving_.reset();
+        } else {
+            for (const Candidate& c : all)
+                if (c.button == arriving_.get()) focused_ = c.button;
+            if (focused_.get() == arriving_.get()) arriving_.reset();
+        }
+    }
     if (navigate) {
         if (tab) {
             const Candidate* from = settle(all);
@@ -180,8 +237,9 @@ void FocusNavigator::onUpdate() {
         lastCentre_ = at->rect.center();
         hasCentre_ = true;
     }
-    placeRing(at);
-    if (press && at) UiSystem::pressByKey(*at->button);
+    // While the focus travels to a button coming into sight, no ring and no press.
+    placeRing(arriving_ ? nullptr : at);
+    if (press && at && !arriving_) UiSystem::pressByKey(*at->button);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 class Button;
 class Image;
 class Object;
+class Scene;
 
 /// On a canvas. A button can take the focus while a press at its centre would reach it: shown,
 /// pressable, not covered, not scrolled out of its view. The arrow keys move the focus to the
@@ -26,9 +27,15 @@ class Object;
 /// A focus that can no longer be taken (its panel closed, its page turned) passes to the first
 /// of `defaults` that can take it, else to the button nearest to where it was; so an end panel's
 /// main action, listed first, is what Enter presses when the panel appears; a focus scrolled
-/// out of its view passes to a button of the same view. The focus shows
-/// (a frame of `ringSprite` around the button, drawn above the canvas) from the first
-/// navigation key on; Enter presses the focused or default button whether it shows or not.
+/// out of its view passes to a button of the same view. An arrow with no button ahead in the
+/// view that holds the focus moves on to the nearest button beyond the view's edge, when the
+/// view can bring it into sight (ScrollRect::reveal: a paged grid turns its page), and the focus
+/// lands there once it is in sight.
+///
+/// The focus shows (a frame of `ringSprite` around the button, drawn above the canvas) from the
+/// first navigation key on, until the pointer is used (a tap or a click hides it; the next
+/// navigation key shows it again where it was); Enter presses the focused or default button
+/// whether it shows or not.
 class FocusNavigator : public Component {
   public:
     std::vector<Ref<Button>> defaults;
@@ -37,11 +44,17 @@ class FocusNavigator : public Component {
     Color ringColor = Color::hex(0xFFD23F);
     /// Canvas units between a button's edge and the ring.
     float ringMargin = 14.0f;
+    /// Real seconds a button coming into sight has to arrive before the focus gives up on it.
+    static constexpr double kArrivalSeconds = 1.0;
 
     /// The button with the focus, or nullptr.
     Button* focused() const { return focused_.get(); }
-    /// True once a navigation key has shown the focus.
+    /// True from a navigation key until the pointer is used.
     bool focusShown() const { return shown_; }
+    /// The pointer was used: the ring goes until the next navigation key. The focus stays.
+    void hideFocus();
+    /// Hides the focus of every navigator of the scene (UiSystem, at each use of the pointer).
+    static void pointerUsed(Scene& scene);
     /// The buttons that can take the focus now, in reading order (top to bottom, then left to
     /// right), with their rectangles in canvas units.
     struct Candidate {
@@ -58,9 +71,18 @@ class FocusNavigator : public Component {
     /// The focus if it can still be taken, else the fallback; nullptr when nothing can.
     const Candidate* settle(const std::vector<Candidate>& all);
     void move(const std::vector<Candidate>& all, Vec2 direction);
+    /// Past the edge of the scroll view that holds `from`: the nearest pressable button of that
+    /// view out of sight in `direction`, brought into sight by the view. False when there is none.
+    bool moveBeyond(const Candidate& from, Vec2 direction);
+    /// The button of `among` nearest ahead of `from` in `direction` (within 45 degrees of it).
+    static const Candidate* ahead(const std::vector<Candidate>& among, const Candidate& from,
+                                  Vec2 direction);
     void placeRing(const Candidate* at);
 
     Ref<Button> focused_;
+    /// The button the focus goes to once it is in sight (a page turning in), until this real time.
+    Ref<Button> arriving_;
+    double arrivingUntil_ = 0.0;
     Vec2 lastCentre_;
     bool hasCentre_ = false;
     bool shown_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 // A drag-scrolled view of the user interface.
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -30,6 +32,10 @@ class ScrollRect : public Component {
     bool inertia = true;
     float elasticity = 0.1f;
     float decelerationRate = 0.135f;
+    /// Brings a descendant of the content into view (a paged grid turns to its page), for the
+    /// keyboard's focus moving past the view's edge (FocusNavigator); without it the focus
+    /// stops at the edge.
+    std::function<void(Object& descendant)> reveal;
 
     /// Canvas units per second of the content's glide.
     Vec2 velocity() const { return velocity_; }

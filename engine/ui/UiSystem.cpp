@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -70,6 +71,7 @@ void UiSystem::pointerDown(Scene& scene, Vec2 pos) {
     }
     down_ = true;
     pressPos_ = lastPos_ = pos;
+    FocusNavigator::pointerUsed(scene);
     Object* hit = hitTest(scene, pos);
     Button* b = inAncestors<Button>(hit);
     pressed_ = b;
@@ -160,6 +162,7 @@ PressResult UiSystem::press(Scene& scene, Button& button) {
     using Outcome = PressResult::Outcome;
     PressResult result;
     result.outcome = Outcome::Hidden;
+    FocusNavigator::pointerUsed(scene);  // a finger's tap
     if (!button.isActiveAndEnabled()) return result;
     UiTree tree(scene);
     const UiTree::Node* node = nullptr;

@@ -95,7 +95,93 @@ TEST(KeyboardPlay, TheGridMovesByArrowsAndTurnsByPageKeys) {
     EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -2 * run.pageStep());
 
     // The focus is on a level of the page in view: Enter plays it.
-    run.pressKey(engine::Key::Left);
+    run.pressKey(engine::Key::Return);
+    EXPECT_EQ(run.rt.activeSceneName(), "GameScene");
+    EXPECT_GE(GameManager::levelLoaded, 25);
+}
+
+TEST(KeyboardPlay, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
+    MenuRun run(30);
+    run.start();
+    engine::FocusNavigator& focus = focusOf(run.rt);
+    auto ringShown = [&run] {
+        engine::Object* ring = run.rt.scene().findObject("FocusRing", true);
+        return ring && ring->activeSelf();
+    };
+    run.pressKey(engine::Key::Down);
+    run.pressKey(engine::Key::Down);
+    ASSERT_EQ(focusedName(run.rt), "btnSurvivalMode");
+    ASSERT_TRUE(ringShown());
+
+    // A tap on the background, then a click that opens and one that closes the settings.
+    run.ui.queueClick({540.0f, 1500.0f});
+    run.step(2);
+    EXPECT_FALSE(focus.focusShown());
+    EXPECT_FALSE(ringShown()) << "a tap hides the ring";
+    run.pressKey(engine::Key::Down);
+    EXPECT_TRUE(ringShown());
+    EXPECT_EQ(focusedName(run.rt), "btnSurvivalMode") << "shown where it was, not moved";
+
+    ASSERT_TRUE(run.press(run.button("btnSetting")));
+    run.step();
+    EXPECT_FALSE(ringShown()) << "a pressed button hides it too";
+    ASSERT_TRUE(run.press(run.button("btnExitSettings")));
+    run.step(3);
+    EXPECT_FALSE(ringShown()) << "it stays hidden while the pointer is in use";
+    run.pressKey(engine::Key::Tab);
+    EXPECT_TRUE(ringShown());
+}
+
+TEST(KeyboardPlay, AnArrowAtTheGridsEdgeTurnsThePage) {
+    MenuRun run(30);
+    std::string solved;
+    for (int n = 1; n <= 27; ++n) solved += std::to_string(n) + ";";
+    run.rt.prefs().setString("LevelSolved", solved);
+    run.rt.prefs().setInt("MaxLevelSolved", 27);
+    run.start();
+    run.pressKey(engine::Key::Down);  // Quest
+    run.pressKey(engine::Key::Return);
+    run.step();
+    auto focusedLevel = [&run]() -> engine::Object* {
+        engine::Button* b = focusOf(run.rt).focused();
+        return b ? &b->object() : nullptr;
+    };
+    // To level 1: left along the row, then up the column.
+    for (int i = 0; i < 3; ++i) run.pressKey(engine::Key::Left);
+    for (int i = 0; i < 4 && focusedLevel() != &run.levelButton(1); ++i)
+        run.pressKey(engine::Key::Up);
+    ASSERT_EQ(focusedLevel(), &run.levelButton(1));
+    const float step = run.pageStep();
+
+    struct Move {
+        engine::Key key;
+        int level;   ///< focused afterwards
+        float page;  ///< in view afterwards
+    };
+    const Move moves[] = {
+        {engine::Key::Right, 2, 0},  {engine::Key::Right, 3, 0},
+        {engine::Key::Right, 13, 1},  // past the edge: the next page, the same row
+        {engine::Key::Down, 16, 1},  {engine::Key::Left, 6, 0},  // back, the same row
+        {engine::Key::Left, 5, 0},   {engine::Key::Left, 4, 0},
+        {engine::Key::Left, 4, 0},  // no page before the first
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE("to level " + std::to_string(m.level));
+        run.pressKey(m.key);
+        run.step(30);
+        EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -m.page * step);
+        EXPECT_EQ(focusedLevel(), &run.levelButton(m.level));
+        EXPECT_TRUE(focusOf(run.rt).focusShown());
+        EXPECT_TRUE(run.rt.scene().findObject("FocusRing", true)->activeSelf());
+    }
+    // The last page: 28 is open, 29 and 30 locked; nothing past its edge.
+    for (int i = 0; i < 2; ++i) {
+        run.pressKey(engine::Key::PageDown);
+        run.step(30);
+    }
+    run.pressKey(engine::Key::Right);
+    run.step(30);
+    EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -2 * step);
     run.pressKey(engine::Key::Return);
     EXPECT_EQ(run.rt.activeSceneName(), "GameScene");
     EXPECT_GE(GameManager::levelLoaded, 25);
