@@ -171,7 +171,7 @@ void FocusNavigator::hideFocus() {
 }
 
 void FocusNavigator::pointerUsed(Scene& scene) {
-    for (FocusNavigator* f : scene.findAll<FocusNavigator>()) f->hideFocus();
+    scene.forEach<FocusNavigator>([](FocusNavigator* f) { f->hideFocus(); });
 }
 
 void FocusNavigator::placeRing(const Candidate* at) {
