@@ -43,8 +43,8 @@ void AuthoringPanel::onStart() {
 
 void AuthoringPanel::onUpdate() {
     if (!session) return;
-    // A text field has the keyboard: the arrow keys are its own, not the camera's.
-    if (textHasKeyboard_) {
+    // A text field or the panel has the keyboard: the arrow keys are theirs, not the camera's.
+    if (textHasKeyboard_ || panelHasKeyboard_) {
         runtime().input().setKey(engine::Key::Left, false);
         runtime().input().setKey(engine::Key::Right, false);
     }
@@ -92,12 +92,38 @@ void AuthoringPanel::onGui() {
         fieldMouse(tool);
         drawField();
     }
+    keyboardOwner();
     ImGuiIO& io = ImGui::GetIO();
     textHasKeyboard_ = io.WantTextInput;
-    if (textHasKeyboard_) {
+    if (textHasKeyboard_ || panelHasKeyboard_) {
         runtime().input().setKey(engine::Key::Left, false);
         runtime().input().setKey(engine::Key::Right, false);
     }
+}
+
+void AuthoringPanel::keyboardOwner() {
+    const engine::Input& input = runtime().input();
+    if (!panelHasKeyboard_ && input.pressed(engine::Key::Tab)) {
+        ImGui::SetWindowFocus(kWindowName);
+        panelHasKeyboard_ = true;
+    } else if (panelHasKeyboard_ && !textHasKeyboard_ && input.pressed(engine::Key::Escape)) {
+        ImGui::SetWindowFocus(nullptr);
+        panelHasKeyboard_ = false;
+    }
+}
+
+void AuthoringPanel::placeClock(AuthoringTool& tool, engine::Vec2 world) {
+    ClockData c;
+    c.clockType = session->placeKind;
+    c.position = tool.snapped(world);
+    c.scale = {kNewScale, kNewScale};
+    c.arrowRotatingSpeed = kNewSpeed;
+    bool anyShooter = false;
+    for (const ClockData& o : session->draft.listClockData)
+        anyShooter = anyShooter || o.isShootingClock;
+    c.isShootingClock = !anyShooter;  // the first clock shoots
+    const AuthoringTool::Result placed = tool.place(c);
+    if (placed.ok) session->selected = placed.number;
 }
 
 void AuthoringPanel::shortcuts(AuthoringTool& tool) {
@@ -128,9 +154,11 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
     const float width = std::max(220.0f, io.DisplaySize.x - left);
     ImGui::SetNextWindowPos({std::min(left, io.DisplaySize.x - width), 0.0f});
     ImGui::SetNextWindowSize({width, io.DisplaySize.y});
-    ImGui::Begin("Level editor", nullptr,
+    // The field keeps the keyboard until the author turns to the panel.
+    ImGui::Begin(kWindowName, nullptr,
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoSavedSettings);
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
+    panelHasKeyboard_ = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
     ImGui::SetWindowFontScale(0.5f);  // the atlas is made at 32 px for the game's labels
 
     const bool editing = session->mode == EditorSession::Mode::Edit;
@@ -171,6 +199,10 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
         int kind = static_cast<int>(session->placeKind);
         if (ImGui::Combo("kind", &kind, kKinds, IM_ARRAYSIZE(kKinds)))
             session->placeKind = static_cast<ClockType>(kind);
+        if (ImGui::Button("Add clock")) {
+            const engine::Camera* camera = engine::Camera::main(scene());
+            placeClock(tool, camera ? camera->object().position().xy() : engine::Vec2{});
+        }
         ImGui::Checkbox("snap to 0.05", &session->snapToGrid);
         ImGui::SameLine();
         ImGui::Checkbox("bullet reach", &session->showReach);
@@ -201,8 +233,13 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
 }
 
 void AuthoringPanel::drawSelected(AuthoringTool& tool) {
+    const int count = static_cast<int>(session->draft.listClockData.size());
+    ImGui::Text("Clocks: %d", count);
+    if (count > 0) {
+        int pick = tool.validClock(session->selected) ? session->selected : -1;
+        if (ImGui::InputInt("clock", &pick)) session->selected = std::clamp(pick, 0, count - 1);
+    }
     const int i = session->selected;
-    ImGui::Text("Clocks: %zu", session->draft.listClockData.size());
     if (!tool.validClock(i)) {
         ImGui::TextUnformatted("Select a clock to change it");
         return;
@@ -306,16 +343,7 @@ void AuthoringPanel::fieldMouse(AuthoringTool& tool) {
             dragOffset_ = *world - session->draft.listClockData[static_cast<size_t>(hit)].position;
             tool.beginGesture();
         } else {
-            ClockData c;
-            c.clockType = session->placeKind;
-            c.position = tool.snapped(*world);
-            c.scale = {kNewScale, kNewScale};
-            c.arrowRotatingSpeed = kNewSpeed;
-            bool anyShooter = false;
-            for (const ClockData& o : session->draft.listClockData)
-                anyShooter = anyShooter || o.isShootingClock;
-            c.isShootingClock = !anyShooter;  // the first clock shoots
-            tool.place(c);
+            placeClock(tool, *world);
         }
     }
     if (io.MouseWheel != 0.0f) {

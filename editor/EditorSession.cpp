@@ -32,11 +32,13 @@ void EditorSession::install(engine::Runtime& runtime,
             layout.level = s->draft;
             layout.testing = s->mode == Mode::Test;
         }
+        // The panel's step comes first: when the panel has the keyboard it takes the arrow keys
+        // before the camera reads them.
+        if (s) scene.create("AuthoringPanel").add<AuthoringPanel>().session = s;
         LevelEditorScene::build(scene, layout);
         if (!s) return;
         if (LevelManager* store = scene.find<LevelManager>(true))
             store->setFiles(s->levelFile, s->pictureFolder);
-        scene.create("AuthoringPanel").add<AuthoringPanel>().session = s;
     });
 }
 

@@ -30,6 +30,7 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
         // The editor scene has its authoring panel beside the field.
         if (session.firstScene() == LevelEditorScene::kName) {
             w.sidePanelWidth = AuthoringPanel::kWidth;
+            w.panelKeyboard = true;
             w.title += " level editor";
         }
         w.width = options.width;

@@ -26,7 +26,13 @@ ImU32 packed(Color c) {
 
 ImGuiLayer::~ImGuiLayer() { shutdown(); }
 
-bool ImGuiLayer::init(SDL_Window* window, SDL_Renderer* renderer) {
+void ImGuiLayer::useKeyboardNavigation(ImGuiIO& io) {
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // Dear ImGui presses with its "space" key: that key is Enter here.
+    io.KeyMap[ImGuiKey_Space] = io.KeyMap[ImGuiKey_Enter];
+}
+
+bool ImGuiLayer::init(SDL_Window* window, SDL_Renderer* renderer, bool keyboardNavigation) {
     if (ready_) return true;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -40,6 +46,7 @@ bool ImGuiLayer::init(SDL_Window* window, SDL_Renderer* renderer) {
         ImGui::DestroyContext();
         return false;
     }
+    if (keyboardNavigation) useKeyboardNavigation(io);
     ready_ = true;
     return true;
 }

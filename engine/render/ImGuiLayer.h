@@ -7,6 +7,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
 struct ImFont;
+struct ImGuiIO;
 
 namespace engine {
 
@@ -21,7 +22,12 @@ class ImGuiLayer {
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
-    bool init(SDL_Window* window, SDL_Renderer* renderer);
+    /// `keyboardNavigation`: a tool's panel is worked by keyboard too (useKeyboardNavigation).
+    bool init(SDL_Window* window, SDL_Renderer* renderer, bool keyboardNavigation = false);
+    /// The arrow keys move over the focused window's controls and Enter presses the one
+    /// highlighted (or starts typing in a field); space is left to the game (it shoots in a
+    /// play-test), never a press of a control. Call after the platform backend set the key map.
+    static void useKeyboardNavigation(ImGuiIO& io);
     void shutdown();
     void processEvent(const SDL_Event& event);
     void beginFrame();

@@ -401,7 +401,7 @@ bool WindowRunner::open(std::string* error) {
         m.sdl = SDL_CreateRenderer(m.window, -1, m.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!m.sdl) return fail("window: no renderer");
     m.renderer = std::make_unique<Renderer>(m.sdl);
-    if (!m.imgui.init(m.window, m.sdl))
+    if (!m.imgui.init(m.window, m.sdl, m.options.panelKeyboard))
         Log::shared().warning("WINDOW: Dear ImGui did not start; labels are not drawn");
     m.fpsCap = m.options.maxFps;
     if (m.fpsCap < 0) {

@@ -19,6 +19,8 @@ struct WindowOptions {
     /// Points at the window's right kept for a tool's panel (drawn in the immediate-mode
     /// pass); the window is that much wider and the game's view is letterboxed in the rest.
     int sidePanelWidth = 0;
+    /// The tool's panel is worked by keyboard too (ImGuiLayer::useKeyboardNavigation).
+    bool panelKeyboard = false;
     bool vsync = true;
     /// The window's title (the program names it).
     std::string title;

@@ -37,7 +37,7 @@ constexpr int kTargetX = 270, kTargetY = 330;
 constexpr unsigned kPanelX = 565, kPanelY = 41;
 // The panel's "shooting clock" box for the selected clock (Dear ImGui lays it out the same
 // way every time for the same font and window).
-constexpr int kShootingBoxX = 558, kShootingBoxY = 451;
+constexpr int kShootingBoxX = 558, kShootingBoxY = 503;
 
 class EditorWindow : public ::testing::Test {
   protected:
