@@ -50,9 +50,17 @@ int firstPast(float from, float along, float limit, float step) {
 
 bool hitsWall(int wallsUntil, int frame) { return wallsUntil >= 0 && frame < wallsUntil; }
 
+/// What a search asks of a cast beyond where the bullet goes: a cast whose answer it would
+/// drop anyway stops as soon as that is known.
+struct CastNeeds {
+    /// Clocks whose hit is of no use (already reached from this node); null: every clock.
+    const std::vector<char>* known = nullptr;
+    bool bounces = true;
+};
+
 RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
                            const std::vector<char>& alive, int shooter, float angle, int frame,
-                           bool big) {
+                           bool big, const CastNeeds& needs = {}) {
     using namespace GameArt;
     RouteSolver::Cast out;
     out.sure = true;
@@ -65,12 +73,13 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
     const float wallX = kViewRight - kWallInset - rb;
     const float wallTop = kViewTop - kWallInset - rb;
     const float wallBottom = kBottomWallTop + rb;
+    const size_t count = board.clocks.size();
     int elapsed = 0;  // samples since the press
     for (int segment = 0; segment <= kMaxBounces; ++segment) {
         const int first = segment == 0 ? 0 : 1;
-        // The first clock touched, and the first touched with room to spare.
-        int hitM = kNone, hit = -1, hits = 0, nearM = kNone;
-        for (size_t i = 0; i < board.clocks.size(); ++i) {
+        // The first clock touched.
+        int hitM = kNone, hit = -1, hits = 0;
+        for (size_t i = 0; i < count; ++i) {
             if (!alive[i] || static_cast<int>(i) == shooter) continue;
             const RouteSolver::Clock& c = board.clocks[i];
             const int m = firstInside(p, d, step, c.position, c.radius + rb, first);
@@ -82,30 +91,26 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
                 ++hits;
             }
         }
-        for (size_t i = 0; i < board.clocks.size(); ++i) {
-            if (!alive[i] || static_cast<int>(i) == shooter || static_cast<int>(i) == hit) continue;
-            const RouteSolver::Clock& c = board.clocks[i];
-            nearM =
-                std::min(nearM, firstInside(p, d, step, c.position, c.radius + rb + kClearance, 0));
-        }
         const int missM = std::min(
             {firstPast(p.x, d.x, kMissX, step), firstPast(-p.x, -d.x, kMissX, step),
              firstPast(p.y, d.y, kMissTopY, step), firstPast(-p.y, -d.y, -kMissLineY, step)});
+        // Walls that are down (and never rise during a cast) reflect nothing.
         int wallM = kNone;
         bool flipX = false, flipY = false;
-        const int right = firstPast(p.x, d.x, wallX, step);
-        const int left = firstPast(-p.x, -d.x, wallX, step);
-        const int top = firstPast(p.y, d.y, wallTop, step);
-        const int bottom = firstPast(-p.y, -d.y, -wallBottom, step);
-        const int sideM = std::min(right, left), capM = std::min(top, bottom);
-        wallM = std::min(sideM, capM);
-        if (wallM != kNone) {
-            const int wallFrame = frame + elapsed + wallM;
-            if (wallsUntil >= 0 && std::abs(wallFrame - wallsUntil) <= kWallMargin)
-                out.sure = false;
-            if (!hitsWall(wallsUntil, wallFrame)) wallM = kNone;
-            flipX = sideM == wallM;
-            flipY = capM == wallM;
+        if (wallsUntil >= 0) {
+            const int right = firstPast(p.x, d.x, wallX, step);
+            const int left = firstPast(-p.x, -d.x, wallX, step);
+            const int top = firstPast(p.y, d.y, wallTop, step);
+            const int bottom = firstPast(-p.y, -d.y, -wallBottom, step);
+            const int sideM = std::min(right, left), capM = std::min(top, bottom);
+            wallM = std::min(sideM, capM);
+            if (wallM != kNone) {
+                const int wallFrame = frame + elapsed + wallM;
+                if (std::abs(wallFrame - wallsUntil) <= kWallMargin) out.sure = false;
+                if (!hitsWall(wallsUntil, wallFrame)) wallM = kNone;
+                flipX = sideM == wallM;
+                flipY = capM == wallM;
+            }
         }
         const int eventM = std::min(hitM, wallM);
         if (missM <= eventM) {
@@ -113,19 +118,36 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
             out.sure = false;
             return out;
         }
-        if (nearM <= eventM) out.sure = false;
         if (eventM == hitM) {
             out.target = hit;
             out.hitFrame = frame + elapsed + hitM;
             if (hits > 1) out.sure = false;
+            if (needs.known && (*needs.known)[static_cast<size_t>(hit)]) out.sure = false;
             // Closest approach of the path to the target's centre.
             const RouteSolver::Clock& c = board.clocks[static_cast<size_t>(hit)];
             const Vec2 pc = c.position - p;
             const float along = std::max(0.0f, Vec2::dot(pc, d));
             const float off = (pc - d * along).length();
             if (off > kAim * (c.radius + rb)) out.sure = false;
+        } else if (!needs.bounces) {
+            // A bounce the search does not take.
+            out.target = -1;
+            out.sure = false;
             return out;
         }
+        // Room from every other clock up to the event; it only matters to a shot still sure.
+        if (out.sure) {
+            int nearM = kNone;
+            for (size_t i = 0; i < count; ++i) {
+                if (!alive[i] || static_cast<int>(i) == shooter || static_cast<int>(i) == hit)
+                    continue;
+                const RouteSolver::Clock& c = board.clocks[i];
+                nearM = std::min(
+                    nearM, firstInside(p, d, step, c.position, c.radius + rb + kClearance, 0));
+            }
+            if (nearM <= eventM) out.sure = false;
+        }
+        if (eventM == hitM) return out;
         // A bounce: the bullet turns where it touched the wall.
         p = p + d * (static_cast<float>(wallM) * step);
         elapsed += wallM;
@@ -201,11 +223,15 @@ struct Search {
         };
         std::vector<Child> children;
         std::vector<char> seen(board.clocks.size(), 0);
-        for (int k = s.frame; k <= last; ++k) {
+        const size_t remaining =
+            static_cast<size_t>(std::count(s.alive.begin(), s.alive.end(), char(1)));
+        const CastNeeds needs{&seen, options.bounces};
+        // Once every clock left has its earliest shot, later presses add nothing.
+        for (int k = s.frame; k <= last && children.size() < remaining; ++k) {
             const float angle = s.angle[static_cast<size_t>(s.shooter)] +
                                 shooter.turn * speed * static_cast<float>(k - s.base) * board.dt;
             const RouteSolver::Cast c =
-                castWith(board, s.wallsUntil, s.alive, s.shooter, angle, k, big);
+                castWith(board, s.wallsUntil, s.alive, s.shooter, angle, k, big, needs);
             if (c.target < 0 || !c.sure || seen[static_cast<size_t>(c.target)]) continue;
             if (c.bounces > 0 && !options.bounces) continue;
             if (c.hitFrame > deadlineFrame) continue;
@@ -215,8 +241,6 @@ struct Search {
         std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
             return a.shot.hitFrame < b.shot.hitFrame;
         });
-        const size_t remaining =
-            static_cast<size_t>(std::count(s.alive.begin(), s.alive.end(), char(1)));
         for (const Child& child : children) {
             const RouteSolver::Shot& shot = child.shot;
             const size_t t = static_cast<size_t>(shot.target);

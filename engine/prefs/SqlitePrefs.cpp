@@ -10,6 +10,7 @@
 
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/Log.h"
+#include "engine/prefs/MemoryPrefs.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
     return std::make_unique<SqlitePrefs>(path);
 }
 
-std::unique_ptr<Prefs> Prefs::openInMemory() { return std::make_unique<SqlitePrefs>(kMemory); }
+std::unique_ptr<Prefs> Prefs::openInMemory() { return std::make_unique<MemoryPrefs>(); }
 
 uint64_t Prefs::freshRevision() {
     static std::atomic<uint64_t> last{0};
