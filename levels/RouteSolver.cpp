@@ -56,6 +56,9 @@ struct CastNeeds {
     /// Clocks whose hit is of no use (already reached from this node); null: every clock.
     const std::vector<char>* known = nullptr;
     bool bounces = true;
+    /// The clocks (bit i: clock i) the bullet may come near before any bounce; a clock left
+    /// out is surely neither touched nor passed near on that stretch. All when not given.
+    uint64_t ahead = ~uint64_t{0};
 };
 
 RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
@@ -63,6 +66,9 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
                            bool big, const CastNeeds& needs = {}) {
     using namespace GameArt;
     RouteSolver::Cast out;
+    const size_t count = board.clocks.size();
+    // Nothing ahead and no walls: a miss.
+    if (needs.ahead == 0 && wallsUntil < 0 && count <= 64) return out;
     out.sure = true;
     const float rb = board.bulletRadius * (big ? board.bigBulletScaleUp : 1.0f);
     const RouteSolver::Clock& from = board.clocks[static_cast<size_t>(shooter)];
@@ -73,14 +79,18 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
     const float wallX = kViewRight - kWallInset - rb;
     const float wallTop = kViewTop - kWallInset - rb;
     const float wallBottom = kBottomWallTop + rb;
-    const size_t count = board.clocks.size();
     int elapsed = 0;  // samples since the press
     for (int segment = 0; segment <= kMaxBounces; ++segment) {
         const int first = segment == 0 ? 0 : 1;
+        // Before the first bounce only the clocks ahead can be met; past it, any.
+        const uint64_t near = segment == 0 ? needs.ahead : ~uint64_t{0};
+        auto passedOver = [&](size_t i) {
+            return !alive[i] || static_cast<int>(i) == shooter || (i < 64 && !(near >> i & 1));
+        };
         // The first clock touched.
         int hitM = kNone, hit = -1, hits = 0;
         for (size_t i = 0; i < count; ++i) {
-            if (!alive[i] || static_cast<int>(i) == shooter) continue;
+            if (passedOver(i)) continue;
             const RouteSolver::Clock& c = board.clocks[i];
             const int m = firstInside(p, d, step, c.position, c.radius + rb, first);
             if (m < hitM) {
@@ -91,9 +101,6 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
                 ++hits;
             }
         }
-        const int missM = std::min(
-            {firstPast(p.x, d.x, kMissX, step), firstPast(-p.x, -d.x, kMissX, step),
-             firstPast(p.y, d.y, kMissTopY, step), firstPast(-p.y, -d.y, -kMissLineY, step)});
         // Walls that are down (and never rise during a cast) reflect nothing.
         int wallM = kNone;
         bool flipX = false, flipY = false;
@@ -113,7 +120,11 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
             }
         }
         const int eventM = std::min(hitM, wallM);
-        if (missM <= eventM) {
+        // Nothing met: the bullet leaves the view.
+        if (eventM == kNone ||
+            std::min({firstPast(p.x, d.x, kMissX, step), firstPast(-p.x, -d.x, kMissX, step),
+                      firstPast(p.y, d.y, kMissTopY, step),
+                      firstPast(-p.y, -d.y, -kMissLineY, step)}) <= eventM) {
             out.target = -1;
             out.sure = false;
             return out;
@@ -139,8 +150,7 @@ RouteSolver::Cast castWith(const RouteSolver::Board& board, int wallsUntil,
         if (out.sure) {
             int nearM = kNone;
             for (size_t i = 0; i < count; ++i) {
-                if (!alive[i] || static_cast<int>(i) == shooter || static_cast<int>(i) == hit)
-                    continue;
+                if (passedOver(i) || static_cast<int>(i) == hit) continue;
                 const RouteSolver::Clock& c = board.clocks[i];
                 nearM = std::min(
                     nearM, firstInside(p, d, step, c.position, c.radius + rb + kClearance, 0));
@@ -184,6 +194,55 @@ struct Search {
     std::map<std::pair<uint64_t, uint64_t>, int> earliest;
     std::vector<RouteSolver::Shot> route;
 
+    /// For each frame of [first, last], the clocks a bullet of radius `rb` fired on it may
+    /// touch or pass near before any bounce: those whose centre lies within the angle their
+    /// size subtends from the arrow's pivot (with room to spare for rounding) of the arrow's
+    /// direction on that frame, and those the arrow's tip may come near whatever its
+    /// direction. Only a superset matters: a clock left out is surely not met.
+    std::vector<uint64_t> aheadByFrame(const State& s, float rb, int first, int last) const {
+        constexpr double kRoomDistance = 0.01;  // world units
+        constexpr double kRoomDegrees = 0.5;
+        constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+        std::vector<uint64_t> ahead(static_cast<size_t>(std::max(0, last - first + 1)), 0);
+        if (ahead.empty()) return ahead;
+        const size_t shooterIndex = static_cast<size_t>(s.shooter);
+        const RouteSolver::Clock& from = board.clocks[shooterIndex];
+        const double angle0 = s.angle[shooterIndex];
+        const double perFrame = static_cast<double>(from.turn) * s.speed[shooterIndex] * board.dt;
+        auto angleAt = [&](int k) { return angle0 + perFrame * (k - s.base); };
+        auto mark = [&](size_t clock, double kLow, double kHigh) {
+            const double lo = std::max<double>(first, std::floor(kLow) - 1.0);
+            const double hi = std::min<double>(last, std::ceil(kHigh) + 1.0);
+            for (int k = static_cast<int>(lo); k <= static_cast<int>(hi) && lo <= hi; ++k)
+                ahead[static_cast<size_t>(k - first)] |= 1ULL << clock;
+        };
+        const double a = angleAt(first), b = angleAt(last);
+        // An arrow this fast, or at no finite angle, may point anywhere on any frame.
+        const bool anywhere =
+            !(std::fabs(perFrame) < 90.0) || !std::isfinite(a) || !std::isfinite(b);
+        for (size_t i = 0; i < board.clocks.size() && i < 64; ++i) {
+            if (!s.alive[i] || i == shooterIndex) continue;
+            const RouteSolver::Clock& c = board.clocks[i];
+            const double vx = c.position.x - from.position.x, vy = c.position.y - from.position.y;
+            const double dist = std::sqrt(vx * vx + vy * vy);
+            const double reach = c.radius + rb + kClearance + kRoomDistance;
+            if (anywhere || perFrame == 0.0 || !(dist > reach + from.tipLength)) {
+                mark(i, first, last);
+                continue;
+            }
+            const double centre = std::atan2(-vx, vy) * kDegrees;
+            const double half = std::asin(reach / dist) * kDegrees + kRoomDegrees;
+            const double low = std::min(a, b) - half, high = std::max(a, b) + half;
+            for (double turn = std::floor((low - centre) / 360.0) * 360.0; centre + turn <= high;
+                 turn += 360.0) {
+                const double k1 = s.base + (centre + turn - half - angle0) / perFrame;
+                const double k2 = s.base + (centre + turn + half - angle0) / perFrame;
+                mark(i, std::min(k1, k2), std::max(k1, k2));
+            }
+        }
+        return ahead;
+    }
+
     std::pair<uint64_t, uint64_t> key(const State& s) const {
         uint64_t mask = 0;
         for (size_t i = 0; i < s.alive.size() && i < 64; ++i)
@@ -225,9 +284,12 @@ struct Search {
         std::vector<char> seen(board.clocks.size(), 0);
         const size_t remaining =
             static_cast<size_t>(std::count(s.alive.begin(), s.alive.end(), char(1)));
-        const CastNeeds needs{&seen, options.bounces};
+        CastNeeds needs{&seen, options.bounces};
+        const float rb = board.bulletRadius * (big ? board.bigBulletScaleUp : 1.0f);
+        const std::vector<uint64_t> ahead = aheadByFrame(s, rb, s.frame, last);
         // Once every clock left has its earliest shot, later presses add nothing.
         for (int k = s.frame; k <= last && children.size() < remaining; ++k) {
+            needs.ahead = ahead[static_cast<size_t>(k - s.frame)];
             const float angle = s.angle[static_cast<size_t>(s.shooter)] +
                                 shooter.turn * speed * static_cast<float>(k - s.base) * board.dt;
             const RouteSolver::Cast c =

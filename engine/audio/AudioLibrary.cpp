@@ -30,8 +30,16 @@ void warnOnce(const std::string& message) {
 
 std::string stemOf(const std::string& name) { return std::filesystem::path(name).stem().string(); }
 
+/// The mean of two samples rounded half away from zero, as lround rounds it.
+int halfWay(int a, int b) {
+    const int sum = a + b;
+    return sum >= 0 ? (sum + 1) / 2 : -((1 - sum) / 2);
+}
+
 /// Interleaved stereo at the device rate; linear interpolation is enough for the synthesized
-/// clips, which carry little above a quarter of their rate.
+/// clips, which carry little above a quarter of their rate. A clip at half the device rate
+/// (the synthesized ones) takes every input frame and the mean of each two neighbours between,
+/// without floating point: the same samples as the general formula.
 std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
     const size_t in = wav.frames();
     const int rate = wav.sampleRate;
@@ -41,17 +49,31 @@ std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
             : static_cast<size_t>((uint64_t{in} * AudioLibrary::kRate + rate / 2) / rate);
     std::vector<int16_t> samples(out * 2);
     const int last = wav.channels - 1;
+    const size_t channels = static_cast<size_t>(wav.channels);
+    auto at = [&](size_t frame, int c) {
+        return static_cast<int>(
+            wav.samples[frame * channels + static_cast<size_t>(std::min(c, last))]);
+    };
+    if (2 * rate == AudioLibrary::kRate) {
+        for (size_t i = 0; i < out; ++i) {
+            const size_t i0 = i / 2, i1 = std::min(i0 + 1, in - 1);
+            for (int c = 0; c < 2; ++c)
+                samples[i * 2 + static_cast<size_t>(c)] =
+                    static_cast<int16_t>(i % 2 == 0 ? at(i0, c) : halfWay(at(i0, c), at(i1, c)));
+        }
+        return samples;
+    }
     for (size_t i = 0; i < out; ++i) {
         // Exact for the common ratios: positions are whole or half frames.
-        uint64_t scaled = uint64_t{i} * rate;
+        uint64_t scaled = uint64_t{i} * static_cast<uint64_t>(rate);
         size_t i0 = static_cast<size_t>(scaled / AudioLibrary::kRate);
         double frac = static_cast<double>(scaled % AudioLibrary::kRate) / AudioLibrary::kRate;
         size_t i1 = std::min(i0 + 1, in - 1);
         for (int c = 0; c < 2; ++c) {
-            int ch = std::min(c, last);
-            double a = wav.samples[i0 * wav.channels + ch];
-            double b = wav.samples[i1 * wav.channels + ch];
-            samples[i * 2 + c] = static_cast<int16_t>(std::lround(a + (b - a) * frac));
+            double a = at(i0, c);
+            double b = at(i1, c);
+            samples[i * 2 + static_cast<size_t>(c)] =
+                static_cast<int16_t>(std::lround(a + (b - a) * frac));
         }
     }
     return samples;
