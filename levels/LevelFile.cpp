@@ -164,9 +164,17 @@ void checkDepth(std::string_view piece, size_t recordNumber, size_t pieceOffset)
     }
 }
 
-/// The level number of a record whose head is in the compact form, {"levelNumber":N followed
-/// by ',' or '}'; nullopt for any other head (the record is then read in full).
-std::optional<int32_t> peekLevelNumber(std::string_view piece) {
+void appendVector(std::string& out, engine::Vec2 v) {
+    out += "{\"x\":";
+    out += LevelFile::formatFloat(v.x);
+    out += ",\"y\":";
+    out += LevelFile::formatFloat(v.y);
+    out += '}';
+}
+
+}  // namespace
+
+std::optional<int32_t> LevelFile::headNumber(std::string_view piece) {
     constexpr std::string_view head = "{\"levelNumber\":";
     size_t start = piece.find_first_not_of(kWhitespace);
     if (start == std::string_view::npos || piece.compare(start, head.size(), head) != 0)
@@ -184,16 +192,6 @@ std::optional<int32_t> peekLevelNumber(std::string_view piece) {
     if (ec != std::errc() || ptr != piece.data() + end) return std::nullopt;
     return value;
 }
-
-void appendVector(std::string& out, engine::Vec2 v) {
-    out += "{\"x\":";
-    out += LevelFile::formatFloat(v.x);
-    out += ",\"y\":";
-    out += LevelFile::formatFloat(v.y);
-    out += '}';
-}
-
-}  // namespace
 
 std::string_view LevelFile::trim(std::string_view text) {
     size_t first = text.find_first_not_of(kWhitespace);
@@ -307,7 +305,7 @@ std::optional<LevelFile::Match> LevelFile::find(int levelNumber, const LevelPiec
     const size_t records = recordCount(pieces);
     for (size_t i = 0; i < records; ++i) {
         const std::string_view piece = pieces[i];
-        std::optional<int32_t> head = skimOtherNumbers ? peekLevelNumber(piece) : std::nullopt;
+        std::optional<int32_t> head = skimOtherNumbers ? headNumber(piece) : std::nullopt;
         if (!head || *head == levelNumber) {
             LevelData level = readRecord(piece, i + 1, pieces.offset(i));
             if (level.levelNumber == levelNumber) return Match{i, std::move(level)};

@@ -2,6 +2,7 @@
 // The level file's text form: the split rule, the record reader and the compact writer.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,12 @@ class LevelFile {
     /// read everything, so that they never rewrite or answer past a broken record unawares.
     static std::optional<Match> find(int levelNumber, const LevelPieces& pieces,
                                      bool skimOtherNumbers = false);
+
+    /// The level number a record names at its head in the compact form, {"levelNumber":N
+    /// followed by ',' or '}', after any leading whitespace; none for any other head (the
+    /// record is then read in full). The head is never longer than kHeadBytes.
+    static std::optional<int32_t> headNumber(std::string_view piece);
+    static constexpr size_t kHeadBytes = 32;
 
     /// `text` without leading and trailing whitespace (space, tab, CR, LF, VT, FF).
     static std::string_view trim(std::string_view text);

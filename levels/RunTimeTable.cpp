@@ -9,7 +9,10 @@ RunTimeTable::RunTimeTable(engine::Resources resources) : resources_(std::move(r
 
 RunTimeTable::RunTimeTable(LevelPieces pieces) : resources_("", ""), data_(std::move(pieces)) {}
 
-const LevelPieces& RunTimeTable::records() {
+RunTimeTable::RunTimeTable(std::shared_ptr<const LevelFileIndex> file)
+    : resources_("", ""), file_(std::move(file)) {}
+
+const LevelPieces& RunTimeTable::pieces() {
     if (!data_) {
         try {
             data_ = LevelFile::split(resources_.loadText(kResourceName));
@@ -21,9 +24,14 @@ const LevelPieces& RunTimeTable::records() {
     return *data_;
 }
 
+size_t RunTimeTable::recordCount() {
+    return file_ ? file_->recordCount() : LevelFile::recordCount(pieces());
+}
+
 std::optional<LevelData> RunTimeTable::level(int levelNumber) {
+    if (file_) return file_->find(levelNumber);
     std::optional<LevelFile::Match> match =
-        LevelFile::find(levelNumber, records(), /*skimOtherNumbers=*/true);
+        LevelFile::find(levelNumber, pieces(), /*skimOtherNumbers=*/true);
     if (!match) return std::nullopt;
     return std::move(match->level);
 }

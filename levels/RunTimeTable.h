@@ -8,28 +8,33 @@
 
 #include "engine/io/Resources.h"
 #include "gameplay/LevelSource.h"
+#include "levels/LevelFileIndex.h"
 #include "levels/LevelPieces.h"
 
 namespace engine {
 class Runtime;
 }
 
-/// The pieces of the packaged resource "LevelsData" split by the level file's rule, read the
-/// first time they are asked for and kept as long as the table lives; changes to the level file
-/// reach a run only through the resource. Each runtime holds its own (see `of`), so a level
-/// check in the same process never sees the game's table.
+/// The level records a run plays: the pieces of the packaged resource "LevelsData" split by the
+/// level file's rule, read the first time they are asked for and kept as long as the table
+/// lives (changes to the level file reach a run only through the resource); or a level file
+/// the program names, which may be of any size, indexed and read record by record. Each
+/// runtime holds its own (see `of`), so a level check in the same process never sees the
+/// game's table.
 class RunTimeTable : public LevelSource {
   public:
     static constexpr const char* kResourceName = "LevelsData";
 
     /// A table read from the resource of `resources` when first asked.
     explicit RunTimeTable(engine::Resources resources);
-    /// A table of given pieces (a level file named by the program, a level check).
+    /// A table of given pieces (a level check, which holds the text).
     explicit RunTimeTable(LevelPieces pieces);
+    /// A table of an indexed level file (a level file named by the program).
+    explicit RunTimeTable(std::shared_ptr<const LevelFileIndex> file);
 
-    /// The pieces; an absent or unreadable resource is logged ("LEVELS: ...") once and gives
-    /// an empty table (no levels).
-    const LevelPieces& records();
+    /// Records in the table; an absent or unreadable resource is logged ("LEVELS: ...") once
+    /// and gives an empty table (no levels).
+    size_t recordCount();
     /// The first record with the number; none when no record has it. A broken record reached
     /// throws LevelFileError ("record 12 at byte 3412: ..."), so that the start can tell a
     /// broken level from a missing one.
@@ -41,6 +46,9 @@ class RunTimeTable : public LevelSource {
     static RunTimeTable& of(engine::Runtime& runtime);
 
   private:
+    const LevelPieces& pieces();
+
     engine::Resources resources_;
     std::optional<LevelPieces> data_;
+    std::shared_ptr<const LevelFileIndex> file_;
 };

@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
-#include "levels/LevelFile.h"
 #include "levels/ProgressRecords.h"
 #include "levels/RunTimeTable.h"
 
@@ -45,8 +44,7 @@ void LevelScroller::onStart() {
     }
 
     // The runtime's table of level records, read from "LevelsData" when first asked.
-    const LevelPieces& table = RunTimeTable::of(runtime()).records();
-    const int levels = static_cast<int>(LevelFile::recordCount(table));
+    const int levels = static_cast<int>(RunTimeTable::of(runtime()).recordCount());
     const int pages = levels / levelNumberInAGroup + (levels % levelNumberInAGroup != 0 ? 1 : 0);
 
     const engine::Camera* camera = engine::Camera::main(scene());

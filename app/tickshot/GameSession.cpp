@@ -20,7 +20,6 @@
 #include "engine/render/RenderTarget.h"
 #include "framework/FrameworkSettings.h"
 #include "gameplay/GameManager.h"
-#include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
 #include "scenes/Scenes.h"
@@ -104,14 +103,15 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
     }
 
     // Quest starts find their level in the run-time table: the packaged resource, or the file the
-    // options name (read now, so a missing or unreadable file stops the run before it starts).
+    // options name (indexed now, so a missing or unreadable file stops the run before it starts;
+    // its records are read as they are played).
     std::shared_ptr<RunTimeTable> table;
     if (options.levelsFile.empty()) {
         table = std::make_shared<RunTimeTable>(rt.resources());
     } else {
         try {
             table = std::make_shared<RunTimeTable>(
-                LevelFile::split(engine::Resources::readText(options.levelsFile)));
+                std::make_shared<const LevelFileIndex>(options.levelsFile));
         } catch (const engine::FileError& e) {
             throw SessionError(e.what());
         }

@@ -62,14 +62,15 @@ TEST_F(RunTime, TheTableIsReadOnceAndEachRuntimeHoldsItsOwn) {
     writeFile(resourcePath(), "\xEF\xBB\xBF" + first);
     engine::Runtime game;
     game.setResources(std::make_unique<engine::Resources>(root.resources()));
-    EXPECT_EQ(RunTimeTable::of(game).records(), LevelFile::split(first));
+    EXPECT_EQ(RunTimeTable::of(game).recordCount(), 1u);
+    EXPECT_EQ(RunTimeTable::of(game).level(1), LevelFile::readRecord(LevelFile::split(first)[0]));
     writeFile(resourcePath(), first + first);
-    EXPECT_EQ(RunTimeTable::of(game).records().size(), 2u) << "not read again";
+    EXPECT_EQ(RunTimeTable::of(game).recordCount(), 1u) << "not read again";
 
     // A second runtime in the process (a level check) reads its own.
     engine::Runtime check;
     check.setResources(std::make_unique<engine::Resources>(root.resources()));
-    EXPECT_EQ(RunTimeTable::of(check).records().size(), 3u);
+    EXPECT_EQ(RunTimeTable::of(check).recordCount(), 2u);
     RunTimeTable::install(check, std::make_shared<RunTimeTable>(LevelPieces()));
     EXPECT_FALSE(check.services().find<LevelSource>()->level(1));
     EXPECT_TRUE(game.services().find<LevelSource>()->level(1));
@@ -78,7 +79,7 @@ TEST_F(RunTime, TheTableIsReadOnceAndEachRuntimeHoldsItsOwn) {
 TEST_F(RunTime, AMissingResourceIsLoggedAndOffersNoLevels) {
     levels_test::LogCapture log;
     RunTimeTable table(root.resources());
-    EXPECT_EQ(table.records(), LevelPieces());
+    EXPECT_EQ(table.recordCount(), 0u);
     EXPECT_EQ(log.count("LEVELS: "), 1u);
     EXPECT_EQ(log.count("no resource named 'LevelsData'"), 1u);
     EXPECT_FALSE(table.level(1));
@@ -94,7 +95,7 @@ TEST_F(RunTime, AQuestStartWithoutTheMenuFillsTheTableAndPlaysTheLevel) {
     RunTimeTable::install(runtime, std::make_shared<RunTimeTable>(runtime.resources()));
 
     GameManager& manager = startQuest(runtime, 2);
-    EXPECT_EQ(RunTimeTable::of(runtime).records().size(), 3u);
+    EXPECT_EQ(RunTimeTable::of(runtime).recordCount(), 2u);
     EXPECT_FALSE(LevelManager::CurrentLoadedLevelData) << "the editor's record is not touched";
     EXPECT_EQ(manager.getStarTime, two.getStarTime);
     std::vector<ClockData> clocks;
