@@ -14,6 +14,7 @@ T MemoryPrefs::get(const std::string& key, const T& defaultValue) const {
 void MemoryPrefs::set(const std::string& key, Value value) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     values_.insert_or_assign(key, std::move(value));
+    moveRevision();
 }
 
 int MemoryPrefs::getInt(const std::string& key, int defaultValue) const {
@@ -51,11 +52,13 @@ std::vector<std::string> MemoryPrefs::keys() const {
 void MemoryPrefs::deleteKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     values_.erase(key);
+    moveRevision();
 }
 
 void MemoryPrefs::deleteAll() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     values_.clear();
+    moveRevision();
 }
 
 void MemoryPrefs::transaction(const std::function<void()>& body) {
@@ -64,7 +67,9 @@ void MemoryPrefs::transaction(const std::function<void()>& body) {
     try {
         body();
     } catch (...) {
+        // A reader may have seen the writes taken back.
         values_ = std::move(before);
+        moveRevision();
         throw;
     }
 }

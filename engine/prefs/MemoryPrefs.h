@@ -1,6 +1,8 @@
 #pragma once
 // The preference store of a run that keeps nothing: typed keys in a map (engine-internal).
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +34,7 @@ class MemoryPrefs final : public Prefs {
     /// Nothing to make durable.
     void flush() override {}
     const std::string& path() const override { return path_; }
+    uint64_t revision() const override { return revision_.load(std::memory_order_acquire); }
 
   private:
     using Value = std::variant<int, float, std::string>;
@@ -39,11 +42,13 @@ class MemoryPrefs final : public Prefs {
     template <class T>
     T get(const std::string& key, const T& defaultValue) const;
     void set(const std::string& key, Value value);
+    void moveRevision() { revision_.store(freshRevision(), std::memory_order_release); }
 
     const std::string path_;
     // Recursive: a transaction holds it while its body sets keys.
     mutable std::recursive_mutex mutex_;
     std::map<std::string, Value> values_;
+    std::atomic<uint64_t> revision_{freshRevision()};
 };
 
 }  // namespace engine
