@@ -1,5 +1,6 @@
 #include "screens/PlayFeedback.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,6 +26,9 @@ namespace {
 bool shown(const engine::Ref<engine::Text>& text) {
     return text && text->object().activeInHierarchy();
 }
+
+// Canvas units the card reaches past the texts it holds, above and below.
+constexpr float kCardMargin = 24.0f;
 
 void show(const engine::Ref<engine::Object>& object, bool on) {
     if (object && object->activeSelf() != on) object->setActive(on);
@@ -107,6 +111,31 @@ void PlayFeedback::rise(engine::Vec3 world, const std::string& text) {
     o.add<FloatingText>();
 }
 
+void PlayFeedback::fitCard(GameplayUI& ui) {
+    auto* rect = card ? card->get<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    // The panel's pieces stand in the canvas's middle column: their heights are what counts.
+    float low = 0.0f, high = 0.0f;
+    bool any = false;
+    auto hold = [&](const engine::Object* o) {
+        if (!o || !o->activeInHierarchy()) return;
+        const auto* r = o->get<engine::RectTransform>();
+        if (!r) return;
+        const float y = r->anchoredPosition().y, half = r->sizeDelta.y * 0.5f;
+        low = any ? std::min(low, y - half) : y - half;
+        high = any ? std::max(high, y + half) : y + half;
+        any = true;
+    };
+    for (const engine::Ref<engine::Text>* text :
+         {&ui.txtLevelComplete, &ui.txtRandomText, &ui.txtFinalScoreLabel, &ui.txtFinalScoreValue})
+        if (shown(*text) && !(*text)->text.empty()) hold(&(*text)->object());
+    hold(starEarned.get());
+    hold(newBest.get());
+    if (!any) return;
+    rect->setAnchoredPosition({rect->anchoredPosition().x, (low + high) * 0.5f});
+    rect->sizeDelta.y = high - low + 2.0f * kCardMargin;
+}
+
 void PlayFeedback::endPanels() {
     GameplayUI* ui = screen.get();
     if (!ui) return;
@@ -121,6 +150,7 @@ void PlayFeedback::endPanels() {
     const bool best = panel && GameManager::gameMode == GameMode::Endless && !passed && score &&
                       score->Score() > bestAtStart_ && score->Score() > 0;
     show(newBest, best);
+    if (panel) fitCard(*ui);
     if (best && newBest) {
         // A gentle beat: the label swells and settles twice a second.
         pulse_ += time().deltaTime();

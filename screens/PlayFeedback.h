@@ -23,7 +23,7 @@ class GameplayUI;
 /// - a bullet that leaves the arrow plays the sound player's `shoot` sound;
 /// - a clock that a bullet makes the new shooting clock gets a burst of `hitBurstTemplate` in
 ///   its hand's colour and, in endless mode, a "+1" rising from it under `field`;
-/// - while an end panel's texts are shown, `card` is shown behind them;
+/// - while an end panel's texts are shown, `card` is shown behind them, as tall as they are;
 /// - the level-complete panel shows `starEarned` when the star was earned;
 /// - the endless game-over panel shows `newBest` (pulsing) when the game beat the best score
 ///   that stood at its start.
@@ -47,6 +47,8 @@ class PlayFeedback : public engine::Component {
     void hit(ClockController& clock);
     void rise(engine::Vec3 world, const std::string& text);
     void endPanels();
+    /// Fits the card to the panel's texts, star and best-score label that are shown.
+    void fitCard(GameplayUI& ui);
 
     engine::Ref<BulletController> bullet_;
     engine::Ref<ClockController> shooter_;
