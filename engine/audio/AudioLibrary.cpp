@@ -55,11 +55,15 @@ std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
             wav.samples[frame * channels + static_cast<size_t>(std::min(c, last))]);
     };
     if (2 * rate == AudioLibrary::kRate) {
-        for (size_t i = 0; i < out; ++i) {
-            const size_t i0 = i / 2, i1 = std::min(i0 + 1, in - 1);
-            for (int c = 0; c < 2; ++c)
-                samples[i * 2 + static_cast<size_t>(c)] =
-                    static_cast<int16_t>(i % 2 == 0 ? at(i0, c) : halfWay(at(i0, c), at(i1, c)));
+        // Output frames 2j and 2j + 1 stand on input frame j and half-way to the next.
+        for (size_t j = 0; j < in; ++j) {
+            const size_t next = std::min(j + 1, in - 1);
+            int16_t* const to = samples.data() + 4 * j;
+            for (int c = 0; c < 2; ++c) {
+                const int a = at(j, c);
+                to[c] = static_cast<int16_t>(a);
+                to[2 + c] = static_cast<int16_t>(halfWay(a, at(next, c)));
+            }
         }
         return samples;
     }

@@ -70,6 +70,10 @@ TEST(AudioLibrary, InterpolatesBetweenFramesAndKeepsTheChannels) {
     writeFile(dir / "mono.wav", wavBytes(22050, 1, {0, 100, 200}));
     EXPECT_EQ(AudioLibrary::readWav(dir / "mono.wav", "m")->samples,
               (std::vector<int16_t>{0, 0, 50, 50, 100, 100, 150, 150, 200, 200, 200, 200}));
+    // Half-way samples round half away from zero, on both sides of it.
+    writeFile(dir / "odd.wav", wavBytes(22050, 2, {1, -1, 2, -4}));
+    EXPECT_EQ(AudioLibrary::readWav(dir / "odd.wav", "o")->samples,
+              (std::vector<int16_t>{1, -1, 2, -3, 2, -4, 2, -4}));
     writeFile(dir / "stereo.wav", wavBytes(44100, 2, {1, -1, 2, -2}));
     EXPECT_EQ(AudioLibrary::readWav(dir / "stereo.wav", "s")->samples,
               (std::vector<int16_t>{1, -1, 2, -2}));
