@@ -194,12 +194,12 @@ struct Search {
     std::map<std::pair<uint64_t, uint64_t>, int> earliest;
     std::vector<RouteSolver::Shot> route;
 
-    /// For each frame of [first, last], the clocks a bullet of radius `rb` fired on it may
-    /// touch or pass near before any bounce: those whose centre lies within the angle their
-    /// size subtends from the arrow's pivot (with room to spare for rounding) of the arrow's
-    /// direction on that frame, and those the arrow's tip may come near whatever its
-    /// direction. Only a superset matters: a clock left out is surely not met.
-    std::vector<uint64_t> aheadByFrame(const State& s, float rb, int first, int last) const {
+    /// For each frame of [first, last], the clocks whose circle grown by `room` a bullet fired
+    /// on it may reach before any bounce: those whose centre lies within the angle that circle
+    /// subtends from the arrow's pivot (with room to spare for rounding) of the arrow's
+    /// direction on that frame, and those the arrow's tip may come near whatever its direction.
+    /// Only a superset matters: a clock left out is surely not reached.
+    std::vector<uint64_t> aheadByFrame(const State& s, float room, int first, int last) const {
         constexpr double kRoomDistance = 0.01;  // world units
         constexpr double kRoomDegrees = 0.5;
         constexpr double kDegrees = 180.0 / 3.14159265358979323846;
@@ -225,7 +225,7 @@ struct Search {
             const RouteSolver::Clock& c = board.clocks[i];
             const double vx = c.position.x - from.position.x, vy = c.position.y - from.position.y;
             const double dist = std::sqrt(vx * vx + vy * vy);
-            const double reach = c.radius + rb + kClearance + kRoomDistance;
+            const double reach = c.radius + room + kRoomDistance;
             if (anywhere || perFrame == 0.0 || !(dist > reach + from.tipLength)) {
                 mark(i, first, last);
                 continue;
@@ -286,10 +286,17 @@ struct Search {
             static_cast<size_t>(std::count(s.alive.begin(), s.alive.end(), char(1)));
         CastNeeds needs{&seen, options.bounces};
         const float rb = board.bulletRadius * (big ? board.bigBulletScaleUp : 1.0f);
-        const std::vector<uint64_t> ahead = aheadByFrame(s, rb, s.frame, last);
+        // The clocks a press may pass near, and those it may touch.
+        const std::vector<uint64_t> near = aheadByFrame(s, rb + kClearance, s.frame, last);
+        const std::vector<uint64_t> touched = aheadByFrame(s, rb, s.frame, last);
         // Once every clock left has its earliest shot, later presses add nothing.
+        uint64_t reached = 0;  // the clocks of `seen`, as bits
         for (int k = s.frame; k <= last && children.size() < remaining; ++k) {
-            needs.ahead = ahead[static_cast<size_t>(k - s.frame)];
+            const size_t at = static_cast<size_t>(k - s.frame);
+            // With only reached clocks to touch the bullet hits one of them or misses, unless a
+            // standing wall turns it.
+            if ((touched[at] & ~reached) == 0 && !hitsWall(s.wallsUntil, k)) continue;
+            needs.ahead = near[at];
             const float angle = s.angle[static_cast<size_t>(s.shooter)] +
                                 shooter.turn * speed * static_cast<float>(k - s.base) * board.dt;
             const RouteSolver::Cast c =
@@ -298,6 +305,7 @@ struct Search {
             if (c.bounces > 0 && !options.bounces) continue;
             if (c.hitFrame > deadlineFrame) continue;
             seen[static_cast<size_t>(c.target)] = 1;
+            reached |= 1ULL << c.target;
             children.push_back({{k, c.target, c.bounces, c.hitFrame}});
         }
         std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {

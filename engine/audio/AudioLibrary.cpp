@@ -37,9 +37,9 @@ int halfWay(int a, int b) {
 }
 
 /// Interleaved stereo at the device rate; linear interpolation is enough for the synthesized
-/// clips, which carry little above a quarter of their rate. A clip at half the device rate
-/// (the synthesized ones) takes every input frame and the mean of each two neighbours between,
-/// without floating point: the same samples as the general formula.
+/// clips, which carry little above a quarter of their rate. A clip at the device rate is taken
+/// as it is, one at half of it (the synthesized loops) takes every input frame and the mean of
+/// each two neighbours between, without floating point: the same samples as the general formula.
 std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
     const size_t in = wav.frames();
     const int rate = wav.sampleRate;
@@ -54,6 +54,12 @@ std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
         return static_cast<int>(
             wav.samples[frame * channels + static_cast<size_t>(std::min(c, last))]);
     };
+    if (rate == AudioLibrary::kRate) {
+        for (size_t j = 0; j < in; ++j)
+            for (int c = 0; c < 2; ++c)
+                samples[2 * j + static_cast<size_t>(c)] = static_cast<int16_t>(at(j, c));
+        return samples;
+    }
     if (2 * rate == AudioLibrary::kRate) {
         // Output frames 2j and 2j + 1 stand on input frame j and half-way to the next.
         for (size_t j = 0; j < in; ++j) {
