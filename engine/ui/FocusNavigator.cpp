@@ -125,7 +125,7 @@ const FocusNavigator::Candidate* FocusNavigator::ahead(const std::vector<Candida
 void FocusNavigator::move(const std::vector<Candidate>& all, Vec2 direction) {
     const Candidate* from = settle(all);
     if (!from) return;
-    if (!shown_) {  // the first key shows where the focus is
+    if (!focusShown()) {  // the first key shows where the focus is
         focused_ = from->button;
         return;
     }
@@ -163,8 +163,17 @@ bool FocusNavigator::moveBeyond(const Candidate& from, Vec2 direction) {
     return true;
 }
 
+FocusNavigator::Shown& FocusNavigator::shownState() const {
+    if (!shown_) shown_ = &runtime().service<Shown>();
+    return *shown_;
+}
+
+bool FocusNavigator::focusShown() const { return shownState().on; }
+
+void FocusNavigator::setShown(bool on) { shownState().on = on; }
+
 void FocusNavigator::hideFocus() {
-    shown_ = false;
+    setShown(false);
     arriving_.reset();
     if (Image* ring = ring_.get())
         if (ring->object().activeSelf()) ring->object().setActive(false);
@@ -178,7 +187,7 @@ void FocusNavigator::placeRing(const Candidate* at) {
     Image* ring = ring_.get();
     if (!ring) return;
     Object& o = ring->object();
-    if (!at || !shown_) {
+    if (!at || !focusShown()) {
         if (o.activeSelf()) o.setActive(false);
         return;
     }
@@ -203,7 +212,7 @@ void FocusNavigator::onUpdate() {
     if (in.pressed(Key::Down)) direction = {0, -1};
     const bool tab = in.pressed(Key::Tab);
     const bool navigate = direction.x != 0 || direction.y != 0 || tab;
-    if (!navigate && !press && !shown_) return;  // nothing to show or do: no tree walk
+    if (!navigate && !press && !focusShown()) return;  // nothing to show or do: no tree walk
 
     const std::vector<Candidate> all = candidates();
     if (arriving_) {
@@ -219,7 +228,7 @@ void FocusNavigator::onUpdate() {
     if (navigate) {
         if (tab) {
             const Candidate* from = settle(all);
-            if (from && shown_) {
+            if (from && focusShown()) {
                 const long count = static_cast<long>(all.size());
                 const long at = from - all.data();
                 focused_ = all[static_cast<size_t>((at + (shift ? count - 1 : 1)) % count)].button;
@@ -229,7 +238,7 @@ void FocusNavigator::onUpdate() {
         } else {
             move(all, direction);
         }
-        shown_ = true;
+        setShown(true);
     }
     const Candidate* at = settle(all);
     focused_ = at ? at->button : nullptr;

@@ -34,8 +34,9 @@ class Scene;
 ///
 /// The focus shows (a frame of `ringSprite` around the button, drawn above the canvas) from the
 /// first navigation key on, until the pointer is used (a tap or a click hides it; the next
-/// navigation key shows it again where it was); Enter presses the focused or default button
-/// whether it shows or not.
+/// navigation key shows it again where it was); whether it shows belongs to the run, so a player
+/// on the keyboard sees it on the next screen at once (on an end panel's main action). Enter
+/// presses the focused or default button whether it shows or not.
 class FocusNavigator : public Component {
   public:
     std::vector<Ref<Button>> defaults;
@@ -50,7 +51,7 @@ class FocusNavigator : public Component {
     /// The button with the focus, or nullptr.
     Button* focused() const { return focused_.get(); }
     /// True from a navigation key until the pointer is used.
-    bool focusShown() const { return shown_; }
+    bool focusShown() const;
     /// The pointer was used: the ring goes until the next navigation key. The focus stays.
     void hideFocus();
     /// Hides the focus of every navigator of the scene (UiSystem, at each use of the pointer).
@@ -85,7 +86,14 @@ class FocusNavigator : public Component {
     double arrivingUntil_ = 0.0;
     Vec2 lastCentre_;
     bool hasCentre_ = false;
-    bool shown_ = false;
+    /// The run's: whether the focus shows.
+    struct Shown {
+        bool on = false;
+    };
+    void setShown(bool on);
+    /// Found once: the frame's early way out reads it.
+    Shown& shownState() const;
+    mutable Shown* shown_ = nullptr;
     Ref<Image> ring_;
 };
 

@@ -16,7 +16,8 @@ class Scene;
 class ScrollRect;
 
 /// Mouse, touch and scripted gestures all come here, in canvas units of the 1080 x 1920
-/// reference (origin bottom left, y up), during the frame's input step. A press on the topmost
+/// reference (origin bottom left, y up; taller on a tall screen, see Screen), during the
+/// frame's input step. A press on the topmost
 /// element that catches the pointer arms the button it belongs to (itself or an ancestor); the
 /// button is clicked when the pointer is released over it again, if it is still pressable (else
 /// its refusal listeners hear of it).

@@ -65,6 +65,11 @@ TEST(KeyboardPlay, TheMenuByArrowsTabAndEnter) {
     run.pressKey(engine::Key::Return);
     EXPECT_EQ(run.rt.activeSceneName(), "GameScene");
     EXPECT_EQ(GameManager::levelLoaded, 1);
+    // On the keyboard still: the play screen shows its focus at once, on the shoot button.
+    run.step(2);
+    EXPECT_TRUE(focusOf(run.rt).focusShown());
+    EXPECT_EQ(focusedName(run.rt), "btnShoot");
+    EXPECT_TRUE(run.rt.scene().findObject("FocusRing")) << "the ring is drawn";
 }
 
 TEST(KeyboardPlay, TheGridMovesByArrowsAndTurnsByPageKeys) {
