@@ -49,15 +49,16 @@ BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_BareLoop(benchmark::State& state) {
     // Same component type and coroutine function, driven without the engine (no scheduler: the
-    // routines' waits record nothing).
-    // The engine only hosts the objects here: its frame loop never runs.
+    // routines' waits record nothing). The engine only hosts the objects here: its frame loop
+    // never runs. As in the engine, the objects are made first and their routines after them,
+    // and the per-frame step is a call through the component's vtable (see CMakeLists.txt).
     Runtime rt;
     std::vector<Spinner*> comps;
     std::vector<Routine::Handle> handles;
-    for (int i = 0; i < state.range(0); ++i) {
-        auto& s = rt.scene().create("o").add<Spinner>();
-        comps.push_back(&s);
-        Routine r = s.tick();
+    for (int i = 0; i < state.range(0); ++i)
+        comps.push_back(&rt.scene().create("o").add<Spinner>());
+    for (Spinner* s : comps) {
+        Routine r = s->tick();
         handles.push_back(r.release());
         handles.back().resume();
     }

@@ -24,6 +24,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!created_ || removed_ || !object_->activeInHierarchy()) return;
+    scene().refreshStepping(*this);
     if (enabled) scene().requeueStart(*this);
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
@@ -32,6 +33,11 @@ void Component::setEnabled(bool enabled) {
         enableCalled_ = false;
         onDisable();
     }
+}
+
+void Component::onUpdate() {
+    stepless_ = true;
+    scene().updatesStale_ = true;
 }
 
 RoutineRef Component::startRoutine(Routine routine) {

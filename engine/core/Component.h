@@ -60,7 +60,10 @@ class Component {
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
+    /// The per-frame step. The base one does nothing and takes the component out of the
+    /// per-frame pass for good (a kind's step is the same for all its life), so an override
+    /// never calls it.
+    virtual void onUpdate();
     virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void onTriggerEnter3D(BoxCollider3D& /*other*/) {}
     virtual void onTriggerExit3D(BoxCollider3D& /*other*/) {}
@@ -79,6 +82,12 @@ class Component {
     friend class PhysicsWorld;
     friend class UiSystem;
 
+    // First, beside the vtable pointer: the per-frame pass reads it and calls through that.
+    /// Started, enabled, not removed and active in the hierarchy: may take its per-frame and
+    /// interface steps. Kept by the scene on every change of those.
+    bool stepping_ = false;
+    bool stepless_ = false;   ///< its per-frame step is the base one
+    bool inUpdates_ = false;  ///< on the scene's update list, or on its way there
     Object* object_ = nullptr;
     std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();
     std::vector<std::shared_ptr<RoutineSlot>> routines_;

@@ -21,24 +21,25 @@
 namespace engine {
 
 class Component;
-class Scheduler;
 
 enum class WaitKind { None, NextFrame, EndOfFrame, GameSeconds, RealSeconds };
 
-/// The scheduler's record of one started routine; shared with the handles that name it.
-struct RoutineSlot : std::enable_shared_from_this<RoutineSlot> {
-    std::coroutine_handle<> root;
-    std::coroutine_handle<> leaf;  ///< innermost routine to resume
-    Component* owner = nullptr;
-    Scheduler* scheduler = nullptr;
-    WaitKind wait = WaitKind::None;
-    double until = 0.0;  ///< time (game or real) at which a seconds wait ends
-    uint64_t suspendedFrame = 0;
-    uint64_t suspendSeq = 0;
-    uint64_t startSeq = 0;
+/// The scheduler's record of one started routine; shared with the handles that name it. What
+/// each resumption reads and writes comes first, in one cache line.
+struct RoutineSlot {
+    std::coroutine_handle<> leaf;    ///< innermost routine to resume
+    WaitKind wait = WaitKind::None;  ///< what the routine waits for since it last suspended
     bool done = false;
     bool stopped = false;
     bool running = false;
+    uint64_t suspendedFrame = 0;  ///< frame in which it last suspended
+    uint64_t startSeq = 0;        ///< order of starting: routines resume in this order
+    double seconds = 0.0;         ///< length of a seconds wait, from the moment it began
+    std::coroutine_handle<> root;
+    Component* owner = nullptr;
+    /// The scheduler's hold on the slot: from the start until the routine has ended and left
+    /// the queue of its wait.
+    std::shared_ptr<RoutineSlot> self;
     ~RoutineSlot();
 };
 
@@ -116,17 +117,19 @@ class Routine {
     Handle handle_;
 };
 
-namespace detail {
-/// Records a wait in the slot of the awaiting routine; defined in Scheduler.cpp.
-void suspendOn(RoutineSlot* slot, std::coroutine_handle<> leaf, WaitKind kind, double seconds);
-}  // namespace detail
-
+/// Records the wait in the routine's slot; the scheduler queues the routine by it once the
+/// routine has suspended. A routine frame that no scheduler runs records nothing.
 template <WaitKind K>
 struct WaitAwaiter {
     double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        detail::suspendOn(h.promise().slot, h, K, seconds);
+        if (RoutineSlot* slot = h.promise().slot) {
+            slot->leaf = h;
+            slot->wait = K;
+            if constexpr (K == WaitKind::GameSeconds || K == WaitKind::RealSeconds)
+                slot->seconds = seconds;
+        }
     }
     void await_resume() const noexcept {}
 };

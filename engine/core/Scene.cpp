@@ -87,6 +87,54 @@ void Scene::requeueStart(Component& c) {
     startQueue_.push_back(&c);
 }
 
+void Scene::refreshStepping(Component& c) {
+    c.stepping_ = c.started_ && c.enabled_ && !c.removed_ && c.object_->activeInHierarchy_;
+    if (c.inUpdates_) {
+        if (!c.stepping_) updatesStale_ = true;
+        return;
+    }
+    if (!c.stepping_ || c.stepless_) return;
+    c.inUpdates_ = true;
+    if (updates_.empty() || updates_.back()->serial_ < c.serial_) {
+        updates_.push_back(&c);
+        return;
+    }
+    // During a per-frame pass, one that comes after the component stepping now steps in this
+    // pass, in creation order; one before it waits for the next pass, as do all outside a pass.
+    if (updateCursor_ < updates_.size() && c.serial_ > updates_[updateCursor_]->serial_) {
+        auto bySerial = [](uint64_t serial, const Component* q) { return serial < q->serial_; };
+        updates_.insert(
+            std::upper_bound(updates_.begin() + static_cast<std::ptrdiff_t>(updateCursor_) + 1,
+                             updates_.end(), c.serial_, bySerial),
+            &c);
+        return;
+    }
+    updatesJoining_.push_back(&c);
+}
+
+void Scene::prepareUpdates() {
+    if (updatesStale_) {
+        auto leave = [](Component* c) {
+            if (c->stepping_ && !c->stepless_) return false;
+            c->inUpdates_ = false;
+            return true;
+        };
+        updates_.erase(std::remove_if(updates_.begin(), updates_.end(), leave), updates_.end());
+        updatesJoining_.erase(std::remove_if(updatesJoining_.begin(), updatesJoining_.end(), leave),
+                              updatesJoining_.end());
+        updatesStale_ = false;
+    }
+    if (updatesJoining_.empty()) return;
+    auto byCreation = [](const Component* a, const Component* b) {
+        return a->serial_ < b->serial_;
+    };
+    std::sort(updatesJoining_.begin(), updatesJoining_.end(), byCreation);
+    const auto mid = static_cast<std::ptrdiff_t>(updates_.size());
+    updates_.insert(updates_.end(), updatesJoining_.begin(), updatesJoining_.end());
+    std::inplace_merge(updates_.begin(), updates_.begin() + mid, updates_.end(), byCreation);
+    updatesJoining_.clear();
+}
+
 void Scene::registerComponent(Component& c) {
     c.serial_ = nextSerial_++;
     components_.push_back(&c);
@@ -123,12 +171,14 @@ void Scene::runCreation(Component& c) {
 void Scene::activateComponent(Component& c) {
     if (buildDepth_ > 0 && !c.created_) return;  // runs when the build closes
     runCreation(c);
-    if (c.removed_ || c.object_->removed_ || !c.object_->activeInHierarchy()) return;
-    if (c.enabled_ && !c.enableCalled_) {
-        c.enableCalled_ = true;
-        c.onEnable();
+    if (!c.removed_ && !c.object_->removed_ && c.object_->activeInHierarchy()) {
+        if (c.enabled_ && !c.enableCalled_) {
+            c.enableCalled_ = true;
+            c.onEnable();
+        }
+        if (c.enabled_ && !c.removed_ && c.object_->activeInHierarchy()) requeueStart(c);
     }
-    if (c.enabled_ && !c.removed_ && c.object_->activeInHierarchy()) requeueStart(c);
+    refreshStepping(c);
 }
 
 void Scene::deactivateComponent(Component& c) {
@@ -138,6 +188,7 @@ void Scene::deactivateComponent(Component& c) {
     }
     // Deactivating an object ends the routines of its components.
     c.stopAllRoutines();
+    refreshStepping(c);
 }
 
 Object* Scene::findObject(const std::string& name, bool includeInactive) const {
@@ -194,6 +245,7 @@ void Scene::removeNow(Object& object) {
         c->stopAllRoutines();
         if (c->created_) c->onDestroy();
         c->removed_ = true;
+        c->stepping_ = false;
         c->anchor_->target = nullptr;
     }
     object.anchor_->target = nullptr;
@@ -223,6 +275,7 @@ void Scene::runStarts() {
         if (c->created_ && c->enabled_ && c->object_->activeInHierarchy()) {
             c->started_ = true;
             c->onStart();
+            refreshStepping(*c);
         }
     }
     startCursor_ = kNoPass;
@@ -232,21 +285,22 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates() {
-    // Components created during this pass get their first per-frame step next frame.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
-            c->onUpdate();
+    // Components created during this pass get their first per-frame step next frame (they start
+    // first). One that stops stepping during the pass is skipped by its flag; one that can step
+    // again joins behind the cursor or, after it, steps in this pass.
+    prepareUpdates();
+    for (updateCursor_ = 0; updateCursor_ < updates_.size(); ++updateCursor_) {
+        Component* c = updates_[updateCursor_];
+        if (c->stepping_) c->onUpdate();
     }
+    updateCursor_ = kNoPass;
 }
 
 void Scene::runGui() {
     const size_t n = guiComponents_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = guiComponents_[i];
-        if (c->started_ && !c->removed_ && c->enabled_ && c->object_->activeInHierarchy())
-            c->onGui();
+        if (c->stepping_) c->onGui();
     }
 }
 
@@ -278,6 +332,9 @@ void Scene::flushRemovals() {
         auto gone = [](Component* c) { return c->removed_; };
         guiComponents_.erase(std::remove_if(guiComponents_.begin(), guiComponents_.end(), gone),
                              guiComponents_.end());
+        updates_.erase(std::remove_if(updates_.begin(), updates_.end(), gone), updates_.end());
+        updatesJoining_.erase(std::remove_if(updatesJoining_.begin(), updatesJoining_.end(), gone),
+                              updatesJoining_.end());
         startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone),
                           startQueue_.end());
         for (auto& kind : kinds_)

@@ -125,6 +125,11 @@ class Scene {
     }
     const std::vector<Component*>& ofKind(size_t slot, KindTest test) const;
     void requeueStart(Component& c);
+    /// Sets c's stepping flag from its state and puts it on the update list once it can step.
+    void refreshStepping(Component& c);
+    /// Before a per-frame pass: drops from the update list what can no longer step and merges in
+    /// what joined it outside a pass.
+    void prepareUpdates();
 
     void registerComponent(Component& c);
     void runCreation(Component& c);
@@ -151,6 +156,13 @@ class Scene {
     size_t startCursor_ = kNoPass;  ///< the component starting now, during a start pass
     bool startQueueUnordered_ = false;
     uint64_t nextSerial_ = 0;
+    /// The components that step every frame (stepping, with a step of their own), in creation
+    /// order. Entries that stop stepping stay, skipped by their flag, until the next pass.
+    std::vector<Component*> updates_;
+    /// Joined outside a pass, or during one behind its cursor: merged in before the next pass.
+    std::vector<Component*> updatesJoining_;
+    size_t updateCursor_ = kNoPass;  ///< the component stepping now, during a per-frame pass
+    bool updatesStale_ = false;      ///< some entry of the update list can no longer step
     std::vector<Component*> guiComponents_;
     std::vector<Object*> pendingRemoval_;
     std::vector<DelayedRemoval> delayedRemovals_;

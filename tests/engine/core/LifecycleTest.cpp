@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,4 +311,85 @@ TEST_F(Lifecycle, KindQueriesFollowAddsRemovalsAndActivation) {
     EXPECT_EQ(s.findAll<Collider2D>(),
               (std::vector<Collider2D*>{&hiddenCollider, &secondCollider}));
     EXPECT_EQ(s.findAll<Probe>().size(), 1u);
+}
+
+namespace {
+
+// Logs its per-frame step and runs what the test gives it there.
+struct Stepper : Component {
+    std::string id;
+    std::function<void()> action;
+    explicit Stepper(std::string name) : id(std::move(name)) {}
+    void onUpdate() override {
+        note(id);
+        if (action) action();
+    }
+};
+
+// No per-frame step of its own: the pass drops it, the interface pass still visits it.
+struct Drawer : Component {
+    void onGui() override { note("gui"); }
+    bool wantsGui() const override { return true; }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, ChangesDuringThePerFrameStepsTakeEffectByCreationOrder) {
+    Runtime rt;
+    Scene& s = rt.scene();
+    std::vector<Stepper*> p;
+    for (const char* id : {"p0", "p1", "p2", "p3", "p4", "p5"})
+        p.push_back(&s.create(id).add<Stepper>(id));
+    Object& hidden = s.create("hidden");
+    Stepper& inHidden = hidden.add<Stepper>("h");
+    rt.step(0.1f);
+    p[0]->setEnabled(false);
+    p[4]->setEnabled(false);
+    hidden.setActive(false);
+    rt.step(0.1f);  // p0, p4 and h leave the pass
+    EXPECT_EQ(log, (std::vector<std::string>{"p0", "p1", "p2", "p3", "p4", "p5", "h", "p1", "p2",
+                                             "p3", "p5"}));
+    log.clear();
+    // From p1's step: one before it joins next frame, those after it step in this frame when
+    // they can, a removed one never steps again; toggling one off and on keeps its step.
+    p[1]->action = [&] {
+        p[0]->setEnabled(true);
+        p[4]->setEnabled(true);
+        hidden.setActive(true);
+        p[3]->setEnabled(false);
+        s.destroyImmediate(p[2]->object());
+        p[5]->setEnabled(false);
+        p[5]->setEnabled(true);
+        p[1]->action = nullptr;
+    };
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p1", "p4", "p5", "h"}));
+    log.clear();
+    // Destroyed at the end of the frame: it still steps in this one. Deactivated by an earlier
+    // step: it does not.
+    p[1]->action = [&] {
+        s.destroy(p[4]->object());
+        p[5]->object().setActive(false);
+        p[1]->action = nullptr;
+    };
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p0", "p1", "p4", "h"}));
+    log.clear();
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p0", "p1", "h"}));
+    EXPECT_TRUE(inHidden.isActiveAndEnabled());
+}
+
+TEST_F(Lifecycle, AComponentWithoutAStepOfItsOwnStillDrawsAndStartsAfterItsObjectIsShown) {
+    Runtime rt;
+    Object& o = rt.scene().create("o");
+    o.add<Drawer>();
+    o.add<Stepper>("s");
+    rt.step(0.1f);
+    rt.step(0.1f);
+    o.setActive(false);
+    rt.step(0.1f);
+    o.setActive(true);
+    rt.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"s", "gui", "s", "gui", "s", "gui"}));
 }
