@@ -56,5 +56,7 @@ void MusicCue::onUpdate() {
             volume = stopVolume.get();
             break;
     }
-    if (volume) object().setPosition(volume->position());
+    // Moved only when the wanted volume changes: a cue that stays keeps its bounds.
+    if (volume && object().position() != volume->position())
+        object().setPosition(volume->position());
 }

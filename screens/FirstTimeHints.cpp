@@ -41,16 +41,10 @@ void FirstTimeHints::onStart() {
 }
 
 bool FirstTimeHints::seen(const std::string& name) const {
-    const engine::Prefs& prefs = runtime().prefs();
-    if (prefs.revision() != seenRevision_) {
-        seenMarks_.clear();
-        seenRevision_ = prefs.revision();
-    }
-    for (const auto& [known, mark] : seenMarks_)
-        if (known == name) return mark;
-    const bool mark = prefs.getInt(KEY_PREFIX + name, 0) == 1;
-    seenMarks_.emplace_back(name, mark);
-    return mark;
+    for (const SeenMark& mark : seenMarks_)
+        if (mark.name == name) return mark.pref.get(runtime().prefs()) == 1;
+    seenMarks_.push_back({name, engine::CachedPref(KEY_PREFIX + name, 0)});
+    return seenMarks_.back().pref.get(runtime().prefs()) == 1;
 }
 
 std::string FirstTimeHints::pending() const {

@@ -1,13 +1,12 @@
 #pragma once
 // One-line hints the first time a player meets something new on the play screen.
 
-#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/prefs/CachedPref.h"
 #include "gameplay/GameTypes.h"
 
 namespace engine {
@@ -43,7 +42,7 @@ class FirstTimeHints : public engine::Component {
     void onUpdate() override;
 
   private:
-    /// Read from the store once per store revision (asked every frame for each special clock).
+    /// Asked every frame for each special clock on the field: kept between store writes.
     bool seen(const std::string& name) const;
     std::string pending() const;
     void show(const std::string& name);
@@ -51,7 +50,9 @@ class FirstTimeHints : public engine::Component {
 
     std::string showing_;
     double shownAfter_ = 0.0;  ///< the latest button press when the hint came up
-    // The marks read at store revision seenRevision_ (0: none read; no store shows 0).
-    mutable uint64_t seenRevision_ = 0;
-    mutable std::vector<std::pair<std::string, bool>> seenMarks_;
+    struct SeenMark {
+        std::string name;
+        engine::CachedPref pref;
+    };
+    mutable std::vector<SeenMark> seenMarks_;  ///< in the order first asked
 };

@@ -12,11 +12,18 @@ bool AchievementUnlocker::IsUnlocked(const engine::Prefs& prefs,
     return prefs.getInt(PPK_PREFIX + achievementName, 0) == 1;
 }
 
+bool AchievementUnlocker::unlocked(const std::string& achievementName) {
+    const std::string key = PPK_PREFIX + achievementName;
+    for (const engine::CachedPref& mark : marks_)
+        if (mark.key() == key) return mark.get(runtime().prefs()) == 1;
+    return marks_.emplace_back(key, 0).get(runtime().prefs()) == 1;
+}
+
 void AchievementUnlocker::CheckScore(int score) {
     if (disable) return;
     engine::Prefs& prefs = runtime().prefs();
     for (const ScoreAchievement& a : achievements) {
-        if (score < a.scoreToUnlock || IsUnlocked(prefs, a.achievementName)) continue;
+        if (score < a.scoreToUnlock || unlocked(a.achievementName)) continue;
         prefs.setInt(PPK_PREFIX + a.achievementName, 1);
         if (runtime().telemetry().enabled())
             runtime().telemetry().emit("achievement", {{"name", a.achievementName}});

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/prefs/CachedPref.h"
 #include "support/ScoreAchievement.h"
 
 namespace engine {
@@ -35,7 +36,11 @@ class AchievementUnlocker : public engine::Component {
     void onDisable() override;
 
   private:
+    /// Whether an achievement is unlocked, kept between store writes (asked at every score).
+    bool unlocked(const std::string& achievementName);
+
     engine::Event<int>::Token subscription_ = 0;
+    std::vector<engine::CachedPref> marks_;  ///< by key, in the order first asked
 };
 
 }  // namespace Brenvik

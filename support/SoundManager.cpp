@@ -116,24 +116,9 @@ void SoundManager::StopMusic() {
     musicState = PlayingState::Stopped;
 }
 
-void SoundManager::readSettings() const {
-    const engine::Prefs& prefs = runtime().prefs();
-    const uint64_t revision = prefs.revision();
-    if (revision == settingsRevision_) return;
-    muted_ = prefs.getInt(MUTE_PREF_KEY, UN_MUTED) == MUTED;
-    musicOff_ = prefs.getInt(MUSIC_PREF_KEY, MUSIC_ON) == MUSIC_OFF;
-    settingsRevision_ = revision;
-}
+bool SoundManager::IsMuted() const { return mutePref_.get(runtime().prefs()) == MUTED; }
 
-bool SoundManager::IsMuted() const {
-    readSettings();
-    return muted_;
-}
-
-bool SoundManager::IsMusicOff() const {
-    readSettings();
-    return musicOff_;
-}
+bool SoundManager::IsMusicOff() const { return musicPref_.get(runtime().prefs()) == MUSIC_OFF; }
 
 void SoundManager::ToggleMute() {
     const bool muted = IsMuted();

@@ -1,7 +1,6 @@
 #pragma once
 // The game's sound effects and music through one audio source, with the mute and music settings.
 
-#include <cstdint>
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/prefs/CachedPref.h"
 
 namespace engine {
 class AudioSource;
@@ -68,8 +68,8 @@ class SoundManager : public engine::Component {
     void PauseMusic();
     void ResumeMusic();
     void StopMusic();
-    /// The mute and music settings of the store. Read once per store revision (the music asks
-    /// every frame), so a write made straight into the store is seen at the next call.
+    /// The mute and music settings of the store, read again only after a write to it (the
+    /// music asks every frame); a write made straight into the store is seen at the next call.
     bool IsMuted() const;
     bool IsMusicOff() const;
     void ToggleMute();
@@ -87,15 +87,11 @@ class SoundManager : public engine::Component {
   private:
     engine::Routine playRoutine(Sound* sound, bool autoScaleVolume, float maxVolumeScale);
     void emitSound(const Sound& sound, float volumeScale, bool played) const;
-    /// Reads the two settings again when the store's revision has moved since the last read.
-    void readSettings() const;
 
     engine::Ref<engine::AudioSource> _audioSource;
     PlayingState musicState = PlayingState::Stopped;
-    // The settings as of store revision settingsRevision_ (0: none read; no store shows 0).
-    mutable uint64_t settingsRevision_ = 0;
-    mutable bool muted_ = false;
-    mutable bool musicOff_ = false;
+    engine::CachedPref mutePref_{MUTE_PREF_KEY, UN_MUTED};
+    engine::CachedPref musicPref_{MUSIC_PREF_KEY, MUSIC_ON};
     static engine::Ref<SoundManager> instance_;
 };
 
