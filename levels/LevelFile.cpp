@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "levels/CompactRecord.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -97,7 +99,7 @@ class RecordReader {
     float number(const Json& j, const std::string& path) const {
         if (!j.is_number()) fail(path, std::string("expected a number, got ") + typeOf(j));
         double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        if (!LevelFile::roundsToFloat(d))
             fail(path, j.dump() + " is out of the range of a 32-bit float");
         return static_cast<float>(d);
     }
@@ -201,6 +203,9 @@ std::string_view LevelFile::trim(std::string_view text) {
 }
 
 LevelData LevelFile::readRecord(std::string_view piece, size_t recordNumber, size_t pieceOffset) {
+    // What the game and its tools wrote is read without a JSON tree; the rest, faults included,
+    // by the full reader below.
+    if (std::optional<LevelData> compact = CompactRecord::read(piece)) return std::move(*compact);
     // The parser stops at a NUL byte, so "{record}\0garbage" would read as the record alone.
     if (size_t nul = piece.find('\0'); nul != std::string_view::npos)
         throw LevelFileError(recordNumber, pieceOffset + nul, "a NUL byte; a record is text");
@@ -242,6 +247,13 @@ LevelData LevelFile::readRecord(std::string_view piece, size_t recordNumber, siz
     if (!duplicate.empty())
         throw LevelFileError(recordNumber, recordOffset, "duplicate key \"" + duplicate + "\"");
     return RecordReader(recordNumber, recordOffset).level(root);
+}
+
+bool LevelFile::roundsToFloat(double value) {
+    // 2^128 - 2^103: the largest float, 2^128 - 2^104, and half of its last place; a number at
+    // the limit itself rounds to the even neighbour, 2^128, which is no float.
+    constexpr double kLimit = 340282356779733661637539395458142568448.0;
+    return std::isfinite(value) && std::fabs(value) < kLimit;
 }
 
 std::string LevelFile::formatFloat(float value) {

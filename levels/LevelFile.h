@@ -43,6 +43,10 @@ class LevelFile {
     static std::string writeRecord(const LevelData& level);
     /// The shortest decimal text that reads back as exactly `value` ("0.1", "-2", "1e+20").
     static std::string formatFloat(float value);
+    /// True when a number read as `value` rounds to a finite float: below the largest float
+    /// plus half its last place ("3.4028235e+38", the largest float's shortest text, is above
+    /// the largest float itself).
+    static bool roundsToFloat(double value);
 
     struct Match {
         size_t index;  ///< piece index

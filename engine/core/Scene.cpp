@@ -138,8 +138,14 @@ void Scene::prepareUpdates() {
 void Scene::registerComponent(Component& c) {
     c.serial_ = nextSerial_++;
     components_.push_back(&c);
-    for (auto& kind : kinds_)
-        if (kind && kind->test(&c)) kind->members.push_back(&c);
+    std::vector<uint8_t>& classKinds = kindsOfClass_[&typeid(c)];
+    if (classKinds.size() < kinds_.size()) classKinds.resize(kinds_.size(), 0);
+    for (size_t slot = 0; slot < kinds_.size(); ++slot) {
+        KindIndex* kind = kinds_[slot].get();
+        if (!kind) continue;
+        if (classKinds[slot] == 0) classKinds[slot] = kind->test(&c) ? 1 : 2;
+        if (classKinds[slot] == 1) kind->members.push_back(&c);
+    }
     requeueStart(c);
     if (c.wantsGui()) guiComponents_.push_back(&c);
     if (buildDepth_ > 0) {

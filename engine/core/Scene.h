@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -148,6 +150,9 @@ class Scene {
     std::vector<Component*> components_;
     std::vector<Component*> pendingCreation_;
     mutable std::vector<std::unique_ptr<KindIndex>> kinds_;  ///< by kind slot
+    /// Which kind slots a class of component belongs to (by its type's identity; 0 not yet
+    /// tested, 1 member, 2 not), so that adding a component tests each kind once per class.
+    std::unordered_map<const std::type_info*, std::vector<uint8_t>> kindsOfClass_;
     /// Components that may start this frame; those that cannot (inactive, disabled, not yet
     /// created) leave it and come back when they can.
     std::vector<Component*> startQueue_;

@@ -105,8 +105,10 @@ TEST(LevelFileWriter, EveryFiniteFloatReadsBackBitForBit) {
     engine::Random random(20240310);
     int checked = 0;
     while (checked < 20000) {
-        // Negative zero first, then random bit patterns.
-        uint32_t bits = checked == 0 ? 0x80000000u : random.nextU32();
+        // Negative zero and the largest floats first (the shortest text of the largest float
+        // is above it), then random bit patterns.
+        const uint32_t first[] = {0x80000000u, 0x7f7fffffu, 0xff7fffffu};
+        uint32_t bits = checked < 3 ? first[checked] : random.nextU32();
         float value;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
