@@ -1,18 +1,48 @@
 #pragma once
 // The audio output of a run: one-shot plays, one main clip per source, mute, mixer groups.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+/// The samples of a clip read from a file, made when a device first asks for them: a run that
+/// sounds nothing (headless, the silent device) never converts its clips.
+class ClipSamples {
+  public:
+    explicit ClipSamples(std::function<std::vector<int16_t>()> make) : make_(std::move(make)) {}
+    /// The samples, made on the first call (from any thread; later calls wait for it).
+    const std::vector<int16_t>& get() const {
+        std::call_once(once_, [this] {
+            samples_ = make_();
+            make_ = nullptr;
+        });
+        return samples_;
+    }
+
+  private:
+    mutable std::once_flag once_;
+    mutable std::function<std::vector<int16_t>()> make_;
+    mutable std::vector<int16_t> samples_;
+};
+
 /// Sound data; length in seconds is known without a device.
 struct AudioClip {
     std::string name;
     float length = 0.0f;
-    /// 16-bit signed stereo samples at 44100 Hz (empty for a clip known by name only).
+    /// 16-bit signed stereo samples at 44100 Hz (empty for a clip known by name only), when
+    /// given as they are.
     std::vector<int16_t> samples;
+    /// The samples of a clip read from a file, made when first asked for; null: `samples`.
+    std::shared_ptr<const ClipSamples> made = nullptr;
+
+    /// The samples a device plays. A device asks on the game thread when a play starts, so the
+    /// audio thread never makes them.
+    const std::vector<int16_t>& pcm() const { return made ? made->get() : samples; }
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

@@ -40,13 +40,19 @@ int halfWay(int a, int b) {
 /// clips, which carry little above a quarter of their rate. A clip at the device rate is taken
 /// as it is, one at half of it (the synthesized loops) takes every input frame and the mean of
 /// each two neighbours between, without floating point: the same samples as the general formula.
+/// Frames of the clip at the device rate.
+size_t deviceFrames(const WavFile& wav) {
+    const size_t in = wav.frames();
+    const int rate = wav.sampleRate;
+    return rate == AudioLibrary::kRate
+               ? in
+               : static_cast<size_t>((uint64_t{in} * AudioLibrary::kRate + rate / 2) / rate);
+}
+
 std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
     const size_t in = wav.frames();
     const int rate = wav.sampleRate;
-    const size_t out =
-        rate == AudioLibrary::kRate
-            ? in
-            : static_cast<size_t>((uint64_t{in} * AudioLibrary::kRate + rate / 2) / rate);
+    const size_t out = deviceFrames(wav);
     std::vector<int16_t> samples(out * 2);
     const int last = wav.channels - 1;
     const size_t channels = static_cast<size_t>(wav.channels);
@@ -154,12 +160,12 @@ class ClipCache {
                 return it->second.clip;
             }
         }
-        WavFile wav = WavFile::decode(bytes, path);
+        auto wav = std::make_shared<WavFile>(WavFile::decode(bytes, path));
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
-        clip->samples = toDeviceFormat(wav);
         clip->length =
-            static_cast<float>(static_cast<double>(clip->samples.size() / 2) / AudioLibrary::kRate);
+            static_cast<float>(static_cast<double>(deviceFrames(*wav)) / AudioLibrary::kRate);
+        clip->made = std::make_shared<ClipSamples>([wav] { return toDeviceFormat(*wav); });
         std::lock_guard<std::mutex> lock(mutex_);
         clips_[key] = {stamp, settled, std::move(bytes), clip};
         return clip;

@@ -98,9 +98,10 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClipPtr& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
     // The chunk points into the clip's samples (no copy); the cache keeps the clip alive.
-    auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data()));
+    const std::vector<int16_t>& samples = clip->pcm();
+    auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data()));
     Mix_Chunk* chunk =
-        Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->samples.size() * sizeof(int16_t)));
+        Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(int16_t)));
     if (!chunk) {
         Log::shared().warning("AUDIO: cannot play clip '" + clip->name + "': " + Mix_GetError());
         return nullptr;
@@ -112,7 +113,7 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClipPtr& clip) {
 void SdlMixerAudio::playOneShot(int source, const AudioClipPtr& clip, float volumeScale, bool muted,
                                 const std::string& group) {
     note(source, muted, group);
-    if (!clip || clip->samples.size() < 2) return;
+    if (!clip || clip->pcm().size() < 2) return;
     int channel = Mix_GroupAvailable(kOneShotTag);
     if (channel < 0) return;  // every channel busy: this play is dropped
     Mix_Chunk* chunk = chunkFor(clip);

@@ -6,6 +6,8 @@
 namespace engine {
 
 void VoiceMixer::start(int source, AudioClipPtr clip, bool loop) {
+    // The samples are made here, on the game thread, outside the lock the audio thread takes.
+    if (clip) clip->pcm();
     staged_.push_back({Op::Start, source, std::move(clip), loop});
 }
 
@@ -39,7 +41,7 @@ void VoiceMixer::commit() {
                     v.clip = std::move(s.clip);
                     v.loop = s.loop;
                     v.gain = v.lastGain = gain != gains_.end() ? gain->second : 1.0f;
-                    v.finished = !v.clip || v.clip->samples.size() < 2;
+                    v.finished = !v.clip || v.clip->pcm().size() < 2;
                     voices_[s.source] = std::move(v);
                     break;
                 }
@@ -79,7 +81,7 @@ void VoiceMixer::render(int16_t* stereo, int frames) {
             v.lastGain = v.gain;
             continue;
         }
-        const std::vector<int16_t>& samples = v.clip->samples;
+        const std::vector<int16_t>& samples = v.clip->pcm();
         const size_t length = samples.size() / 2;
         const float step = (v.gain - v.lastGain) / static_cast<float>(frames);
         for (int f = 0; f < frames; ++f) {

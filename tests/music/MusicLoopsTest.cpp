@@ -31,8 +31,8 @@ std::vector<Loop> loadLoops() {
     std::vector<Loop> loops;
     for (const auto& clip : engine::AudioLibrary::loadFolder(resources, "loops")) {
         Loop loop{clip->name, {}};
-        for (size_t i = 0; i + 1 < clip->samples.size(); i += 4)
-            loop.mono.push_back((clip->samples[i] + clip->samples[i + 1]) / 65536.0f);
+        for (size_t i = 0; i + 1 < clip->pcm().size(); i += 4)
+            loop.mono.push_back((clip->pcm()[i] + clip->pcm()[i + 1]) / 65536.0f);
         loops.push_back(std::move(loop));
     }
     return loops;

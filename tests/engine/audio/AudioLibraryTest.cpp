@@ -40,7 +40,7 @@ std::string wavBytes(int rate, int channels, std::vector<int16_t> samples) {
     return wav.encode();
 }
 
-size_t framesOf(const AudioClipPtr& clip) { return clip->samples.size() / 2; }
+size_t framesOf(const AudioClipPtr& clip) { return clip->pcm().size() / 2; }
 
 TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
     struct Case {
@@ -59,7 +59,7 @@ TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
         EXPECT_EQ(framesOf(clip), c.expected) << c.rate << " Hz, " << c.frames << " frames";
         EXPECT_FLOAT_EQ(clip->length, static_cast<float>(c.expected) / 44100.0f);
         // A steady level stays steady through the interpolation.
-        EXPECT_TRUE(std::all_of(clip->samples.begin(), clip->samples.end(), [](int16_t s) {
+        EXPECT_TRUE(std::all_of(clip->pcm().begin(), clip->pcm().end(), [](int16_t s) {
             return s == 1000;
         })) << c.rate;
     }
@@ -68,14 +68,14 @@ TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
 TEST(AudioLibrary, InterpolatesBetweenFramesAndKeepsTheChannels) {
     TempDir dir;
     writeFile(dir / "mono.wav", wavBytes(22050, 1, {0, 100, 200}));
-    EXPECT_EQ(AudioLibrary::readWav(dir / "mono.wav", "m")->samples,
+    EXPECT_EQ(AudioLibrary::readWav(dir / "mono.wav", "m")->pcm(),
               (std::vector<int16_t>{0, 0, 50, 50, 100, 100, 150, 150, 200, 200, 200, 200}));
     // Half-way samples round half away from zero, on both sides of it.
     writeFile(dir / "odd.wav", wavBytes(22050, 2, {1, -1, 2, -4}));
-    EXPECT_EQ(AudioLibrary::readWav(dir / "odd.wav", "o")->samples,
+    EXPECT_EQ(AudioLibrary::readWav(dir / "odd.wav", "o")->pcm(),
               (std::vector<int16_t>{1, -1, 2, -3, 2, -4, 2, -4}));
     writeFile(dir / "stereo.wav", wavBytes(44100, 2, {1, -1, 2, -2}));
-    EXPECT_EQ(AudioLibrary::readWav(dir / "stereo.wav", "s")->samples,
+    EXPECT_EQ(AudioLibrary::readWav(dir / "stereo.wav", "s")->pcm(),
               (std::vector<int16_t>{1, -1, 2, -2}));
 }
 
@@ -105,7 +105,7 @@ TEST(AudioLibrary, MissingOrBrokenClipIsSilenceOfTheFallbackLengthLoggedOnce) {
         for (float fallback : {0.25f, 2.0f}) {
             AudioClipPtr clip = AudioLibrary::load(resources, c.name, fallback);
             EXPECT_EQ(clip->name, fs::path(c.name).filename().string());
-            EXPECT_TRUE(clip->samples.empty());
+            EXPECT_TRUE(clip->pcm().empty());
             EXPECT_FLOAT_EQ(clip->length, fallback);
         }
         ASSERT_EQ(log.lines.size(), 1u) << c.name;
@@ -146,10 +146,16 @@ class BuiltClips : public ::testing::Test {
 };
 
 TEST_F(BuiltClips, ReadBackAsTheirHeadersSay) {
-    const std::vector<std::string> files = {
-        "sounds/button",         "sounds/passLevelWithStar", "sounds/passLevel",
-        "sounds/hitNormalClock", "sounds/hitUnNormalClock",  "sounds/gameOver", "sounds/shoot",
-        "loops/1_soft",          "loops/2_medium",           "loops/3_forte"};
+    const std::vector<std::string> files = {"sounds/button",
+                                            "sounds/passLevelWithStar",
+                                            "sounds/passLevel",
+                                            "sounds/hitNormalClock",
+                                            "sounds/hitUnNormalClock",
+                                            "sounds/gameOver",
+                                            "sounds/shoot",
+                                            "loops/1_soft",
+                                            "loops/2_medium",
+                                            "loops/3_forte"};
     size_t bytes = 0;
     for (const std::string& name : files) {
         std::string raw = readFile(folder + name + ".wav");
@@ -169,8 +175,8 @@ TEST_F(BuiltClips, ReadBackAsTheirHeadersSay) {
 }
 
 TEST_F(BuiltClips, EffectsAreShortAudibleUnclippedAndDistinct) {
-    const char* names[] = {"button",         "passLevelWithStar", "passLevel",
-                           "hitNormalClock", "hitUnNormalClock",  "gameOver", "shoot"};
+    const char* names[] = {"button",           "passLevelWithStar", "passLevel", "hitNormalClock",
+                           "hitUnNormalClock", "gameOver",          "shoot"};
     std::vector<AudioClipPtr> clips;
     for (const char* name : names) {
         AudioClipPtr clip = AudioLibrary::readWav(folder + "sounds/" + name + ".wav", name);
@@ -178,21 +184,21 @@ TEST_F(BuiltClips, EffectsAreShortAudibleUnclippedAndDistinct) {
         EXPECT_LT(clip->length, 2.5f) << name;
         double energy = 0;
         int peak = 0;
-        for (int16_t s : clip->samples) {
+        for (int16_t s : clip->pcm()) {
             energy += static_cast<double>(s) * s;
             peak = std::max(peak, std::abs(int{s}));
         }
-        double rms = std::sqrt(energy / static_cast<double>(clip->samples.size()));
+        double rms = std::sqrt(energy / static_cast<double>(clip->pcm().size()));
         EXPECT_GT(rms, 0.02 * 32768) << name;
         EXPECT_LT(peak, 32767) << name;
         // One-shots start and end in silence: no click at either end.
-        EXPECT_LT(std::abs(int{clip->samples.front()}), 200) << name;
-        EXPECT_LT(std::abs(int{clip->samples.back()}), 200) << name;
+        EXPECT_LT(std::abs(int{clip->pcm().front()}), 200) << name;
+        EXPECT_LT(std::abs(int{clip->pcm().back()}), 200) << name;
         clips.push_back(clip);
     }
     for (size_t i = 0; i < clips.size(); ++i)
         for (size_t j = i + 1; j < clips.size(); ++j)
-            EXPECT_NE(clips[i]->samples, clips[j]->samples) << names[i] << " " << names[j];
+            EXPECT_NE(clips[i]->pcm(), clips[j]->pcm()) << names[i] << " " << names[j];
 }
 
 TEST_F(BuiltClips, LoopsComeInLayerOrderWithOneLengthAndNoSeam) {
@@ -202,19 +208,19 @@ TEST_F(BuiltClips, LoopsComeInLayerOrderWithOneLengthAndNoSeam) {
     EXPECT_EQ(loops[1]->name, "2_medium");
     EXPECT_EQ(loops[2]->name, "3_forte");
     for (const AudioClipPtr& loop : loops) {
-        EXPECT_EQ(loop->samples.size(), loops[0]->samples.size()) << loop->name;
+        EXPECT_EQ(loop->pcm().size(), loops[0]->pcm().size()) << loop->name;
         // 8 bars of 4 beats at 112 bpm.
         EXPECT_NEAR(loop->length, 8 * 4 * 60.0 / 112, 1e-4) << loop->name;
         // The jump from the last frame back to the first is no bigger than the music's own.
         int widest = 0;
-        const std::vector<int16_t>& s = loop->samples;
+        const std::vector<int16_t>& s = loop->pcm();
         for (size_t i = 2; i < s.size(); i += 2)
             widest = std::max(widest, std::abs(s[i] - s[i - 2]));
         EXPECT_LE(std::abs(s[0] - s[s.size() - 2]), widest) << loop->name;
     }
     // Each layer adds to the one before: the louder ones differ from it.
-    EXPECT_NE(loops[0]->samples, loops[1]->samples);
-    EXPECT_NE(loops[1]->samples, loops[2]->samples);
+    EXPECT_NE(loops[0]->pcm(), loops[1]->pcm());
+    EXPECT_NE(loops[1]->pcm(), loops[2]->pcm());
 }
 
 }  // namespace
@@ -231,8 +237,8 @@ TEST(AudioLibrary, AClipIsMadeOnceForTheSameBytesAndAgainWhenTheFileChanges) {
     writeFile(file, samples(-1000));
     AudioClipPtr second = AudioLibrary::readWav(file, "a");
     EXPECT_NE(second, first);
-    EXPECT_EQ(second->samples.front(), -1000);
-    EXPECT_EQ(first->samples.front(), 1000);
+    EXPECT_EQ(second->pcm().front(), -1000);
+    EXPECT_EQ(first->pcm().front(), 1000);
     // An old file, taken on its stamp; rewritten to the same size with its old time put back.
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(file, old);
@@ -241,5 +247,5 @@ TEST(AudioLibrary, AClipIsMadeOnceForTheSameBytesAndAgainWhenTheFileChanges) {
     EXPECT_EQ(AudioLibrary::readWav(file, "a"), settled);
     writeFile(file, samples(500));
     std::filesystem::last_write_time(file, old);
-    EXPECT_EQ(AudioLibrary::readWav(file, "a")->samples.front(), 500);
+    EXPECT_EQ(AudioLibrary::readWav(file, "a")->pcm().front(), 500);
 }
