@@ -101,12 +101,10 @@ void Scene::refreshStepping(Component& c) {
     }
     // During a per-frame pass, one that comes after the component stepping now steps in this
     // pass, in creation order; one before it waits for the next pass, as do all outside a pass.
-    if (updateCursor_ < updates_.size() && c.serial_ > updates_[updateCursor_]->serial_) {
+    if (steppingNow_ && c.serial_ > steppingNow_->serial_) {
         auto bySerial = [](uint64_t serial, const Component* q) { return serial < q->serial_; };
-        updates_.insert(
-            std::upper_bound(updates_.begin() + static_cast<std::ptrdiff_t>(updateCursor_) + 1,
-                             updates_.end(), c.serial_, bySerial),
-            &c);
+        updates_.insert(std::upper_bound(updates_.begin(), updates_.end(), c.serial_, bySerial),
+                        &c);
         return;
     }
     updatesJoining_.push_back(&c);
@@ -294,12 +292,15 @@ void Scene::runUpdates() {
     // Components created during this pass get their first per-frame step next frame (they start
     // first). One that stops stepping during the pass is skipped by its flag; one that can step
     // again joins behind the cursor or, after it, steps in this pass.
+    // Nothing joins before the one stepping now, so an index stays on its place in the list.
     prepareUpdates();
-    for (updateCursor_ = 0; updateCursor_ < updates_.size(); ++updateCursor_) {
-        Component* c = updates_[updateCursor_];
-        if (c->stepping_) c->onUpdate();
+    for (size_t i = 0; i < updates_.size(); ++i) {
+        Component* c = updates_[i];
+        if (!c->stepping_) continue;
+        steppingNow_ = c;
+        c->onUpdate();
     }
-    updateCursor_ = kNoPass;
+    steppingNow_ = nullptr;
 }
 
 void Scene::runGui() {

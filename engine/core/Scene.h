@@ -166,8 +166,8 @@ class Scene {
     std::vector<Component*> updates_;
     /// Joined outside a pass, or during one behind its cursor: merged in before the next pass.
     std::vector<Component*> updatesJoining_;
-    size_t updateCursor_ = kNoPass;  ///< the component stepping now, during a per-frame pass
-    bool updatesStale_ = false;      ///< some entry of the update list can no longer step
+    Component* steppingNow_ = nullptr;  ///< whose per-frame step runs now, during the pass
+    bool updatesStale_ = false;         ///< some entry of the update list can no longer step
     std::vector<Component*> guiComponents_;
     std::vector<Object*> pendingRemoval_;
     std::vector<DelayedRemoval> delayedRemovals_;

@@ -29,8 +29,9 @@ constexpr size_t kPurgeAtLeast = 32;
 }  // namespace
 
 Scheduler::~Scheduler() {
-    std::vector<RoutineSlot*> held = nextFrame_.slots;
-    held.insert(held.end(), endOfFrame_.slots.begin(), endOfFrame_.slots.end());
+    std::vector<RoutineSlot*> held = endOfFrame_.entries;
+    for (const auto* list : {&nextFrame_.entries, &early_.entries, &incoming_})
+        for (const Waiting& w : *list) held.push_back(w.slot);
     for (const auto* heap : {&gameTimers_, &realTimers_})
         for (const Timer& t : *heap) held.push_back(t.slot);
     for (RoutineSlot* s : held) {
@@ -57,53 +58,78 @@ RoutineRef Scheduler::start(Component* owner, Routine routine,
                     ownerList.end());
     ownerList.push_back(slot);
     RoutineRef ref(slot);
-    run(*slot);  // runs to its first wait at once
+    run(*slot, time_.frame());  // runs to its first wait at once
     return ref;
 }
 
-void Scheduler::resume(RoutineSlot& slot) {
-    slot.running = true;
-    // A routine suspends without a wait when it hands over: to a routine it awaits, or, ending,
-    // back to the one awaiting it. The new leaf runs at once, in this loop rather than deeper
-    // on the stack.
-    do {
+WaitKind Scheduler::resume(RoutineSlot& slot, std::coroutine_handle<> leaf) {
+    if (!ended(slot)) {
+        slot.running = true;
+        // A routine suspends without a wait when it hands over: to a routine it awaits, or,
+        // ending, back to the one awaiting it. The new leaf runs at once, in this loop rather
+        // than deeper on the stack.
         slot.wait = WaitKind::None;
-        slot.leaf.resume();
-    } while (slot.wait == WaitKind::None && !ended(slot));
-    slot.running = false;
-    if (ended(slot)) {
-        // Stopped from inside itself, or finished: the frame can go now that it is suspended.
-        slot.done = true;
-        if (slot.root) {
-            slot.root.destroy();
-            slot.root = nullptr;
+        leaf.resume();
+        while (slot.wait == WaitKind::None && !ended(slot)) slot.leaf.resume();
+        slot.running = false;
+        if (!ended(slot)) return slot.wait;
+    }
+    finish(slot);
+    return WaitKind::None;
+}
+
+void Scheduler::run(RoutineSlot& slot, uint64_t frame) {
+    if (resume(slot, slot.leaf) != WaitKind::None) queue(slot, frame);
+}
+
+void Scheduler::finish(RoutineSlot& slot) {
+    // Stopped (from inside itself, or while it waited) or finished: the frame can go now that it
+    // is suspended, and the scheduler lets the routine go.
+    slot.done = true;
+    if (slot.root) {
+        slot.root.destroy();
+        slot.root = nullptr;
+    }
+    release(slot);
+}
+
+void Scheduler::queue(RoutineSlot& slot, uint64_t frame) {
+    slot.suspendedFrame = frame;
+    switch (slot.wait) {
+        case WaitKind::NextFrame:
+            if (inPass_) {
+                incoming_.push_back({&slot, slot.leaf});
+            } else if (passFrame_ == frame) {
+                nextFrame_.push(&slot, {&slot, slot.leaf});  // this frame's step is over
+            } else {
+                if (earlyFrame_ != frame) promoteEarly();
+                earlyFrame_ = frame;
+                early_.push(&slot, {&slot, slot.leaf});
+            }
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push(&slot, &slot);
+            break;
+        case WaitKind::GameSeconds:
+        case WaitKind::RealSeconds: {
+            const bool game = slot.wait == WaitKind::GameSeconds;
+            double until = (game ? time_.time() : time_.realTimeSinceStart()) + slot.seconds;
+            // A wait of no number of seconds never ends; kept last, it keeps the heap ordered.
+            if (std::isnan(until)) until = std::numeric_limits<double>::infinity();
+            auto& heap = game ? gameTimers_ : realTimers_;
+            heap.push_back({until, &slot});
+            std::push_heap(heap.begin(), heap.end(), endsLater);
+            break;
         }
+        case WaitKind::None:
+            break;  // a routine returns to the scheduler only at a wait or at its end
     }
 }
 
-void Scheduler::run(RoutineSlot& slot) {
-    if (!ended(slot)) resume(slot);
-    if (ended(slot)) {
-        release(slot);
-        return;
-    }
-    slot.suspendedFrame = time_.frame();
-    if (slot.wait == WaitKind::NextFrame)
-        nextFrame_.push(&slot);
-    else if (slot.wait == WaitKind::EndOfFrame)
-        endOfFrame_.push(&slot);
-    else
-        queueTimer(slot);
-}
-
-void Scheduler::queueTimer(RoutineSlot& slot) {
-    const bool game = slot.wait == WaitKind::GameSeconds;
-    double until = (game ? time_.time() : time_.realTimeSinceStart()) + slot.seconds;
-    // A wait of no number of seconds never ends; kept last, it keeps the heap ordered.
-    if (std::isnan(until)) until = std::numeric_limits<double>::infinity();
-    auto& heap = game ? gameTimers_ : realTimers_;
-    heap.push_back({until, &slot});
-    std::push_heap(heap.begin(), heap.end(), endsLater);
+void Scheduler::promoteEarly() {
+    for (const Waiting& w : early_.entries) nextFrame_.push(w.slot, w);
+    early_.entries.clear();
+    early_.restart(0);
 }
 
 void Scheduler::stop(RoutineSlot& slot) {
@@ -142,37 +168,50 @@ void Scheduler::takeDue(std::vector<Timer>& heap, double now, uint64_t frame) {
 
 void Scheduler::resumeFrameWaits() {
     const uint64_t frame = time_.frame();
-    // Next-frame waits that began before this frame; those that began in it (the list's tail:
-    // it is filled in time order) wait for the next one.
-    batch_.swap(nextFrame_.slots);
-    const bool sorted = nextFrame_.sorted;
-    nextFrame_.sorted = true;
-    nextFrame_.lastSeq = 0;
-    size_t ready = batch_.size();
-    while (ready > 0 && batch_[ready - 1]->suspendedFrame >= frame) --ready;
-    for (size_t i = ready; i < batch_.size(); ++i) nextFrame_.push(batch_[i]);
-    batch_.resize(ready);
-    if (!sorted) std::sort(batch_.begin(), batch_.end(), startedBefore);
-
+    // Next-frame waits begun in an earlier frame whose routine step did not run are due too.
+    if (!early_.entries.empty() && earlyFrame_ < frame) promoteEarly();
+    auto& waiting = nextFrame_.entries;
+    if (!nextFrame_.sorted)
+        std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
+            return a.slot->startSeq < b.slot->startSeq;
+        });
     takeDue(gameTimers_, time_.time(), frame);
     takeDue(realTimers_, time_.realTimeSinceStart(), frame);
     if (due_.size() > 1) std::sort(due_.begin(), due_.end(), startedBefore);
 
-    // Both in start order. A routine stopped by one resumed before it is let go; what suspends
-    // during the pass goes into the queues, for a later pass.
-    if (due_.empty()) {
-        for (RoutineSlot* slot : batch_) run(*slot);
-    } else {
-        const size_t nb = batch_.size();
-        const size_t nd = due_.size();
-        size_t i = 0;
-        size_t j = 0;
-        while (i < nb || j < nd) {
-            const bool fromBatch = j == nd || (i < nb && batch_[i]->startSeq < due_[j]->startSeq);
-            run(fromBatch ? *batch_[i++] : *due_[j++]);
+    // Both in start order. A routine that waits for the next frame again keeps its place in the
+    // list (which stays in start order); one stopped by a routine resumed before it is let go;
+    // what begins a wait during the pass is queued for a later pass.
+    inPass_ = true;
+    passFrame_ = frame;
+    const size_t n = waiting.size();
+    const size_t nd = due_.size();
+    size_t kept = 0;
+    uint64_t lastKept = 0;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < n || j < nd) {
+        if (j == nd || (i < n && waiting[i].slot->startSeq < due_[j]->startSeq)) {
+            Waiting w = waiting[i++];
+            RoutineSlot& slot = *w.slot;
+            const WaitKind next = resume(slot, w.leaf);
+            if (next == WaitKind::NextFrame) {
+                waiting[kept++] = {&slot, slot.leaf};
+                lastKept = slot.startSeq;
+            } else if (next != WaitKind::None) {
+                queue(slot, frame);
+            }
+        } else {
+            run(*due_[j++], frame);
         }
     }
-    batch_.clear();
+    inPass_ = false;
+    waiting.resize(kept);
+    nextFrame_.restart(lastKept);
+    // Then those begun in this frame before the pass, and during it.
+    if (earlyFrame_ == frame) promoteEarly();
+    for (const Waiting& w : incoming_) nextFrame_.push(w.slot, w);
+    incoming_.clear();
     due_.clear();
     if (deadTimers_ >= kPurgeAtLeast && 2 * deadTimers_ > gameTimers_.size() + realTimers_.size())
         purgeTimers();
@@ -181,11 +220,11 @@ void Scheduler::resumeFrameWaits() {
 void Scheduler::resumeEndOfFrame() {
     // Only the routines that asked for the end of the frame, in the order they were started; one
     // that asks again during this pass waits for the next frame's end.
-    batch_.swap(endOfFrame_.slots);
+    batch_.swap(endOfFrame_.entries);
     if (!endOfFrame_.sorted) std::sort(batch_.begin(), batch_.end(), startedBefore);
-    endOfFrame_.sorted = true;
-    endOfFrame_.lastSeq = 0;
-    for (RoutineSlot* slot : batch_) run(*slot);
+    endOfFrame_.restart(0);
+    const uint64_t frame = time_.frame();
+    for (RoutineSlot* slot : batch_) run(*slot, frame);
     batch_.clear();
 }
 
@@ -203,8 +242,10 @@ void Scheduler::purgeTimers() {
 size_t Scheduler::activeCount() const {
     auto live = [](const RoutineSlot* s) { return !ended(*s); };
     size_t n = 0;
-    for (const auto* list : {&nextFrame_.slots, &endOfFrame_.slots, &batch_, &due_})
+    for (const auto* list : {&endOfFrame_.entries, &batch_, &due_})
         n += static_cast<size_t>(std::count_if(list->begin(), list->end(), live));
+    for (const auto* list : {&nextFrame_.entries, &early_.entries, &incoming_})
+        for (const Waiting& w : *list) n += live(w.slot) ? 1 : 0;
     for (const auto* heap : {&gameTimers_, &realTimers_})
         for (const Timer& t : *heap) n += live(t.slot) ? 1 : 0;
     return n;

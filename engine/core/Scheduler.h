@@ -44,35 +44,61 @@ class Scheduler {
     };
     /// Heap order: the earliest end on top.
     static bool endsLater(const Timer& a, const Timer& b) { return a.until > b.until; }
+    /// A next-frame wait: the routine and the routine to resume in it (its leaf), so that a pass
+    /// reaches the coroutine without a detour through the slot.
+    struct Waiting {
+        RoutineSlot* slot;
+        std::coroutine_handle<> leaf;
+    };
     /// Waiting routines in the order they suspended; `sorted` while that is their start order.
+    template <class Entry>
     struct WaitList {
-        std::vector<RoutineSlot*> slots;
+        std::vector<Entry> entries;
         uint64_t lastSeq = 0;
         bool sorted = true;
-        void push(RoutineSlot* slot) {
+        void push(RoutineSlot* slot, Entry entry) {
             if (slot->startSeq < lastSeq) sorted = false;
             lastSeq = slot->startSeq;
-            slots.push_back(slot);
+            entries.push_back(entry);
+        }
+        void restart(uint64_t seq) {
+            lastSeq = seq;
+            sorted = true;
         }
     };
 
-    void resume(RoutineSlot& slot);
-    /// Resumes a routine taken from its queue: to its next wait, where it is queued again, or
-    /// to its end, where the scheduler lets it go. A routine stopped while it waited is let go.
-    /// Every queue is filled in time order, and each entry notes the frame it was queued in.
-    void run(RoutineSlot& slot);
-    void queueTimer(RoutineSlot& slot);
+    /// Resumes a routine at `leaf` to its next wait, which it returns (the caller queues it),
+    /// or to its end (a routine stopped while it waited ends at once): then it returns None and
+    /// the scheduler has let the routine go.
+    WaitKind resume(RoutineSlot& slot, std::coroutine_handle<> leaf);
+    /// Resumes a routine and queues it at its next wait (as suspended in `frame`, the current
+    /// one); a routine that ended is let go.
+    void run(RoutineSlot& slot, uint64_t frame);
+    void finish(RoutineSlot& slot);
+    /// Queues a routine at its wait, as suspended in `frame`.
+    void queue(RoutineSlot& slot, uint64_t frame);
+    /// Moves the next-frame waits begun in an earlier frame, before its routine step, where the
+    /// next step finds them.
+    void promoteEarly();
     /// Moves the timers of `heap` that are due at `now` into `due_`; those that began in this
     /// frame wait for the next one.
     void takeDue(std::vector<Timer>& heap, double now, uint64_t frame);
     void purgeTimers();
 
     const Time& time_;
-    WaitList nextFrame_;
-    WaitList endOfFrame_;
+    /// Next-frame waits for the next routine step, in start order unless marked otherwise.
+    WaitList<Waiting> nextFrame_;
+    /// Next-frame waits begun in frame `earlyFrame_` before its routine step: the step after it.
+    WaitList<Waiting> early_;
+    uint64_t earlyFrame_ = 0;
+    /// Next-frame waits begun during a routine step, joining `nextFrame_` after it.
+    std::vector<Waiting> incoming_;
+    WaitList<RoutineSlot*> endOfFrame_;
     std::vector<Timer> gameTimers_;
     std::vector<Timer> realTimers_;
-    size_t deadTimers_ = 0;  ///< about how many timers belong to routines stopped while waiting
+    size_t deadTimers_ = 0;   ///< about how many timers belong to routines stopped while waiting
+    uint64_t passFrame_ = 0;  ///< frame of the latest routine step
+    bool inPass_ = false;     ///< a routine step runs
     // Scratch lists of one pass, kept to reuse their memory.
     std::vector<RoutineSlot*> batch_;
     std::vector<RoutineSlot*> due_;
