@@ -1,12 +1,10 @@
 #pragma once
 // The services of one run that the engine does not know by name: found by their type.
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
-#include <stdexcept>
-#include <string>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -19,27 +17,39 @@ class Services {
     /// Sets (or with null, removes) the service asked for as T.
     template <class T>
     void set(std::shared_ptr<T> service) {
-        if (service)
-            services_[std::type_index(typeid(T))] = std::move(service);
-        else
-            services_.erase(std::type_index(typeid(T)));
+        slot<T>() = std::move(service);
     }
     /// The service set as T; one made by T's default constructor on first use when none is.
     template <class T>
     T& get() {
-        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        std::shared_ptr<void>& held = slot<T>();
+        if (!held) held = std::make_shared<T>();
+        return *static_cast<T*>(held.get());
     }
     /// The service set as T, or null.
     template <class T>
     T* find() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t at = slotOf<T>();
+        return at < services_.size() ? static_cast<T*>(services_[at].get()) : nullptr;
     }
 
   private:
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    /// A small number per type asked for, the same in every runtime: the lookup of a service
+    /// asked for every frame is an index, not a hash of the type's name.
+    template <class T>
+    static size_t slotOf() {
+        static const size_t at = nextSlot_.fetch_add(1);
+        return at;
+    }
+    template <class T>
+    std::shared_ptr<void>& slot() {
+        const size_t at = slotOf<T>();
+        if (at >= services_.size()) services_.resize(at + 1);
+        return services_[at];
+    }
+
+    static inline std::atomic<size_t> nextSlot_{0};
+    std::vector<std::shared_ptr<void>> services_;  ///< by slot; empty where none is set
 };
 
 }  // namespace engine
