@@ -63,15 +63,23 @@ void MemoryPrefs::deleteAll() {
 
 void MemoryPrefs::transaction(const std::function<void()>& body) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // Refused as the store file refuses it, so that code run on this store fails here too.
+    if (inTransaction_)
+        throw PrefsError(
+            "prefs (in memory): cannot begin a transaction: cannot start a transaction within a "
+            "transaction");
     std::map<std::string, Value> before = values_;
+    inTransaction_ = true;
     try {
         body();
     } catch (...) {
         // A reader may have seen the writes taken back.
         values_ = std::move(before);
+        inTransaction_ = false;
         moveRevision();
         throw;
     }
+    inTransaction_ = false;
 }
 
 }  // namespace engine

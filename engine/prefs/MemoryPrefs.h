@@ -48,6 +48,7 @@ class MemoryPrefs final : public Prefs {
     // Recursive: a transaction holds it while its body sets keys.
     mutable std::recursive_mutex mutex_;
     std::map<std::string, Value> values_;
+    bool inTransaction_ = false;  ///< a transaction's body runs (under the lock)
     std::atomic<uint64_t> revision_{freshRevision()};
 };
 

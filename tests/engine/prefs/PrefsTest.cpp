@@ -128,6 +128,38 @@ TEST(Prefs, KeyHoldsOneKindAndOtherKindsReadAsDefault) {
     });
 }
 
+TEST(Prefs, ATransactionLandsWholeOrNotAtAllAndDoesNotNest) {
+    forEachStore([](Prefs& prefs) {
+        prefs.setInt("kept", 1);
+        prefs.transaction([&prefs] {
+            prefs.setInt("a", 2);
+            prefs.deleteKey("kept");
+        });
+        EXPECT_EQ(prefs.getInt("a"), 2);
+        EXPECT_FALSE(prefs.hasKey("kept"));
+
+        EXPECT_THROW(prefs.transaction([&prefs] {
+            prefs.setString("b", "x");
+            prefs.deleteAll();
+            throw std::runtime_error("undo");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(prefs.getInt("a"), 2);
+        EXPECT_FALSE(prefs.hasKey("b"));
+
+        // A transaction begun inside another is refused, and the outer one lands nothing.
+        EXPECT_THROW(prefs.transaction([&prefs] {
+            prefs.setInt("outer", 1);
+            prefs.transaction([&prefs] { prefs.setInt("inner", 1); });
+        }),
+                     PrefsError);
+        EXPECT_FALSE(prefs.hasKey("outer"));
+        EXPECT_FALSE(prefs.hasKey("inner"));
+        prefs.transaction([&prefs] { prefs.setInt("after", 3); });
+        EXPECT_EQ(prefs.getInt("after"), 3);
+    });
+}
+
 TEST(Prefs, FileKeepsValuesAcrossReopenAndCreatesItsFolder) {
     TempDir dir;
     std::string path = Prefs::pathIn(dir / "nested/data");
