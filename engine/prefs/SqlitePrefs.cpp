@@ -16,6 +16,7 @@ namespace engine {
 
 namespace {
 
+// SQLite's name of a database in memory: never a store file (openInMemory makes that store).
 constexpr const char* kMemory = ":memory:";
 // Another connection's commit takes milliseconds; a store held longer (a write lock left
 // open) fails the write after this wait rather than freezing the frame loop for long.
@@ -75,9 +76,9 @@ std::string Prefs::defaultDataDir(const AppIdentity& app) {
     return "";
 }
 
-SqlitePrefs::SqlitePrefs(const std::string& path) : path_(path == kMemory ? "" : path) {
+SqlitePrefs::SqlitePrefs(const std::string& path) : path_(path) {
     std::error_code ec;
-    const bool existed = path_.empty() || std::filesystem::exists(path_, ec) || ec;
+    const bool existed = std::filesystem::exists(path_, ec) || ec;
     try {
         openChecked();
     } catch (...) {
@@ -102,41 +103,35 @@ void SqlitePrefs::release() {
     db_ = nullptr;
 }
 
-std::string SqlitePrefs::name() const { return path_.empty() ? "prefs (in memory)" : path_; }
-
 void SqlitePrefs::fail(const std::string& what) const {
-    throw PrefsError(name() + ": " + what + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection"));
+    throw PrefsError(path_ + ": " + what + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection"));
 }
 
 void SqlitePrefs::openChecked() {
-    const bool inMemory = path_.empty();
-    if (!inMemory) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        fs::path parent = fs::path(path_).parent_path();
-        if (!parent.empty()) {
-            fs::create_directories(parent, ec);
-            if (ec) {
-                throw PrefsError(path_ + ": cannot create folder " + parent.string() + ": " +
-                                 ec.message());
-            }
-        }
-        if (fs::is_directory(path_, ec)) {
-            throw PrefsError(path_ + ": cannot open preference store: it is a folder");
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path parent = fs::path(path_).parent_path();
+    if (!parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            throw PrefsError(path_ + ": cannot create folder " + parent.string() + ": " +
+                             ec.message());
         }
     }
+    if (fs::is_directory(path_, ec)) {
+        throw PrefsError(path_ + ": cannot open preference store: it is a folder");
+    }
 
-    int rc = sqlite3_open_v2(inMemory ? kMemory : path_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        if (!db_)
-            throw PrefsError(name() + ": cannot open preference store: " + sqlite3_errstr(rc));
+        if (!db_) throw PrefsError(path_ + ": cannot open preference store: " + sqlite3_errstr(rc));
         fail("cannot open preference store");
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        throw PrefsError(name() + ": cannot open preference store: the file is read-only");
+        throw PrefsError(path_ + ": cannot open preference store: the file is read-only");
     }
 
     // Nothing is written before the file has passed these checks: the connection cannot write
@@ -177,7 +172,7 @@ void SqlitePrefs::checkIntegrity() {
         std::string detail = problems.front();
         if (problems.size() > 1)
             detail += " (and " + std::to_string(problems.size() - 1) + " more)";
-        throw PrefsError(name() + ": damaged preference store: quick_check: " + detail);
+        throw PrefsError(path_ + ": damaged preference store: quick_check: " + detail);
     }
 }
 
@@ -193,17 +188,17 @@ int SqlitePrefs::queryInt(const char* sql) {
 int SqlitePrefs::checkSchema() {
     const int version = queryInt("PRAGMA user_version");
     if (version > kSchemaVersion) {
-        throw PrefsError(name() + ": preference store of a newer version (schema " +
+        throw PrefsError(path_ + ": preference store of a newer version (schema " +
                          std::to_string(version) + ", this build knows up to " +
                          std::to_string(kSchemaVersion) + ")");
     }
     if (version < 0) {
-        throw PrefsError(name() + ": not a preference store: schema version " +
+        throw PrefsError(path_ + ": not a preference store: schema version " +
                          std::to_string(version) + " is no version of ours");
     }
     if (version == 0) {
         if (queryInt("SELECT count(*) FROM sqlite_schema") > 0) {
-            throw PrefsError(name() +
+            throw PrefsError(path_ +
                              ": not a preference store: a database of another program (it has "
                              "tables but no schema version)");
         }
@@ -212,7 +207,7 @@ int SqlitePrefs::checkSchema() {
 
     // Version 1 is the one table of ours and nothing else: its columns, STRICT and WITHOUT ROWID.
     auto foreign = [this](const std::string& what) {
-        throw PrefsError(name() + ": not a preference store: " + what);
+        throw PrefsError(path_ + ": not a preference store: " + what);
     };
     if (queryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") !=
             1 ||
@@ -251,7 +246,7 @@ void SqlitePrefs::prepareSchema(int version) {
         if (sqlite3_exec(db_, create, nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::string reason = sqlite3_errmsg(db_);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw PrefsError(name() + ": cannot create preference store: " + reason);
+            throw PrefsError(path_ + ": cannot create preference store: " + reason);
         }
     }
 }
@@ -403,7 +398,7 @@ void SqlitePrefs::transaction(const std::function<void()>& body) {
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string reason = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw PrefsError(name() + ": cannot commit: " + reason);
+        throw PrefsError(path_ + ": cannot commit: " + reason);
     }
 }
 
@@ -415,7 +410,7 @@ void SqlitePrefs::flush() {
     // The commits are safe in the WAL already; a reader of another process that holds the
     // checkpoint back only delays the copy into the main file, so it is a warning.
     if (sqlite3_column_int(checkpoint_, 0) != 0) {
-        Log::shared().warning("PREFS: " + name() +
+        Log::shared().warning("PREFS: " + path_ +
                               ": flush could not finish, another connection is busy");
     }
 }

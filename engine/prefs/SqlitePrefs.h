@@ -21,8 +21,8 @@ namespace engine {
 /// and blocks a checkpoint. Safe to call from several threads (one lock around the connection).
 class SqlitePrefs final : public Prefs {
   public:
-    /// Opens `path`, or a store in memory for ":memory:". Throws PrefsError; a file that fails
-    /// the checks is left exactly as it was.
+    /// Opens the store file `path`. Throws PrefsError; a file that fails the checks is left
+    /// exactly as it was.
     explicit SqlitePrefs(const std::string& path);
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
@@ -67,9 +67,8 @@ class SqlitePrefs final : public Prefs {
     bool findRow(const std::string& key, Kind kind) const;
     void bindKey(sqlite3_stmt* statement, const std::string& key) const;
     [[noreturn]] void fail(const std::string& what) const;
-    std::string name() const;
 
-    std::string path_;  // "" in memory
+    std::string path_;
     // Recursive: a transaction holds it while its body sets keys.
     mutable std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
