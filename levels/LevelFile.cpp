@@ -204,8 +204,12 @@ std::string_view LevelFile::trim(std::string_view text) {
 
 LevelData LevelFile::readRecord(std::string_view piece, size_t recordNumber, size_t pieceOffset) {
     // What the game and its tools wrote is read without a JSON tree; the rest, faults included,
-    // by the full reader below.
+    // by the full reader.
     if (std::optional<LevelData> compact = CompactRecord::read(piece)) return std::move(*compact);
+    return readTree(piece, recordNumber, pieceOffset);
+}
+
+LevelData LevelFile::readTree(std::string_view piece, size_t recordNumber, size_t pieceOffset) {
     // The parser stops at a NUL byte, so "{record}\0garbage" would read as the record alone.
     if (size_t nul = piece.find('\0'); nul != std::string_view::npos)
         throw LevelFileError(recordNumber, pieceOffset + nul, "a NUL byte; a record is text");

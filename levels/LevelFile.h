@@ -35,6 +35,10 @@ class LevelFile {
     /// `pieceOffset`, the offset of the piece in the file.
     static LevelData readRecord(std::string_view piece, size_t recordNumber = 1,
                                 size_t pieceOffset = 0);
+    /// Reads as readRecord does, always through a JSON tree: the reader of every spelling,
+    /// which names the faults. readRecord leaves to it whatever CompactRecord does not read.
+    static LevelData readTree(std::string_view piece, size_t recordNumber = 1,
+                              size_t pieceOffset = 0);
 
     /// The record in the compact form: no whitespace, keys in the file's order, enumerations as
     /// integers, floats in their shortest form that reads back to the same float. Throws
