@@ -291,6 +291,12 @@ TEST_F(Lifecycle, WaitingComponentsStartInCreationOrderOnceTheyCan) {
 TEST_F(Lifecycle, KindQueriesFollowAddsRemovalsAndActivation) {
     Runtime rt;
     Scene& s = rt.scene();
+    // The per-frame visit sees what the list holds, in its order, at every turn below.
+    auto visitsAsListed = [&s](bool includeInactive) {
+        std::vector<Collider2D*> visited;
+        s.forEach<Collider2D>([&visited](Collider2D* c) { visited.push_back(c); }, includeInactive);
+        return visited == s.findAll<Collider2D>(includeInactive);
+    };
     Object& first = s.create("first");
     first.add<CircleCollider2D>();
     EXPECT_EQ(s.findAll<Collider2D>().size(), 1u);  // the index of this kind is built here
@@ -303,13 +309,19 @@ TEST_F(Lifecycle, KindQueriesFollowAddsRemovalsAndActivation) {
     EXPECT_EQ(s.findAll<Collider2D>(),
               (std::vector<Collider2D*>{first.get<Collider2D>(), &secondCollider}));
     EXPECT_EQ(s.findAll<Collider2D>(true).size(), 3u);
+    EXPECT_TRUE(visitsAsListed(false));
+    EXPECT_TRUE(visitsAsListed(true));
     hidden.setActive(true);
     EXPECT_EQ(s.find<CircleCollider2D>(), first.get<CircleCollider2D>());
     EXPECT_EQ(s.findAll<Collider2D>()[1], &hiddenCollider);
     s.destroy(first);
+    EXPECT_EQ(s.findAll<Collider2D>().size(), 3u);  // still found until the end of the frame
+    EXPECT_TRUE(visitsAsListed(false));
     rt.step(0.1f);
     EXPECT_EQ(s.findAll<Collider2D>(),
               (std::vector<Collider2D*>{&hiddenCollider, &secondCollider}));
+    EXPECT_TRUE(visitsAsListed(false));
+    EXPECT_TRUE(visitsAsListed(true));
     EXPECT_EQ(s.findAll<Probe>().size(), 1u);
 }
 
