@@ -36,10 +36,6 @@ int halfWay(int a, int b) {
     return sum >= 0 ? (sum + 1) / 2 : -((1 - sum) / 2);
 }
 
-/// Interleaved stereo at the device rate; linear interpolation is enough for the synthesized
-/// clips, which carry little above a quarter of their rate. A clip at the device rate is taken
-/// as it is, one at half of it (the synthesized loops) takes every input frame and the mean of
-/// each two neighbours between, without floating point: the same samples as the general formula.
 /// Frames of the clip at the device rate.
 size_t deviceFrames(const WavFile& wav) {
     const size_t in = wav.frames();
@@ -49,6 +45,10 @@ size_t deviceFrames(const WavFile& wav) {
                : static_cast<size_t>((uint64_t{in} * AudioLibrary::kRate + rate / 2) / rate);
 }
 
+/// Interleaved stereo at the device rate; linear interpolation is enough for the synthesized
+/// clips, which carry little above a quarter of their rate. A clip at the device rate is taken
+/// as it is, one at half of it (the synthesized loops) takes every input frame and the mean of
+/// each two neighbours between, without floating point: the same samples as the general formula.
 std::vector<int16_t> toDeviceFormat(const WavFile& wav) {
     const size_t in = wav.frames();
     const int rate = wav.sampleRate;
