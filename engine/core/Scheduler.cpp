@@ -62,7 +62,9 @@ RoutineRef Scheduler::start(Component* owner, Routine routine,
     return ref;
 }
 
-WaitKind Scheduler::resume(RoutineSlot& slot, std::coroutine_handle<> leaf) {
+// Inlined into the routine step, where it runs once per waiting routine each frame.
+[[gnu::always_inline]] inline WaitKind Scheduler::resume(RoutineSlot& slot,
+                                                         std::coroutine_handle<> leaf) {
     if (!ended(slot)) {
         slot.running = true;
         // A routine suspends without a wait when it hands over: to a routine it awaits, or,

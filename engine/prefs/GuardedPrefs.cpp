@@ -15,6 +15,7 @@ T GuardedPrefs::guard(Call&& call, T fallback) const {
         return call();
     } catch (const PrefsError& e) {
         if (transactionDepth_ > 0) throw;
+        failedAt_ = freshRevision();
         Log::shared().warning(std::string("PREFS: ") + e.what());
         if (reporter_) reporter_(e.what());
         return fallback;

@@ -12,7 +12,8 @@ namespace engine {
 
 /// Wraps a store so that no PrefsError reaches the game: a read that fails gives the default,
 /// a write that fails is dropped, and each failure goes to the reporter with its reason. The
-/// next write tries the store again. Inside `transaction` a failure undoes the transaction's
+/// next write tries the store again. A failed read moves the revision, so that a reader keeping
+/// the default it was given reads again. Inside `transaction` a failure undoes the transaction's
 /// writes (all or nothing) and is reported once.
 class GuardedPrefs final : public Prefs {
   public:
@@ -34,7 +35,10 @@ class GuardedPrefs final : public Prefs {
     void transaction(const std::function<void()>& body) override;
     void flush() override;
     const std::string& path() const override { return inner_->path(); }
-    uint64_t revision() const override { return inner_->revision(); }
+    uint64_t revision() const override {
+        const uint64_t inner = inner_->revision();
+        return failedAt_ > inner ? failedAt_ : inner;
+    }
 
     Prefs& inner() { return *inner_; }
 
@@ -47,6 +51,8 @@ class GuardedPrefs final : public Prefs {
     std::unique_ptr<Prefs> inner_;
     Reporter reporter_;
     mutable int transactionDepth_ = 0;
+    /// A fresh revision taken at the latest failure: later than any the inner store had shown.
+    mutable uint64_t failedAt_ = 0;
 };
 
 }  // namespace engine

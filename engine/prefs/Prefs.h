@@ -62,8 +62,8 @@ class Prefs {
     /// object (a set, a delete, the end of a transaction, also one that failed), and no two
     /// stores of the process ever show the same value. A reader that keeps a value it read
     /// reads it again only when the revision has moved. A wrapper shows the revision of the
-    /// store it wraps, so a write made past the wrapper is seen too. Writes of other
-    /// connections to the same file do not move it.
+    /// store it wraps (or a later one), so a write made past the wrapper is seen too. Writes of
+    /// other connections to the same file do not move it.
     virtual uint64_t revision() const = 0;
 
   protected:

@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "support/SoundManager.h"
 #include "support/Utilities.h"
+#include "tests/testkit/ForwardingPrefs.h"
 #include "tests/testkit/TimeTestSupport.h"
 
 using Brenvik::DateTime;
@@ -19,29 +20,11 @@ using Brenvik::Utilities;
 namespace {
 
 /// An in-memory store that counts its flushes.
-class CountingPrefs : public engine::Prefs {
+class CountingPrefs : public prefs_test::ForwardingPrefs {
   public:
-    int getInt(const std::string& k, int d) const override { return inner_->getInt(k, d); }
-    float getFloat(const std::string& k, float d) const override { return inner_->getFloat(k, d); }
-    std::string getString(const std::string& k, const std::string& d) const override {
-        return inner_->getString(k, d);
-    }
-    void setInt(const std::string& k, int v) override { inner_->setInt(k, v); }
-    void setFloat(const std::string& k, float v) override { inner_->setFloat(k, v); }
-    void setString(const std::string& k, const std::string& v) override { inner_->setString(k, v); }
-    bool hasKey(const std::string& k) const override { return inner_->hasKey(k); }
-    std::vector<std::string> keys() const override { return inner_->keys(); }
-    void deleteKey(const std::string& k) override { inner_->deleteKey(k); }
-    void deleteAll() override { inner_->deleteAll(); }
-    void transaction(const std::function<void()>& body) override { inner_->transaction(body); }
     void flush() override { ++flushes; }
-    const std::string& path() const override { return inner_->path(); }
-    uint64_t revision() const override { return inner_->revision(); }
 
     int flushes = 0;
-
-  private:
-    std::unique_ptr<engine::Prefs> inner_ = engine::Prefs::openInMemory();
 };
 
 /// Runs a routine to its end inside a routine of its own, then notes it.

@@ -10,8 +10,10 @@
 
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/Log.h"
+#include "engine/prefs/CachedPref.h"
 #include "engine/prefs/GuardedPrefs.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/testkit/ForwardingPrefs.h"
 #include "tests/testkit/ServicesTestSupport.h"
 #include "tests/testkit/TestSupport.h"
 
@@ -239,6 +241,36 @@ TEST(Prefs, EveryWriteMovesTheRevisionAndReadsDoNot) {
     EXPECT_EQ(guarded.revision(), guarded.inner().revision());
     // A fresh store never shows a revision another store has shown.
     EXPECT_NE(Prefs::openInMemory()->revision(), guarded.revision());
+}
+
+// A read that failed gave the game its default; a reader keeping that value must not keep it
+// once the store answers again.
+TEST(Prefs, AReadThatFailedBehindTheGuardIsReadAgain) {
+    struct FlakyPrefs : prefs_test::ForwardingPrefs {
+        int getInt(const std::string& k, int d) const override {
+            if (failing) throw PrefsError("database is locked");
+            return ForwardingPrefs::getInt(k, d);
+        }
+        bool failing = false;
+    };
+    auto flaky = std::make_unique<FlakyPrefs>();
+    FlakyPrefs& store = *flaky;
+    store.setInt("Muted", 1);
+    engine::GuardedPrefs guarded(std::move(flaky), nullptr);
+    const engine::CachedPref muted("Muted", 0);
+    EXPECT_EQ(muted.get(guarded), 1);
+    store.failing = true;
+    const uint64_t before = guarded.revision();
+    EXPECT_EQ(guarded.getInt("Muted", 0), 0);
+    EXPECT_NE(guarded.revision(), before);
+    EXPECT_EQ(muted.get(guarded), 0);
+    store.failing = false;
+    EXPECT_EQ(muted.get(guarded), 1);
+    // Later writes move it on as before.
+    const uint64_t after = guarded.revision();
+    guarded.setInt("Muted", 0);
+    EXPECT_NE(guarded.revision(), after);
+    EXPECT_EQ(muted.get(guarded), 0);
 }
 
 TEST(Prefs, TwoConnectionsSeeEachOthersCommits) {
