@@ -13,10 +13,11 @@ namespace {
 // Numbers of the fields are read as the JSON reader reads them: an integer token as an
 // integer, any number token as the nearest double, then narrowed to a float. Old libc++ has no
 // floating-point from_chars: there every record takes the full reader.
+// (A preprocessor test: outside a template, both branches of `if constexpr` must compile.)
 #if defined(_LIBCPP_VERSION)
-constexpr bool kReadsDoubles = false;
+#define TICKSHOT_READS_DOUBLES 0
 #else
-constexpr bool kReadsDoubles = true;
+#define TICKSHOT_READS_DOUBLES 1
 #endif
 
 /// A cursor over the record's bytes; every step is false when the text is not in the form.
@@ -62,18 +63,21 @@ class Cursor {
             if (peek('+') || peek('-')) ++at_;
             if (!digits(true)) return false;
         }
-        if constexpr (!kReadsDoubles) {
+#if TICKSHOT_READS_DOUBLES
+        double value = 0.0;
+        const auto [end, ec] = std::from_chars(text_.data() + start, text_.data() + at_, value);
+        if (ec != std::errc() || end != text_.data() + at_ || !LevelFile::roundsToFloat(value))
             return false;
-        } else {
-            double value = 0.0;
-            const auto [end, ec] = std::from_chars(text_.data() + start, text_.data() + at_, value);
-            if (ec != std::errc() || end != text_.data() + at_ || !LevelFile::roundsToFloat(value))
-                return false;
-            // An integer token is an integer to the JSON reader: "-0" is the integer 0.
-            if (integral && value == 0.0) value = 0.0;
-            out = static_cast<float>(value);
-            return true;
-        }
+        // An integer token is an integer to the JSON reader: "-0" is the integer 0.
+        if (integral && value == 0.0) value = 0.0;
+        out = static_cast<float>(value);
+        return true;
+#else
+        (void)start;
+        (void)integral;
+        (void)out;
+        return false;
+#endif
     }
 
   private:
