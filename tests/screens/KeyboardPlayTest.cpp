@@ -28,6 +28,14 @@ std::string focusedName(engine::Runtime& rt) {
     return b ? b->object().name() : "";
 }
 
+/// Records levels 1..count as solved, so that the grid opens them.
+void solveFirstLevels(MenuRun& run, int count) {
+    std::string solved;
+    for (int n = 1; n <= count; ++n) solved += std::to_string(n) + ";";
+    run.rt.prefs().setString("LevelSolved", solved);
+    run.rt.prefs().setInt("MaxLevelSolved", count);
+}
+
 TEST(KeyboardPlay, TheMenuByArrowsTabAndEnter) {
     MenuRun run(30);
     run.start();
@@ -74,10 +82,7 @@ TEST(KeyboardPlay, TheMenuByArrowsTabAndEnter) {
 
 TEST(KeyboardPlay, TheGridMovesByArrowsAndTurnsByPageKeys) {
     MenuRun run(30);
-    std::string solved;
-    for (int n = 1; n <= 27; ++n) solved += std::to_string(n) + ";";
-    run.rt.prefs().setString("LevelSolved", solved);
-    run.rt.prefs().setInt("MaxLevelSolved", 27);
+    solveFirstLevels(run, 27);
     run.start();
     ASSERT_TRUE(run.press(run.button("btnLevelMode")));
     ASSERT_FLOAT_EQ(run.content().anchoredPosition().x, 0.0f) << "opens at the first page";
@@ -139,10 +144,7 @@ TEST(KeyboardPlay, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
 
 TEST(KeyboardPlay, AnArrowAtTheGridsEdgeTurnsThePage) {
     MenuRun run(30);
-    std::string solved;
-    for (int n = 1; n <= 27; ++n) solved += std::to_string(n) + ";";
-    run.rt.prefs().setString("LevelSolved", solved);
-    run.rt.prefs().setInt("MaxLevelSolved", 27);
+    solveFirstLevels(run, 27);
     run.start();
     run.pressKey(engine::Key::Down);  // Quest
     run.pressKey(engine::Key::Return);
