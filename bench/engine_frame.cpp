@@ -1,16 +1,18 @@
 // Frame cost of the engine against a bare loop doing the same work, and trigger search cost.
 //
 // BM_EngineFrame/N: N objects, each with a per-frame step and a running routine, through
-// Runtime::step. BM_BareLoop/N: the same per-frame functions called and the same coroutines
-// resumed directly from a vector: the difference is the engine's bookkeeping.
+// Runtime::step. BM_BareLoop/N: the same per-frame functions called and the same routine bodies
+// resumed directly from a vector, as bare coroutines: the difference is the engine's bookkeeping.
 // BM_TriggerSearch/N: one moving bullet among N clock-sized colliders.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +20,21 @@
 using namespace engine;
 
 namespace {
+
+/// The bare loop's coroutine type: the least a coroutine needs, with no record for a scheduler
+/// in its frame (the engine's routine frames carry one).
+struct BareRoutine {
+    struct promise_type {
+        BareRoutine get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
 
 struct Spinner : Component {
     float angle = 0.0f;
@@ -27,6 +44,14 @@ struct Spinner : Component {
     Routine tick() {
         for (;;) {
             NextFrame f;
+            co_await f;
+            ++ticks;
+        }
+    }
+    /// The same routine as a bare coroutine.
+    BareRoutine bareTick() {
+        for (;;) {
+            std::suspend_always f;
             co_await f;
             ++ticks;
         }
@@ -48,18 +73,18 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_BareLoop(benchmark::State& state) {
-    // Same component type and coroutine function, driven without the engine (no scheduler: the
-    // routines' waits record nothing). The engine only hosts the objects here: its frame loop
-    // never runs. As in the engine, the objects are made first and their routines after them,
-    // and the per-frame step is a call through the component's vtable (see CMakeLists.txt).
+    // Same component type and routine body, driven without the engine: no scheduler, and bare
+    // coroutines whose frames hold nothing for one. The engine only hosts the objects here: its
+    // frame loop never runs. As in the engine, the objects are made first and their routines
+    // after them, and the per-frame step is a call through the component's vtable (see
+    // CMakeLists.txt).
     Runtime rt;
     std::vector<Spinner*> comps;
-    std::vector<Routine::Handle> handles;
+    std::vector<std::coroutine_handle<>> handles;
     for (int i = 0; i < state.range(0); ++i)
         comps.push_back(&rt.scene().create("o").add<Spinner>());
     for (Spinner* s : comps) {
-        Routine r = s->tick();
-        handles.push_back(r.release());
+        handles.push_back(s->bareTick().handle);
         handles.back().resume();
     }
     for (auto _ : state) {

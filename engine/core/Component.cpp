@@ -7,7 +7,7 @@
 namespace engine {
 
 Component::~Component() {
-    for (auto& slot : routines_) slot->owner = nullptr;
+    routines_.forEach([](RoutineSlot& slot) { slot.owner = nullptr; });
     anchor_->target = nullptr;
 }
 
@@ -46,14 +46,13 @@ RoutineRef Component::startRoutine(Routine routine) {
 }
 
 void Component::stopRoutine(const RoutineRef& routine) {
-    if (auto slot = routine.lock())
+    if (RoutineSlot* slot = routine.slot())
         if (slot->owner == this) runtime().scheduler().stop(*slot);
 }
 
 void Component::stopAllRoutines() {
-    auto list = routines_;  // stopping may run destructors that start nothing, but be safe
-    for (auto& slot : list) runtime().scheduler().stop(*slot);
-    routines_.clear();
+    const RoutineList list = routines_.takeAll();  // stopping runs the routines' destructors
+    list.forEach([this](RoutineSlot& slot) { runtime().scheduler().stop(slot); });
 }
 
 }  // namespace engine

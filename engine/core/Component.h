@@ -90,7 +90,7 @@ class Component {
     bool inUpdates_ = false;  ///< on the scene's update list, or on its way there
     Object* object_ = nullptr;
     std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();
-    std::vector<std::shared_ptr<RoutineSlot>> routines_;
+    RoutineList routines_;
     bool enabled_ = true;
     bool created_ = false;
     bool enableCalled_ = false;

@@ -18,8 +18,8 @@ Scene::~Scene() {
         o->removed_ = true;
         for (auto& c : o->components_) {
             c->removed_ = true;
-            for (auto& slot : c->routines_) runtime_->scheduler().stop(*slot);
-            c->routines_.clear();
+            const RoutineList list = c->routines_.takeAll();
+            list.forEach([this](RoutineSlot& slot) { runtime_->scheduler().stop(slot); });
         }
     }
     components_.clear();

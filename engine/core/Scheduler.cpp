@@ -8,19 +8,17 @@
 
 namespace engine {
 
-RoutineSlot::~RoutineSlot() {
-    if (root) root.destroy();
-}
-
 namespace {
 
-bool ended(const RoutineSlot& s) { return s.done || s.stopped; }
+bool ended(const RoutineSlot& s) { return s.ended(); }
 
 bool startedBefore(const RoutineSlot* a, const RoutineSlot* b) { return a->startSeq < b->startSeq; }
 
-/// The scheduler lets a routine go: the slot lives on while a handle or its owner holds it.
-void release(RoutineSlot& slot) {
-    auto hold = std::move(slot.self);  // may free the slot, at the end of this scope
+/// The scheduler lets a routine go: the record lives on while a handle or its owner holds it.
+void release(RoutineSlot& slot) { slot.letGo(); }
+
+Routine::promise_type& promiseOf(std::coroutine_handle<> h) {
+    return Routine::Handle::from_address(h.address()).promise();
 }
 
 /// Dead timers are purged once there are this many and they are half of all timers.
@@ -37,72 +35,136 @@ Scheduler::~Scheduler() {
     for (RoutineSlot* s : held) {
         s->stopped = true;
         s->owner = nullptr;
+        s->destroyFrame();
         release(*s);
     }
 }
 
 RoutineRef Scheduler::start(Component* owner, Routine routine,
-                            std::vector<std::shared_ptr<RoutineSlot>>& ownerList) {
+                            RoutineList& ownerList) {
     if (!routine.valid()) return {};
-    auto slot = std::make_shared<RoutineSlot>();
     Routine::Handle h = routine.release();
-    h.promise().slot = slot.get();
+    auto* slot = new RoutineSlot();
+    h.promise().slot = slot;
     slot->root = h;
     slot->leaf = h;
     slot->owner = owner;
     slot->startSeq = ++startSeq_;
-    slot->self = slot;
-    // Forget the owner's finished routines so its list stays short.
-    ownerList.erase(std::remove_if(ownerList.begin(), ownerList.end(),
-                                   [](const std::shared_ptr<RoutineSlot>& s) { return ended(*s); }),
-                    ownerList.end());
-    ownerList.push_back(slot);
+    slot->hold();  // the scheduler's
+    ownerList.add(*slot);
     RoutineRef ref(slot);
     run(*slot, time_.frame());  // runs to its first wait at once
     return ref;
 }
 
-// Inlined into the routine step, where it runs once per waiting routine each frame.
-[[gnu::always_inline]] inline WaitKind Scheduler::resume(RoutineSlot& slot,
-                                                         std::coroutine_handle<> leaf) {
-    if (!ended(slot)) {
-        slot.running = true;
-        // A routine suspends without a wait when it hands over: to a routine it awaits, or,
-        // ending, back to the one awaiting it. The new leaf runs at once, in this loop rather
-        // than deeper on the stack.
-        slot.wait = WaitKind::None;
+bool Scheduler::isRunning(const RoutineSlot& slot) const {
+    if (&slot == passing_) return true;
+    for (const Running* r = running_; r; r = r->outer)
+        if (r->slot == &slot) return true;
+    return false;
+}
+
+// The hot path of the routine step: a routine that waits for the next frame again, and was not
+// stopped while it ran, stays where it is in the list and costs no look at its record. The list
+// does not move during the pass (what begins a wait then is queued elsewhere).
+size_t Scheduler::resumeListed(size_t i, size_t end, size_t kept, uint64_t frame) {
+    Waiting* const list = nextFrame_.entries.data();
+    for (; i < end; ++i) {
+        const std::coroutine_handle<> leaf = list[i].leaf;
+        if (!leaf) {  // stopped while it waited
+            finish(*list[i].slot);
+            continue;
+        }
+        passing_ = list[i].slot;
+        auto& promise = promiseOf(leaf);
+        promise.wait = WaitKind::None;
         leaf.resume();
-        while (slot.wait == WaitKind::None && !ended(slot)) slot.leaf.resume();
-        slot.running = false;
-        if (!ended(slot)) return slot.wait;
+        if (promise.wait == WaitKind::NextFrame && !passingStopped_) [[likely]] {
+            if (kept != i) {
+                list[kept] = list[i];
+                list[kept].slot->listIndex = static_cast<int32_t>(kept);
+            }
+            ++kept;
+        } else {
+            kept = settleListed(list[i], promise.wait, kept, frame);
+        }
     }
-    finish(slot);
+    passing_ = nullptr;
+    return kept;
+}
+
+size_t Scheduler::settleListed(Waiting w, WaitKind wait, size_t kept, uint64_t frame) {
+    passingStopped_ = false;
+    RoutineSlot& slot = *w.slot;
+    const WaitKind next = settle(slot, w.leaf, wait);
+    passing_ = nullptr;
+    passingStopped_ = false;
+    if (next == WaitKind::None) {
+        finish(slot);
+    } else if (next == WaitKind::NextFrame) {
+        nextFrame_.entries[kept] = w;
+        slot.listIndex = static_cast<int32_t>(kept++);
+    } else {
+        slot.listIndex = -1;
+        slot.wait = next;
+        queue(slot, frame);
+    }
+    return kept;
+}
+
+WaitKind Scheduler::settle(RoutineSlot& slot, std::coroutine_handle<>& leaf, WaitKind wait) {
+    // A routine suspends without a wait when it hands over: to a routine it awaits, or, ending,
+    // back to the one awaiting it. The new leaf runs at once, in this loop rather than deeper on
+    // the stack. A stop during the resumption may have been its own.
+    while (!ended(slot)) {
+        if (wait != WaitKind::None) return wait;
+        leaf = slot.leaf;
+        auto& promise = promiseOf(leaf);
+        promise.wait = WaitKind::None;
+        leaf.resume();
+        wait = promise.wait;
+    }
     return WaitKind::None;
 }
 
 void Scheduler::run(RoutineSlot& slot, uint64_t frame) {
-    if (resume(slot, slot.leaf) != WaitKind::None) queue(slot, frame);
+    if (ended(slot)) {  // stopped while it waited
+        finish(slot);
+        return;
+    }
+    // Routines run here nest (one may start another), so the running ones form a chain.
+    const Running me{&slot, running_};
+    running_ = &me;
+    std::coroutine_handle<> leaf = slot.leaf;
+    auto& promise = promiseOf(leaf);
+    promise.wait = WaitKind::None;
+    leaf.resume();
+    const WaitKind next = settle(slot, leaf, promise.wait);
+    running_ = me.outer;
+    if (next == WaitKind::None) {
+        finish(slot);
+    } else {
+        slot.wait = next;
+        queue(slot, frame);
+    }
 }
 
 void Scheduler::finish(RoutineSlot& slot) {
     // Stopped (from inside itself, or while it waited) or finished: the frame can go now that it
     // is suspended, and the scheduler lets the routine go.
     slot.done = true;
-    if (slot.root) {
-        slot.root.destroy();
-        slot.root = nullptr;
-    }
+    slot.listIndex = -1;
+    slot.destroyFrame();
     release(slot);
 }
 
 void Scheduler::queue(RoutineSlot& slot, uint64_t frame) {
-    slot.suspendedFrame = frame;
     switch (slot.wait) {
         case WaitKind::NextFrame:
             if (inPass_) {
                 incoming_.push_back({&slot, slot.leaf});
             } else if (passFrame_ == frame) {
-                nextFrame_.push(&slot, {&slot, slot.leaf});  // this frame's step is over
+                pushNextFrame({&slot, slot.leaf});  // this frame's step is over
             } else {
                 if (earlyFrame_ != frame) promoteEarly();
                 earlyFrame_ = frame;
@@ -119,7 +181,7 @@ void Scheduler::queue(RoutineSlot& slot, uint64_t frame) {
             // A wait of no number of seconds never ends; kept last, it keeps the heap ordered.
             if (std::isnan(until)) until = std::numeric_limits<double>::infinity();
             auto& heap = game ? gameTimers_ : realTimers_;
-            heap.push_back({until, &slot});
+            heap.push_back({until, &slot, frame});
             std::push_heap(heap.begin(), heap.end(), endsLater);
             break;
         }
@@ -128,8 +190,14 @@ void Scheduler::queue(RoutineSlot& slot, uint64_t frame) {
     }
 }
 
+void Scheduler::pushNextFrame(Waiting w) {
+    if (ended(*w.slot)) w.leaf = {};  // stopped while it waited elsewhere: let go at its turn
+    w.slot->listIndex = static_cast<int32_t>(nextFrame_.entries.size());
+    nextFrame_.push(w.slot, w);
+}
+
 void Scheduler::promoteEarly() {
-    for (const Waiting& w : early_.entries) nextFrame_.push(w.slot, w);
+    for (const Waiting& w : early_.entries) pushNextFrame(w);
     early_.entries.clear();
     early_.restart(0);
 }
@@ -137,13 +205,13 @@ void Scheduler::promoteEarly() {
 void Scheduler::stop(RoutineSlot& slot) {
     if (ended(slot)) return;
     slot.stopped = true;
-    if (slot.running) return;  // destroyed when it next suspends
-    if (slot.root) {
-        slot.root.destroy();
-        slot.root = nullptr;
-    }
-    // It leaves its queue when its turn comes (the entry may already be out of its heap, in a
-    // pass, so the count is an estimate).
+    if (&slot == passing_) passingStopped_ = true;
+    if (isRunning(slot)) return;  // destroyed when it next suspends
+    slot.destroyFrame();
+    // It leaves its queue when its turn comes: in the next-frame list its entry says so from now
+    // on; elsewhere its record does (the timer may already be out of its heap, in a pass, so the
+    // count is an estimate).
+    if (slot.listIndex >= 0) nextFrame_.entries[static_cast<size_t>(slot.listIndex)].leaf = {};
     if (slot.wait == WaitKind::GameSeconds || slot.wait == WaitKind::RealSeconds) ++deadTimers_;
 }
 
@@ -156,7 +224,7 @@ void Scheduler::takeDue(std::vector<Timer>& heap, double now, uint64_t frame) {
         if (ended(*t.slot)) {
             if (deadTimers_ > 0) --deadTimers_;
             release(*t.slot);
-        } else if (t.slot->suspendedFrame >= frame) {
+        } else if (t.begun >= frame) {
             deferred_.push_back(t);
         } else {
             due_.push_back(t.slot);
@@ -173,10 +241,13 @@ void Scheduler::resumeFrameWaits() {
     // Next-frame waits begun in an earlier frame whose routine step did not run are due too.
     if (!early_.entries.empty() && earlyFrame_ < frame) promoteEarly();
     auto& waiting = nextFrame_.entries;
-    if (!nextFrame_.sorted)
+    if (!nextFrame_.sorted) {
         std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
             return a.slot->startSeq < b.slot->startSeq;
         });
+        for (size_t k = 0; k < waiting.size(); ++k)
+            waiting[k].slot->listIndex = static_cast<int32_t>(k);
+    }
     takeDue(gameTimers_, time_.time(), frame);
     takeDue(realTimers_, time_.realTimeSinceStart(), frame);
     if (due_.size() > 1) std::sort(due_.begin(), due_.end(), startedBefore);
@@ -186,33 +257,27 @@ void Scheduler::resumeFrameWaits() {
     // what begins a wait during the pass is queued for a later pass.
     inPass_ = true;
     passFrame_ = frame;
+    // Between the due timers, the stretches of the list that started before them.
     const size_t n = waiting.size();
-    const size_t nd = due_.size();
     size_t kept = 0;
-    uint64_t lastKept = 0;
     size_t i = 0;
-    size_t j = 0;
-    while (i < n || j < nd) {
-        if (j == nd || (i < n && waiting[i].slot->startSeq < due_[j]->startSeq)) {
-            Waiting w = waiting[i++];
-            RoutineSlot& slot = *w.slot;
-            const WaitKind next = resume(slot, w.leaf);
-            if (next == WaitKind::NextFrame) {
-                waiting[kept++] = {&slot, slot.leaf};
-                lastKept = slot.startSeq;
-            } else if (next != WaitKind::None) {
-                queue(slot, frame);
-            }
-        } else {
-            run(*due_[j++], frame);
-        }
+    for (RoutineSlot* due : due_) {
+        const size_t upTo = static_cast<size_t>(
+            std::partition_point(waiting.begin() + static_cast<std::ptrdiff_t>(i),
+                                 waiting.begin() + static_cast<std::ptrdiff_t>(n),
+                                 [due](const Waiting& w) { return w.slot->startSeq < due->startSeq; }) -
+            waiting.begin());
+        kept = resumeListed(i, upTo, kept, frame);
+        i = upTo;
+        run(*due, frame);
     }
+    kept = resumeListed(i, n, kept, frame);
     inPass_ = false;
     waiting.resize(kept);
-    nextFrame_.restart(lastKept);
+    nextFrame_.restart(kept ? waiting[kept - 1].slot->startSeq : 0);
     // Then those begun in this frame before the pass, and during it.
     if (earlyFrame_ == frame) promoteEarly();
-    for (const Waiting& w : incoming_) nextFrame_.push(w.slot, w);
+    for (const Waiting& w : incoming_) pushNextFrame(w);
     incoming_.clear();
     due_.clear();
     if (deadTimers_ >= kPurgeAtLeast && 2 * deadTimers_ > gameTimers_.size() + realTimers_.size())

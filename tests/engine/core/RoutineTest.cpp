@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -149,22 +150,48 @@ TEST_F(Routines, StoppingItselfEndsAtItsNextWait) {
 
 namespace {
 
+// Logs when the frame that holds it is destroyed.
+struct Farewell {
+    std::vector<std::string>* out;
+    std::string tag;
+    ~Farewell() { out->push_back(tag + ":gone"); }
+};
+
 // Routines that log under a name, for the order in which a pass resumes them.
 struct Sequencer : Component {
     std::vector<std::string>* out = nullptr;
     std::function<void()> onFrame;  ///< run once, from the next-frame loop's first resumption
 
+    void runOnFrame() {
+        if (onFrame) {
+            auto act = std::move(onFrame);
+            onFrame = nullptr;
+            act();
+        }
+    }
     Routine everyFrame(std::string tag) {
         for (;;) {
             NextFrame f;
             co_await f;
             out->push_back(tag);
-            if (onFrame) {
-                auto act = std::move(onFrame);
-                onFrame = nullptr;
-                act();
-            }
+            runOnFrame();
         }
+    }
+    // Every frame, with a local that tells when the routine's frame goes.
+    Routine guarded(std::string tag) {
+        Farewell bye{out, tag};
+        for (;;) {
+            NextFrame f;
+            co_await f;
+            out->push_back(tag);
+            runOnFrame();
+        }
+    }
+    Routine stopper(RoutineRef* victim) {
+        stopRoutine(*victim);
+        out->push_back("stopped");
+        NextFrame f;
+        co_await f;
     }
     Routine everyZeroSeconds(std::string tag) {
         for (;;) {
@@ -206,8 +233,8 @@ struct Sequencer : Component {
 };
 
 struct Order : ::testing::Test {
+    std::vector<std::string> log;  // outlives the runtime, whose end destroys routine frames
     Runtime rt;
-    std::vector<std::string> log;
     Sequencer* s = nullptr;
     void SetUp() override {
         s = &rt.scene().create("s").add<Sequencer>();
@@ -272,4 +299,75 @@ TEST_F(Order, RoutinesStoppedWhileTheyWaitNeverResume) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "t"), 50);
     EXPECT_EQ(std::count(log.begin(), log.end(), "victim"), 0);
     EXPECT_EQ(rt.scheduler().activeCount(), 1u);
+}
+
+TEST_F(Order, StopsFindTheirRoutinesAfterTheListMoves) {
+    s->startRoutine(s->once("a"));
+    s->startRoutine(s->guarded("b"));
+    RoutineRef c = s->startRoutine(s->guarded("c"));
+    RoutineRef d = s->startRoutine(s->guarded("d"));
+    steps(1);  // a ends: b, c and d move down a place in the next-frame list
+    s->stopRoutine(c);
+    s->onFrame = [&] { s->stopRoutine(d); };  // from b, before d's turn
+    steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:begin", "a", "b", "c", "d", "c:gone", "b",
+                                             "d:gone", "b"}));
+    EXPECT_EQ(rt.scheduler().activeCount(), 1u);
+}
+
+TEST_F(Order, ARoutineStoppedWhileItRunsEndsAtItsNextWait) {
+    // x starts a routine that stops x at once: x runs on to its next wait and ends there.
+    RoutineRef x = s->startRoutine(s->guarded("x"));
+    s->onFrame = [&] { s->startRoutine(s->stopper(&x)); };
+    steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"x", "stopped", "x:gone"}));
+    EXPECT_FALSE(x.running());
+    steps(2);
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(rt.scheduler().activeCount(), 0u);
+}
+
+TEST_F(Order, RoutinesStoppedBeforeTheyJoinTheNextFrameListNeverResume) {
+    // Stopped right after their first wait: one begun in a per-frame step, one begun by a routine.
+    s->onUpdateStart = [&] { s->stopRoutine(s->startRoutine(s->guarded("fromStep"))); };
+    s->onFrame = [&] { s->stopRoutine(s->startRoutine(s->guarded("fromRoutine"))); };
+    s->startRoutine(s->everyFrame("tick"));
+    steps(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"fromStep:gone", "tick", "fromRoutine:gone", "tick",
+                                             "tick"}));
+    EXPECT_EQ(rt.scheduler().activeCount(), 1u);
+}
+
+TEST(RoutineRecords, AHandleOutlivesItsRuntime) {
+    RoutineRef r;
+    {
+        Runtime rt;
+        auto& w = rt.scene().create("w").add<Worker>();
+        r = w.startRoutine(w.forever());
+        rt.step(0.1f);
+        EXPECT_TRUE(r.running());
+    }
+    EXPECT_FALSE(r.running());
+}
+
+TEST(RoutineRecords, RuntimesInThreadsStartAndEndRoutinesAtOnce) {
+    // Records of all runtimes come from one store.
+    std::vector<std::thread> threads;
+    std::vector<int> ended(4, 0);
+    for (size_t t = 0; t < ended.size(); ++t)
+        threads.emplace_back([&ended, t] {
+            Runtime rt;
+            auto& w = rt.scene().create("w").add<Worker>();
+            for (int round = 0; round < 100; ++round) {
+                std::vector<RoutineRef> refs;
+                for (int i = 0; i < 20; ++i) refs.push_back(w.startRoutine(w.forever()));
+                rt.step(0.1f);
+                for (size_t i = 0; i < refs.size(); i += 2) w.stopRoutine(refs[i]);
+                rt.step(0.1f);
+            }
+            w.stopAllRoutines();
+            ended[t] = w.counter.dtors;
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(ended, std::vector<int>(4, 2000));
 }
