@@ -70,7 +70,7 @@ bool Scheduler::isRunning(const RoutineSlot& slot) const {
 size_t Scheduler::resumeListed(size_t i, size_t end, size_t kept, uint64_t frame) {
     Waiting* const list = nextFrame_.entries.data();
     for (; i < end; ++i) {
-        const std::coroutine_handle<> leaf = list[i].leaf;
+        std::coroutine_handle<> leaf = list[i].leaf;  // the old libc++ resumes no const handle
         if (!leaf) {  // stopped while it waited
             finish(*list[i].slot);
             continue;
