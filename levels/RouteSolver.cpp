@@ -203,8 +203,9 @@ struct Search {
         constexpr double kRoomDistance = 0.01;  // world units
         constexpr double kRoomDegrees = 0.5;
         constexpr double kDegrees = 180.0 / 3.14159265358979323846;
-        std::vector<uint64_t> ahead(static_cast<size_t>(std::max(0, last - first + 1)), 0);
-        if (ahead.empty()) return ahead;
+        std::vector<uint64_t> ahead(static_cast<size_t>(std::max(0, last - first + 1)),
+                                    options.pruned ? 0 : ~uint64_t{0});
+        if (ahead.empty() || !options.pruned) return ahead;
         const size_t shooterIndex = static_cast<size_t>(s.shooter);
         const RouteSolver::Clock& from = board.clocks[shooterIndex];
         const double angle0 = s.angle[shooterIndex];
@@ -284,18 +285,19 @@ struct Search {
         std::vector<char> seen(board.clocks.size(), 0);
         const size_t remaining =
             static_cast<size_t>(std::count(s.alive.begin(), s.alive.end(), char(1)));
-        CastNeeds needs{&seen, options.bounces};
+        CastNeeds needs = options.pruned ? CastNeeds{&seen, options.bounces} : CastNeeds{};
         const float rb = board.bulletRadius * (big ? board.bigBulletScaleUp : 1.0f);
         // The clocks a press may pass near, and those it may touch.
         const std::vector<uint64_t> near = aheadByFrame(s, rb + kClearance, s.frame, last);
         const std::vector<uint64_t> touched = aheadByFrame(s, rb, s.frame, last);
         // Once every clock left has its earliest shot, later presses add nothing.
         uint64_t reached = 0;  // the clocks of `seen`, as bits
-        for (int k = s.frame; k <= last && children.size() < remaining; ++k) {
+        for (int k = s.frame; k <= last && (children.size() < remaining || !options.pruned); ++k) {
             const size_t at = static_cast<size_t>(k - s.frame);
             // With only reached clocks to touch the bullet hits one of them or misses, unless a
             // standing wall turns it.
-            if ((touched[at] & ~reached) == 0 && !hitsWall(s.wallsUntil, k)) continue;
+            if (options.pruned && (touched[at] & ~reached) == 0 && !hitsWall(s.wallsUntil, k))
+                continue;
             needs.ahead = near[at];
             const float angle = s.angle[static_cast<size_t>(s.shooter)] +
                                 shooter.turn * speed * static_cast<float>(k - s.base) * board.dt;

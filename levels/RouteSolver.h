@@ -71,6 +71,10 @@ class RouteSolver {
         double deadline = 180.0;
         /// Search steps (shooting clocks tried) before giving up.
         size_t maxNodes = 4000;
+        /// Passes over the presses and clocks that surely change nothing (the arrow points far
+        /// from every clock not yet reached, a cast whose answer would be dropped). Off, the plain
+        /// search, which must find the very same routes.
+        bool pruned = true;
     };
 
     struct Route {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "levels/LevelFile.h"
 #include "levels/RouteSolver.h"
 #include "tickshot/LevelChecker.h"
@@ -96,6 +98,57 @@ TEST(RouteSolver, CountsOnNoWallThatDoesNotStand) {
     board.wallsUntil = 10;
     const RouteSolver::Cast fallen = RouteSolver::cast(board, alive, 1, -90.0f, 0, false);
     EXPECT_EQ(fallen.target, -1);
+}
+
+TEST(RouteSolver, PrunedSearchFindsWhatThePlainSearchFinds) {
+    // Random fields of 4 to 12 clocks, some of them wall clocks, arrows at any angle turning
+    // either way at any speed the game allows, deadlines that leave some without a route.
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    int found = 0, bounced = 0, exhausted = 0;
+    for (int field = 0; field < 100; ++field) {
+        RouteSolver::Board board;
+        const int count = 4 + field % 9;
+        for (int i = 0; i < count; ++i) {
+            RouteSolver::Clock c;
+            c.position = {uniform(-2.2f, 2.2f), uniform(-3.0f, 4.0f)};
+            c.radius = uniform(0.3f, 0.6f);
+            c.tipLength = 0.8f * c.radius;
+            c.angle = uniform(0.0f, 360.0f);
+            c.speed = uniform(board.minRotatingSpeed, board.maxRotatingSpeed);
+            c.turn = rng() % 2 ? 1.0f : -1.0f;
+            c.type = rng() % 4 == 0 ? ClockType::WALL : ClockType::NORMAL;
+            board.clocks.push_back(c);
+        }
+        board.shooter = 0;
+        RouteSolver::Options options;
+        options.maxNodes = 200;
+        options.deadline = uniform(2.0f, 10.0f);
+        const RouteSolver::Route pruned = RouteSolver::solve(board, options);
+        options.pruned = false;
+        const RouteSolver::Route plain = RouteSolver::solve(board, options);
+        SCOPED_TRACE("field " + std::to_string(field));
+        EXPECT_EQ(pruned.found, plain.found);
+        EXPECT_EQ(pruned.exhausted, plain.exhausted);
+        EXPECT_EQ(pruned.nodes, plain.nodes);
+        EXPECT_EQ(pruned.time, plain.time);
+        ASSERT_EQ(pruned.shots.size(), plain.shots.size());
+        for (size_t i = 0; i < plain.shots.size(); ++i) {
+            EXPECT_EQ(pruned.shots[i].frame, plain.shots[i].frame);
+            EXPECT_EQ(pruned.shots[i].target, plain.shots[i].target);
+            EXPECT_EQ(pruned.shots[i].bounces, plain.shots[i].bounces);
+            EXPECT_EQ(pruned.shots[i].hitFrame, plain.shots[i].hitFrame);
+        }
+        found += plain.found ? 1 : 0;
+        exhausted += plain.exhausted ? 1 : 0;
+        bounced += plain.usesBounce() ? 1 : 0;
+    }
+    // The fields are not all alike: solved straight, by a bounce, or proved to have no route.
+    EXPECT_GT(found - bounced, 0);
+    EXPECT_GT(bounced, 0);
+    EXPECT_GT(exhausted, 0);
 }
 
 }  // namespace
