@@ -9,7 +9,19 @@
 
 #include "engine/core/Routine.h"
 
+// Under the address sanitizer every record is an allocation of its own, so that it sees a
+// record used after it was let go.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace engine {
+
+#ifndef ENGINE_ADDRESS_SANITIZER
 
 namespace {
 
@@ -58,36 +70,18 @@ SlotPool& pool() {
 
 }  // namespace
 
-// Under the address sanitizer every record is an allocation of its own, so that it sees a
-// record used after it was let go.
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef ENGINE_ADDRESS_SANITIZER
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
-void* RoutineSlot::operator new(std::size_t size) {
-    if constexpr (kPooled) {
-        (void)size;  // records are final: always one block
-        return pool().take();
-    } else {
-        return ::operator new(size);
-    }
-}
+void* RoutineSlot::operator new(std::size_t) { return pool().take(); }  // records are final
 
 void RoutineSlot::operator delete(void* p) noexcept {
-    if (!p) return;
-    if constexpr (kPooled)
-        pool().give(p);
-    else
-        ::operator delete(p);
+    if (p) pool().give(p);
 }
+
+#else
+
+void* RoutineSlot::operator new(std::size_t size) { return ::operator new(size); }
+
+void RoutineSlot::operator delete(void* p) noexcept { ::operator delete(p); }
+
+#endif
 
 }  // namespace engine
