@@ -41,7 +41,9 @@ void Component::onUpdate() {
 }
 
 RoutineRef Component::startRoutine(Routine routine) {
-    if (removed_ || !object_->activeInHierarchy()) return {};
+    // Not on an object being removed: its components' routines have ended (or are ending, and a
+    // destructor in their frames starts this one), and nothing would end this one.
+    if (removed_ || object_->removed() || !object_->activeInHierarchy()) return {};
     return runtime().scheduler().start(this, std::move(routine), routines_);
 }
 

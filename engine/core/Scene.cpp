@@ -14,11 +14,15 @@ Scene::~Scene() {
     // Tear down without running steps: the runtime is going away. Colliders leave the physics
     // world first, so it never holds a pointer to a freed one.
     if (ContactSystem* contacts = runtime_->contacts()) contacts->clear();
-    for (auto& o : objects_) {
-        o->removed_ = true;
-        for (auto& c : o->components_) {
-            c->removed_ = true;
-            const RoutineList list = c->routines_.takeAll();
+    // By index: ending a routine runs the destructors in its frame, which may create objects
+    // or add components.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        Object& o = *objects_[i];
+        o.removed_ = true;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            c.removed_ = true;
+            const RoutineList list = c.routines_.takeAll();
             list.forEach([this](RoutineSlot& slot) { runtime_->scheduler().stop(slot); });
         }
     }

@@ -371,3 +371,64 @@ TEST(RoutineRecords, RuntimesInThreadsStartAndEndRoutinesAtOnce) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(ended, std::vector<int>(4, 2000));
 }
+
+namespace {
+
+// Runs an action when the routine frame that holds it is destroyed.
+struct OnEnd {
+    std::function<void()> act;
+    ~OnEnd() {
+        if (act) act();
+    }
+};
+
+struct Spawner : Component {
+    std::vector<std::string>* out = nullptr;
+    Routine tick(std::string tag) {
+        for (;;) {
+            NextFrame f;
+            co_await f;
+            out->push_back(tag);
+        }
+    }
+    Routine untilEnded(std::function<void()> act) {
+        OnEnd e{std::move(act)};
+        for (;;) {
+            NextFrame f;
+            co_await f;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(RoutineEnds, ARoutineStartedAsItsObjectIsRemovedNeverRuns) {
+    // From a destructor in an ending routine's frame, and from the removal step.
+    struct Starter : Spawner {
+        void onDestroy() override { startRoutine(tick("fromOnDestroy")); }
+    };
+    std::vector<std::string> log;
+    Runtime rt;
+    auto& sp = rt.scene().create("sp").add<Starter>();
+    sp.out = &log;
+    sp.startRoutine(sp.untilEnded([&] { sp.startRoutine(sp.tick("fromDestructor")); }));
+    rt.scene().destroy(sp.object());
+    for (int i = 0; i < 3; ++i) rt.step(0.1f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(rt.scheduler().activeCount(), 0u);
+}
+
+TEST(RoutineEnds, ARoutineThatCreatesObjectsAsItEndsWithTheScene) {
+    auto rt = std::make_unique<Runtime>();
+    Scene* scene = &rt->scene();
+    auto& sp = scene->create("sp").add<Spawner>();
+    scene->create("other").add<Spawner>();
+    sp.startRoutine(sp.untilEnded([scene] {
+        for (int i = 0; i < 100; ++i) {
+            auto& late = scene->create("late").add<Spawner>();
+            late.startRoutine(late.untilEnded({}));
+        }
+    }));
+    rt->step(0.1f);
+    rt.reset();  // the scene's end must survive the objects and routines it brings
+}
