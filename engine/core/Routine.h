@@ -31,10 +31,10 @@ enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, GameSeconds, RealSe
 /// step resumes a routine without reading it (see Routine::promise_type::wait).
 struct RoutineSlot final {
     Component* owner = nullptr;
-    uint64_t startSeq = 0;           ///< order of starting: routines resume in this order
-    double seconds = 0.0;            ///< length of a seconds wait, from the moment it began
-    std::coroutine_handle<> root;    ///< outermost routine, until its frame is destroyed
-    std::coroutine_handle<> leaf;    ///< innermost routine to resume
+    uint64_t startSeq = 0;               ///< order of starting: routines resume in this order
+    double seconds = 0.0;                ///< length of a seconds wait, from the moment it began
+    std::coroutine_handle<> root;        ///< outermost routine, until its frame is destroyed
+    std::coroutine_handle<> leaf;        ///< innermost routine to resume
     RoutineSlot* nextOfOwner = nullptr;  ///< in its component's RoutineList
     uint32_t holds = 0;
     /// Place in the scheduler's next-frame list (where a stop marks its entry), or -1.

@@ -40,8 +40,7 @@ Scheduler::~Scheduler() {
     }
 }
 
-RoutineRef Scheduler::start(Component* owner, Routine routine,
-                            RoutineList& ownerList) {
+RoutineRef Scheduler::start(Component* owner, Routine routine, RoutineList& ownerList) {
     if (!routine.valid()) return {};
     Routine::Handle h = routine.release();
     auto* slot = new RoutineSlot();
@@ -70,7 +69,8 @@ bool Scheduler::isRunning(const RoutineSlot& slot) const {
 size_t Scheduler::resumeListed(size_t i, size_t end, size_t kept, uint64_t frame) {
     Waiting* const list = nextFrame_.entries.data();
     for (; i < end; ++i) {
-        std::coroutine_handle<> leaf = list[i].leaf;  // the old libc++ resumes no const handle
+        // Not const: the browser's old libc++ resumes no const handle.
+        std::coroutine_handle<> leaf = list[i].leaf;
         if (!leaf) {  // stopped while it waited
             finish(*list[i].slot);
             continue;
@@ -263,9 +263,10 @@ void Scheduler::resumeFrameWaits() {
     size_t i = 0;
     for (RoutineSlot* due : due_) {
         const size_t upTo = static_cast<size_t>(
-            std::partition_point(waiting.begin() + static_cast<std::ptrdiff_t>(i),
-                                 waiting.begin() + static_cast<std::ptrdiff_t>(n),
-                                 [due](const Waiting& w) { return w.slot->startSeq < due->startSeq; }) -
+            std::partition_point(
+                waiting.begin() + static_cast<std::ptrdiff_t>(i),
+                waiting.begin() + static_cast<std::ptrdiff_t>(n),
+                [due](const Waiting& w) { return w.slot->startSeq < due->startSeq; }) -
             waiting.begin());
         kept = resumeListed(i, upTo, kept, frame);
         i = upTo;

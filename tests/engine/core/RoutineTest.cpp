@@ -310,8 +310,8 @@ TEST_F(Order, StopsFindTheirRoutinesAfterTheListMoves) {
     s->stopRoutine(c);
     s->onFrame = [&] { s->stopRoutine(d); };  // from b, before d's turn
     steps(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:begin", "a", "b", "c", "d", "c:gone", "b",
-                                             "d:gone", "b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:begin", "a", "b", "c", "d", "c:gone", "b", "d:gone",
+                                             "b"}));
     EXPECT_EQ(rt.scheduler().activeCount(), 1u);
 }
 
