@@ -83,9 +83,6 @@ class RoutineHold {
         if (slot_) slot_->letGo();
     }
     RoutineSlot* get() const { return slot_; }
-    RoutineSlot& operator*() const { return *slot_; }
-    RoutineSlot* operator->() const { return slot_; }
-    explicit operator bool() const { return slot_ != nullptr; }
 
   private:
     RoutineSlot* slot_ = nullptr;
@@ -253,7 +250,10 @@ class RoutineRef {
     RoutineRef() = default;
     explicit RoutineRef(RoutineSlot* s) : slot_(s) {}
     /// True while the routine has neither finished nor been stopped.
-    bool running() const { return slot_ && !slot_->ended(); }
+    bool running() const {
+        const RoutineSlot* s = slot_.get();
+        return s && !s->ended();
+    }
     explicit operator bool() const { return running(); }
     /// The routine's record (it stays readable after the routine ended).
     RoutineSlot* slot() const { return slot_.get(); }

@@ -22,8 +22,7 @@ Scene::~Scene() {
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component& c = *o.components_[k];
             c.removed_ = true;
-            const RoutineList list = c.routines_.takeAll();
-            list.forEach([this](RoutineSlot& slot) { runtime_->scheduler().stop(slot); });
+            c.stopAllRoutines();
         }
     }
     components_.clear();

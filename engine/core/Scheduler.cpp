@@ -10,8 +10,6 @@ namespace engine {
 
 namespace {
 
-bool ended(const RoutineSlot& s) { return s.ended(); }
-
 bool startedBefore(const RoutineSlot* a, const RoutineSlot* b) { return a->startSeq < b->startSeq; }
 
 /// The scheduler lets a routine go: the record lives on while a handle or its owner holds it.
@@ -116,7 +114,7 @@ WaitKind Scheduler::settle(RoutineSlot& slot, std::coroutine_handle<>& leaf, Wai
     // A routine suspends without a wait when it hands over: to a routine it awaits, or, ending,
     // back to the one awaiting it. The new leaf runs at once, in this loop rather than deeper on
     // the stack. A stop during the resumption may have been its own.
-    while (!ended(slot)) {
+    while (!slot.ended()) {
         if (wait != WaitKind::None) return wait;
         leaf = slot.leaf;
         auto& promise = promiseOf(leaf);
@@ -128,7 +126,7 @@ WaitKind Scheduler::settle(RoutineSlot& slot, std::coroutine_handle<>& leaf, Wai
 }
 
 void Scheduler::run(RoutineSlot& slot, uint64_t frame) {
-    if (ended(slot)) {  // stopped while it waited
+    if (slot.ended()) {  // stopped while it waited
         finish(slot);
         return;
     }
@@ -191,7 +189,7 @@ void Scheduler::queue(RoutineSlot& slot, uint64_t frame) {
 }
 
 void Scheduler::pushNextFrame(Waiting w) {
-    if (ended(*w.slot)) w.leaf = {};  // stopped while it waited elsewhere: let go at its turn
+    if (w.slot->ended()) w.leaf = {};  // stopped while it waited elsewhere: let go at its turn
     w.slot->listIndex = static_cast<int32_t>(nextFrame_.entries.size());
     nextFrame_.push(w.slot, w);
 }
@@ -203,7 +201,7 @@ void Scheduler::promoteEarly() {
 }
 
 void Scheduler::stop(RoutineSlot& slot) {
-    if (ended(slot)) return;
+    if (slot.ended()) return;
     slot.stopped = true;
     if (&slot == passing_) passingStopped_ = true;
     if (isRunning(slot)) return;  // destroyed when it next suspends
@@ -221,7 +219,7 @@ void Scheduler::takeDue(std::vector<Timer>& heap, double now, uint64_t frame) {
         std::pop_heap(heap.begin(), heap.end(), endsLater);
         Timer t = heap.back();
         heap.pop_back();
-        if (ended(*t.slot)) {
+        if (t.slot->ended()) {
             if (deadTimers_ > 0) --deadTimers_;
             release(*t.slot);
         } else if (t.begun >= frame) {
@@ -299,7 +297,7 @@ void Scheduler::resumeEndOfFrame() {
 void Scheduler::purgeTimers() {
     for (auto* heap : {&gameTimers_, &realTimers_}) {
         auto live = std::partition(heap->begin(), heap->end(),
-                                   [](const Timer& t) { return !ended(*t.slot); });
+                                   [](const Timer& t) { return !t.slot->ended(); });
         for (auto it = live; it != heap->end(); ++it) release(*it->slot);
         heap->erase(live, heap->end());
         std::make_heap(heap->begin(), heap->end(), endsLater);
@@ -308,7 +306,7 @@ void Scheduler::purgeTimers() {
 }
 
 size_t Scheduler::activeCount() const {
-    auto live = [](const RoutineSlot* s) { return !ended(*s); };
+    auto live = [](const RoutineSlot* s) { return !s->ended(); };
     size_t n = 0;
     for (const auto* list : {&endOfFrame_.entries, &batch_, &due_})
         n += static_cast<size_t>(std::count_if(list->begin(), list->end(), live));
