@@ -174,6 +174,13 @@ void GameManager::onUpdate() {
     }
 }
 
+void GameManager::ResumeAfterMiss() {
+    gameOver = false;
+    passLevel = false;
+    stopCheck = false;
+    setGameState(GameState::Playing);
+}
+
 engine::Routine GameManager::WaitForClockScaleUp() {
     engine::Seconds wait{clockScaleUpTime};
     co_await wait;

@@ -111,6 +111,9 @@ class GameManager : public engine::Component {
     void HandleShootButton();
     /// Creates a clock from a record, at full size at once.
     void CreateClockByClockData(ClockData o);
+    /// The lost game goes on (retry of the last shot): the end flags are cleared and the state
+    /// is `Playing` again, so whatever follows the game (music, score report) follows it again.
+    void ResumeAfterMiss();
     void HandleBigBulletEvent();
     /// Replaces every clock with a normal clock on every grid point; a shooting clock is chosen
     /// after `clockScaleUpTime`.

@@ -71,7 +71,17 @@ void battle_master::setLevels(float softLocal, float medLocal, float forteLocal)
     audio_forte_vol = forteLocal;
 }
 
+void battle_master::applyLevels() {
+    if (!battle_mixer) return;
+    battle_mixer->setFloat("soft", audio_soft_vol);
+    battle_mixer->setFloat("med", audio_med_vol);
+    battle_mixer->setFloat("forte", audio_forte_vol);
+}
+
 void battle_master::startAll() {
+    // The chosen levels reach the mixer before the sources start, so the first buffer they
+    // play is already mixed at them (not at the levels the mixer held before: a burst).
+    applyLevels();
     for (int layer = 0; layer < 3; ++layer)
         if (engine::AudioSource* source = layerSource(layer)) source->play();
     emitSources(runtime(), true);
@@ -135,11 +145,7 @@ void battle_master::onUpdate() {
     followSettings();
     const float dt = time().deltaTime();
 
-    if (battle_mixer) {
-        battle_mixer->setFloat("soft", audio_soft_vol);
-        battle_mixer->setFloat("med", audio_med_vol);
-        battle_mixer->setFloat("forte", audio_forte_vol);
-    }
+    applyLevels();
 
     if (!anyPlaying() && (soft || med || forte)) {
         if (soft) setLevels(FULL, SILENT, SILENT);

@@ -57,6 +57,8 @@ class battle_master : public engine::Component {
   private:
     void select(bool softLocal, bool medLocal, bool forteLocal, const char* name);
     void setLevels(float softLocal, float medLocal, float forteLocal);
+    /// Writes the three levels to the mixer's parameters.
+    void applyLevels();
     /// Starts the three sources from their beginning, soft, medium, forte.
     void startAll();
     bool anyPlaying() const;

@@ -219,9 +219,7 @@ void GameplayUI::RetryLastShoot() {
     const bool quest = GameManager::gameMode == GameMode::Quest;
     setShown(txtScore, !quest);
     setShown(txtLevel, quest);
-    gm.gameOver = false;
-    gm.passLevel = false;
-    gm.stopCheck = false;
+    gm.ResumeAfterMiss();
     // A star already lost before the miss stays lost.
     stopCountTime = starLost_;
     stopCheck = false;

@@ -274,12 +274,14 @@ TEST(EndlessGame, RetryLastShotReplaysTheSnapshotOncePerGame) {
     EXPECT_EQ(run.shooter()->object().position().xy(), snapshot[0].position);
     EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), score);
 
-    // Play on; the state stays GameOver (no transition leads back to Playing).
+    // The game goes on: Playing again, so what follows the state (music, score report) does.
+    EXPECT_EQ(run.gm().gameState(), GameState::Playing);
+    ASSERT_EQ(run.eventsOf("state").size(), states + 1);
+    EXPECT_EQ(run.eventsOf("state").back()["from"], "GameOver");
     ASSERT_TRUE(run.shootWhenAimed());
     run.resolveShot();
     EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), score + 1);
-    EXPECT_EQ(run.gm().gameState(), GameState::GameOver);
-    EXPECT_EQ(run.eventsOf("state").size(), states);
+    EXPECT_EQ(run.gm().gameState(), GameState::Playing);
 
     // A second miss offers the full retry only.
     for (int attempt = 0; attempt < 30 && !run.gm().gameOver; ++attempt) {

@@ -1,20 +1,31 @@
 // The layered music of the real scenes: the cue follows the score and the level, the mixer's
 // levels follow the cue, and the music stops when a game ends.
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/audio/components/AudioSource.h"
 #include "music/battle_master.h"
 #include "support/ScoreManager.h"
 #include "tests/testkit/GameRun.h"
+#include "tests/testkit/ListedLevels.h"
+#include "tests/testkit/MenuRun.h"
 #include "tests/testkit/TestSupport.h"
 #include "tickshot/HeadlessRun.h"
 
@@ -146,3 +157,124 @@ TEST(GameMusic, EndlessGameIsHeardToRiseToForteAndStop) {
 }
 
 }  // namespace
+
+// After a miss the music stops; retrying the last shot brings it back with the game, in both
+// modes: a layer is chosen again, the sources start and keep playing while the game goes on.
+class MusicAfterRetry : public ::testing::TestWithParam<GameMode> {};
+
+TEST_P(MusicAfterRetry, ALayerIsChosenAgainAndTheSourcesPlayOn) {
+    GameRun run(5);
+    GameManager::gameMode = GetParam();
+    if (GetParam() == GameMode::Quest) {
+        GameManager::levelLoaded = 4;
+        ListedLevels::install(run.rt, {makeLevel(4, 30.0f,
+                                                 {clockAt(0.0f, -2.4f, true), clockAt(-2.1f, 3.0f),
+                                                  clockAt(2.1f, 3.0f), clockAt(0.0f, 1.0f)})});
+    }
+    run.load("GameScene", [](GameManager& g) { g.fillGridClockFrequency = 0.0f; });
+    run.stepSeconds(1.0f);
+    ASSERT_TRUE(run.shootWhenAimed(true));
+    run.resolveShot();
+    run.stepSeconds(8.0f);  // past the stop's fade: every source has stopped
+    battle_master* music = run.rt.scene().find<battle_master>();
+    ASSERT_NE(music, nullptr);
+    for (int layer = 0; layer < 3; ++layer) ASSERT_FALSE(music->layerSource(layer)->isPlaying());
+
+    const size_t before = run.eventCount();
+    ASSERT_TRUE(run.press(*run.ui().btnRetryLastShoot));
+    run.stepSeconds(12.0f);
+    std::vector<std::string> selected;
+    std::vector<bool> playing;
+    for (size_t i = before; i < run.events.size(); ++i) {
+        const auto& e = run.events[i];
+        if (e["ev"] == "music") selected.push_back(e["select"]);
+        if (e["ev"] == "musicSources") playing.push_back(e["playing"]);
+    }
+    EXPECT_EQ(selected, std::vector<std::string>{"soft"});
+    EXPECT_EQ(playing, std::vector<bool>{true}) << "started once, never stopped while playing";
+    for (int layer = 0; layer < 3; ++layer) EXPECT_TRUE(music->layerSource(layer)->isPlaying());
+    EXPECT_FLOAT_EQ(run.audio().groupDecibels("soft"), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, MusicAfterRetry,
+                         ::testing::Values(GameMode::Endless, GameMode::Quest),
+                         [](const auto& info) {
+                             return std::string(info.param == GameMode::Quest ? "Quest"
+                                                                              : "Endless");
+                         });
+
+namespace {
+
+/// Everything the sound device is given to play, as it leaves the mixer (after the music and
+/// every channel), from the moment of hooking.
+class OutputCapture {
+  public:
+    OutputCapture() { Mix_SetPostMix(&OutputCapture::take, this); }
+    ~OutputCapture() { Mix_SetPostMix(nullptr, nullptr); }
+
+    /// Waits (on the audio thread's pace) until at least `count` samples are captured.
+    bool waitFor(size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return grown_.wait_for(lock, std::chrono::seconds(2),
+                               [&] { return samples_.size() >= count; });
+    }
+    std::vector<int16_t> samples() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return samples_;
+    }
+
+  private:
+    static void take(void* self, Uint8* stream, int bytes) {
+        auto* c = static_cast<OutputCapture*>(self);
+        const auto* s = reinterpret_cast<const int16_t*>(stream);
+        {
+            std::lock_guard<std::mutex> lock(c->mutex_);
+            c->samples_.insert(c->samples_.end(), s, s + bytes / 2);
+        }
+        c->grown_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable grown_;
+    std::vector<int16_t> samples_;
+};
+
+float peakDbfs(const int16_t* samples, size_t count) {
+    int peak = 0;
+    for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    return peak == 0 ? -120.0f : 20.0f * std::log10(static_cast<float>(peak) / 32768.0f);
+}
+
+}  // namespace
+
+// The first 200 ms the device plays on the menu, as a player hears them: the soft layer alone,
+// never the three layers at their full creation level. Frames are stepped at the pace the audio
+// thread takes its buffers, as a window run would.
+TEST(MusicStart, TheFirst200MillisecondsAreTheSoftLayerAlone) {
+    test_support::EnvGuard driver{"SDL_AUDIODRIVER", "dummy"};
+    MenuRun run(3);
+    std::string why;
+    run.rt.setAudio(engine::SdlMixerAudio::openOrSilent(&why));
+    ASSERT_EQ(why, "");
+    OutputCapture capture;
+    run.load();
+    constexpr size_t kRate = 44100;
+    constexpr size_t kWanted = kRate * 2 / 5;  // 200 ms of stereo samples
+    for (int frame = 1; frame <= 60; ++frame) {
+        run.step();
+        ASSERT_TRUE(capture.waitFor(std::min(kWanted, frame * kRate * 2 / 60)));
+        if (capture.samples().size() >= kWanted) break;
+    }
+    const std::vector<int16_t> heard = capture.samples();
+    ASSERT_GE(heard.size(), kWanted);
+
+    battle_master* music = run.rt.scene().find<battle_master>();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->soft);
+    const std::vector<int16_t>& soft = music->layerSource(0)->clip->pcm();
+    ASSERT_GE(soft.size(), kWanted);
+    const float softPeak = peakDbfs(soft.data(), kWanted);
+    const float heardPeak = peakDbfs(heard.data(), kWanted);
+    EXPECT_GT(heardPeak, softPeak - 12.0f) << "the music is heard from the start";
+    EXPECT_LE(heardPeak, softPeak + 0.1f) << "a burst above the soft layer's own peak";
+}
