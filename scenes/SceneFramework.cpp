@@ -20,6 +20,7 @@
 #include "framework/MUV_System.h"
 #include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
+#include "scenes/ElapsedGameTime.h"
 #include "scenes/GamesPlayed.h"
 #include "scenes/IdleHintReset.h"
 #include "scenes/UiBuild.h"
@@ -97,10 +98,10 @@ void addPlayMachines(engine::Scene& scene, GameplayUI& screen) {
     registerStateActions(scene.runtime().service<engine::fsm::ActionRegistry>());
     engine::Object& canvas = screen.object();
 
-    addLabel(canvas, "txtElapsed", kTop, {0.0f, -GameArt::kTopBandHeight - 40.0f}, {400.0f, 80.0f},
-             "00:00", 52)
-        .object()
-        .add<engine::Outline>();
+    engine::Text& elapsed =
+        addLabel(canvas, "txtElapsed", kTop, {0.0f, -GameArt::kTopBandHeight - 40.0f},
+                 {400.0f, 80.0f}, "00:00", 52);
+    elapsed.object().add<engine::Outline>();
     // The game-over texts of endless mode fade in together through one canvas group.
     engine::Object& panel = stretched(canvas, "gameOverPanel");
     auto& group = panel.add<engine::CanvasGroup>();
@@ -110,7 +111,17 @@ void addPlayMachines(engine::Scene& scene, GameplayUI& screen) {
         if (t) t->object().setParent(&panel, false);
 
     engine::Object& timer = scene.create("ElapsedTime");
+    // The count goes first, so the machine shows the seconds of the same frame.
+    auto& counter = timer.add<ElapsedGameTime>();
+    counter.gameManager = screen.gameManager;
     engine::fsm::StateMachine& machine = engine::fsm::MachineFile::place(timer, "fsm/ElapsedTime");
+    counter.machine = &machine;
+    if (machine.states().empty()) {
+        // Without its machine (a missing or broken file, already on the log) nothing would
+        // count or fade the panel in: the score shows at once, and no frozen time beside it.
+        group.alpha = 1.0f;
+        elapsed.object().setActive(false);
+    }
     auto& start = scene.create("Start", &timer).add<Corvander::MUV_FSM_Set>();
     start.m_StateMachine = &machine;
     start.m_Ints = {{"seconds", 0}};

@@ -16,6 +16,7 @@ void addFrameworkServices(engine::Scene& scene, bool countGames);
 /// button on desktops.
 void addMenuFramework(engine::Scene& scene, engine::Object& canvas, engine::Object& levelPanel);
 
-/// "GameScene": in endless mode the elapsed-time machine (label "01:15", stopped by the
-/// game-over panel, which it then fades in) and its starting values.
+/// "GameScene": in endless mode the elapsed-time machine (label "01:15" of the game's own time,
+/// stopped by the game-over panel, which it then fades in) and its starting values. Without a
+/// usable machine file the panel is shown without the fade.
 void addPlayMachines(engine::Scene& scene, GameplayUI& screen);

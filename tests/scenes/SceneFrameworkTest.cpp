@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/fsm/StateMachine.h"
+#include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -14,9 +17,11 @@
 #include "framework/MUV_Server.h"
 #include "framework/MUV_Session.h"
 #include "framework/MUV_System.h"
+#include "levels/LevelManager.h"
 #include "scenes/GamesPlayed.h"
 #include "tests/testkit/GameRun.h"
 #include "tests/testkit/MenuRun.h"
+#include "tests/testkit/TestSupport.h"
 
 namespace {
 
@@ -46,15 +51,12 @@ TEST(GameSceneMachines, EndlessTimerCountsStopsAtGameOverAndFadesThePanelIn) {
     EXPECT_EQ(label(run.rt, "txtElapsed").text, "00:04");
     run.stepSeconds(0.1f);
     EXPECT_EQ(label(run.rt, "txtElapsed").text, "00:05") << "at five seconds";
-    std::vector<std::string> states = timerStates(run);
-    ASSERT_EQ(states.size(), 11u);
-    EXPECT_EQ(states.front(), "Counting");
-    EXPECT_EQ(states[1], "Tick");
+    EXPECT_EQ(timerStates(run), std::vector<std::string>{"Counting"});
 
     ASSERT_TRUE(run.shootWhenAimed(true));
     run.resolveShot();
     run.stepSeconds(1.0f);
-    states = timerStates(run);
+    std::vector<std::string> states = timerStates(run);
     ASSERT_GE(states.size(), 2u);
     EXPECT_EQ(states[states.size() - 2], "Stopped");
     EXPECT_EQ(states.back(), "Shown");
@@ -68,7 +70,76 @@ TEST(GameSceneMachines, EndlessTimerCountsStopsAtGameOverAndFadesThePanelIn) {
     const std::string frozen = label(run.rt, "txtElapsed").text;
     run.stepSeconds(2.0f);
     EXPECT_EQ(label(run.rt, "txtElapsed").text, frozen) << "the timer stopped";
+
+    // The game goes on after a retry of the last shot, and so does the time, from where it was.
+    ASSERT_TRUE(run.press(*run.ui().btnRetryLastShoot));
+    run.step(2);
+    EXPECT_EQ(timerStates(run).back(), "Counting");
+    EXPECT_FLOAT_EQ(panel->get<engine::CanvasGroup>()->alpha, 0.0f);
+    run.stepSeconds(3.0f);
+    EXPECT_GT(label(run.rt, "txtElapsed").text, frozen);
 }
+
+// The label shows the game's own time at any frame step: a minute of play reads 01:00 (each
+// second counted from the time played, none lost to the frame that ends it).
+class EndlessTimerStep : public ::testing::TestWithParam<float> {};
+
+TEST_P(EndlessTimerStep, AMinuteOfPlayReadsOneMinute) {
+    GameRun run;
+    GameManager::gameMode = GameMode::Endless;
+    run.load();
+    const float dt = GetParam();
+    const int frames = static_cast<int>(std::ceil(60.0 / dt));
+    for (int i = 0; i < frames; ++i) run.rt.step(dt);
+    ASSERT_FALSE(run.gm().gameOver);
+    EXPECT_EQ(label(run.rt, "txtElapsed").text, "01:00") << frames << " frames of " << dt << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSteps, EndlessTimerStep,
+                         ::testing::Values(1.0f / 60, 1.0f / 144, 0.017f, 0.0213f),
+                         [](const auto& info) { return "Step" + std::to_string(info.index); });
+
+// A missing or broken machine file costs the timer, never the score: the game-over panel shows
+// at once, and no frozen time is left beside it.
+struct MachineFileCase {
+    const char* name;
+    const char* text;  ///< nullptr: no file
+};
+
+class EndlessWithoutMachine : public ::testing::TestWithParam<MachineFileCase> {};
+
+TEST_P(EndlessWithoutMachine, ShowsTheFinalScoreWithoutTheFade) {
+    test_support::TempDir assets;
+    const std::filesystem::path fsm =
+        std::filesystem::path(assets.path()) / LevelManager::ROOT_FOLDER / "Resources" / "fsm";
+    std::filesystem::create_directories(fsm);
+    if (GetParam().text)
+        test_support::writeFile((fsm / "ElapsedTime.json").string(), GetParam().text);
+    test_support::LogCapture log;
+    GameRun run;
+    run.rt.setResources(
+        std::make_unique<engine::Resources>(assets.path(), LevelManager::ROOT_FOLDER));
+    GameManager::gameMode = GameMode::Endless;
+    run.load();
+    EXPECT_GE(log.count("ElapsedTime"), 1u) << "the file's problem is on the log";
+    EXPECT_FALSE(run.rt.scene().findObject("txtElapsed", true)->activeSelf());
+    ASSERT_TRUE(run.shootWhenAimed(true));
+    run.resolveShot();
+    run.step(2);
+    engine::Object* panel = run.rt.scene().findObject("gameOverPanel", true);
+    ASSERT_TRUE(panel);
+    EXPECT_FLOAT_EQ(panel->get<engine::CanvasGroup>()->alpha, 1.0f);
+    EXPECT_TRUE(run.ui().txtFinalScoreValue->object().activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EndlessWithoutMachine,
+    ::testing::Values(MachineFileCase{"Missing", nullptr},
+                      MachineFileCase{"NotJson", "{\"machine\": \"ElapsedTime\", "},
+                      MachineFileCase{"UnknownAction",
+                                      R"({"machine": "ElapsedTime", "states": [{"name": "A",
+                                         "actions": [{"action": "Wiat"}]}]})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSceneMachines, EveryGameCountsInTheSession) {
     GameRun run;
