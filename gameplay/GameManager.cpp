@@ -128,6 +128,15 @@ bool GameManager::startQuest() {
         return false;
     }
     getStarTime = level->getStarTime;
+    if (const QuestProgress* progress = runtime().services().find<QuestProgress>())
+        practice_ = !progress->IsOpen(runtime().prefs(), levelLoaded);
+    if (practice_) {
+        Brenvik::PlayerNotice::tell(runtime(),
+                                    "Level " + std::to_string(levelLoaded) +
+                                        " is not open yet: practice, nothing is recorded");
+        auto& telemetry = runtime().telemetry();
+        if (telemetry.enabled()) telemetry.emit("practice", {{"level", levelLoaded}});
+    }
     for (const ClockData& record : level->listClockData) CreateClockByClockData(record);
     return true;
 }
@@ -377,6 +386,7 @@ engine::Routine GameManager::ShowWalls() {
 }
 
 void GameManager::SaveLevelResult(bool withStar) {
+    if (practice_) return;
     QuestProgress* progress = runtime().services().find<QuestProgress>();
     if (!progress) {
         engine::Log::shared().warning("GAME: this run keeps no quest progress; level " +

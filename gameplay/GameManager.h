@@ -122,8 +122,11 @@ class GameManager : public engine::Component {
     void HandleChangeSpeedEvent(bool isTurnDown);
     void HandleWallEvent();
     /// Records `levelLoaded` as solved, and starred when `withStar`, through the runtime's
-    /// QuestProgress in one store transaction; a first star adds a coin.
+    /// QuestProgress in one store transaction; a first star adds a coin. Nothing in practice.
     void SaveLevelResult(bool withStar);
+    /// A quest level the player cannot open yet (started by `--level N` or a link): it plays
+    /// as practice and records nothing, so no level before it stays locked for good.
+    bool practice() const { return practice_; }
 
     // Read-only views of private state, for screens, tools and tests.
     bool shootingAllowed() const { return allowShooting; }
@@ -150,6 +153,7 @@ class GameManager : public engine::Component {
     void startEndless();
     /// False when the level is not found (the menu is loaded instead).
     bool startQuest();
+    bool practice_ = false;
     const engine::TemplatePtr& GetClock(ClockType clockType) const;
     engine::TemplatePtr GetRandomClockTemplate();
     /// A free grid point, now marked occupied; none when every grid point is taken.

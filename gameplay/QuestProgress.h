@@ -14,4 +14,7 @@ class QuestProgress {
     /// Records the level as solved and, when `withStar`, as starred. True when the star is the
     /// level's first, which earns a coin.
     virtual bool SaveLevelResult(engine::Prefs& prefs, int levelNumber, bool withStar) = 0;
+    /// Whether the player can open the level yet (the level grid's rule); a level not open is
+    /// played as practice and records nothing.
+    virtual bool IsOpen(const engine::Prefs& prefs, int levelNumber) const = 0;
 };

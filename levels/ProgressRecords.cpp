@@ -67,6 +67,13 @@ bool ProgressRecords::IsTheLevelHasStar(const engine::Prefs& prefs, int levelNum
     return ListHolds(prefs, LEVEL_HAS_STAR, levelNumber);
 }
 
+bool ProgressRecords::IsTheLevelOpen(const engine::Prefs& prefs, int levelNumber) {
+    // The level grid's rule (it reads the maximum once for all its buttons). Not max + 1: a
+    // stored maximum may be INT_MAX.
+    return IsTheLevelSolved(prefs, levelNumber) ||
+           levelNumber - 1 == prefs.getInt(MAX_LEVEL_SOLVED, 0);
+}
+
 bool ProgressRecords::CheckAndSaveLevel(engine::Prefs& prefs, const std::string& playerPrefsKey,
                                         int levelNumber) {
     // The same reading of the list as the level grid's, so both agree on what is recorded.

@@ -27,6 +27,8 @@ class ProgressRecords : public QuestProgress {
 
     static bool IsTheLevelSolved(const engine::Prefs& prefs, int levelNumber);
     static bool IsTheLevelHasStar(const engine::Prefs& prefs, int levelNumber);
+    /// Solved, or the one after the highest solved level.
+    static bool IsTheLevelOpen(const engine::Prefs& prefs, int levelNumber);
     /// The numbers of the list stored under `key`, in order (items that are not numbers left out).
     static std::vector<int> ListItems(const engine::Prefs& prefs, const std::string& key);
     /// Whether the list stored under `key` holds `levelNumber`.
@@ -38,4 +40,7 @@ class ProgressRecords : public QuestProgress {
 
     /// The solved list first, then the starred list when `withStar`.
     bool SaveLevelResult(engine::Prefs& prefs, int levelNumber, bool withStar) override;
+    bool IsOpen(const engine::Prefs& prefs, int levelNumber) const override {
+        return IsTheLevelOpen(prefs, levelNumber);
+    }
 };

@@ -147,6 +147,8 @@ void GameplayUI::showLevelCompletePanel() {
     setShown(txtScore, false);
     setText(txtRandomText,
             randomMessage(isCompleteWithStar ? gm.passLevelWithStarTexts : gm.passLevelTexts));
+    // The message is still drawn, so a practice run leaves the same random numbers.
+    if (gm.practice()) setText(txtRandomText, "Practice: not recorded");
     setText(txtLevelComplete,
             "Level " + std::to_string(GameManager::levelLoaded) + " Completed!!!");
     setShown(txtLevelComplete, true);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/io/Resources.h"
+#include "engine/prefs/Prefs.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "tests/testkit/TestSupport.h"
@@ -335,3 +336,66 @@ TEST_F(HeadlessRuns, ScriptedDragTurnsTheLevelGridToTheNextPage) {
     EXPECT_LT(LevelScroller::anchoredPositionX, -100.0f);
     LevelScroller::resetStatics();
 }
+
+// `--level N` on a level the player cannot open yet plays it as practice: solved or not, the
+// store's progress is left as it was, and the run says so. An open level is recorded as usual.
+struct PracticeCase {
+    const char* name;
+    const char* solved;  ///< the stored solved list
+    int maxSolved;
+    int level;
+    bool practice;
+};
+
+class PracticeRuns : public HeadlessRuns, public ::testing::WithParamInterface<PracticeCase> {};
+
+TEST_P(PracticeRuns, ALevelNotYetOpenRecordsNothing) {
+    const PracticeCase& c = GetParam();
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const std::vector<std::string> keys = {"LevelSolved", "LevelHasStar", "MaxLevelSolved",
+                                           "BRENVIK_COINS"};
+    auto progress = [&] {
+        auto store = engine::Prefs::open((data / "prefs.sqlite").string());
+        std::vector<std::string> values;
+        for (const std::string& key : keys)
+            values.push_back(store->hasKey(key)
+                                 ? store->getString(key, "") + std::to_string(store->getInt(key, 0))
+                                 : "absent");
+        return values;
+    };
+    {
+        auto store = engine::Prefs::open((data / "prefs.sqlite").string());
+        if (*c.solved) store->setString("LevelSolved", c.solved);
+        if (c.maxSolved) store->setInt("MaxLevelSolved", c.maxSolved);
+    }
+    const std::vector<std::string> before = progress();
+
+    RunOptions o;
+    o.scene = "GameScene";
+    o.mode = "quest";
+    o.level = c.level;
+    o.seed = 3;
+    o.seconds = 40;
+    o.bot = RunOptions::Bot::Careful;
+    o.dataDir = data.string();
+    Output r = run(o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.summary()["state"], "LevelCompleted") << "the bot solves the level";
+    EXPECT_EQ(r.events.find("\"ev\":\"practice\"") != std::string::npos, c.practice);
+    EXPECT_EQ(r.events.find("is not open yet: practice, nothing is recorded") != std::string::npos,
+              c.practice);
+    EXPECT_EQ(r.events.find("Practice: not recorded") != std::string::npos, c.practice);
+    if (c.practice)
+        EXPECT_EQ(progress(), before);
+    else
+        EXPECT_NE(progress(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PracticeRuns,
+    ::testing::Values(PracticeCase{"FreshStoreLevel5", "", 0, 5, true},
+                      PracticeCase{"ThreeSolvedLevel7", "1;2;3;", 3, 7, true},
+                      PracticeCase{"ThreeSolvedLevel4IsOpen", "1;2;3;", 3, 4, false},
+                      PracticeCase{"ASolvedLevelAgain", "1;2;3;", 3, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });

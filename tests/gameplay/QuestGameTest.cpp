@@ -108,7 +108,7 @@ class QuestCompletion : public ::testing::TestWithParam<CompletionCase> {};
 TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     const CompletionCase& c = GetParam();
     GameRun run;
-    startQuest(run, twoClockLevel(3, c.starTime));
+    startQuest(run, twoClockLevel(1, c.starTime));
     run.gm().enablePremiumFeatures =
         true;  // the scene turns sharing off; the panel offers it when on
     run.stepSeconds(c.waitBeforeShot);
@@ -128,9 +128,9 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     EXPECT_EQ(ui.isCompleteWithStar, c.star);
 
     engine::Prefs& prefs = run.rt.prefs();
-    EXPECT_EQ(prefs.getString(ProgressRecords::LEVEL_SOLVED), "3;");
-    EXPECT_EQ(prefs.getString(ProgressRecords::LEVEL_HAS_STAR), c.star ? "3;" : "");
-    EXPECT_EQ(prefs.getInt(ProgressRecords::MAX_LEVEL_SOLVED), 3);
+    EXPECT_EQ(prefs.getString(ProgressRecords::LEVEL_SOLVED), "1;");
+    EXPECT_EQ(prefs.getString(ProgressRecords::LEVEL_HAS_STAR), c.star ? "1;" : "");
+    EXPECT_EQ(prefs.getInt(ProgressRecords::MAX_LEVEL_SOLVED), 1);
     EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), c.star ? 1 : 0);
     EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), 0);
 
@@ -146,7 +146,7 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     auto panels = run.eventsOf("panel");
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0]["panel"], "levelComplete");
-    EXPECT_EQ(panels[0]["texts"]["levelComplete"], "Level 3 Completed!!!");
+    EXPECT_EQ(panels[0]["texts"]["levelComplete"], "Level 1 Completed!!!");
     std::vector<std::string> praise =
         c.star ? run.gm().passLevelWithStarTexts : run.gm().passLevelTexts;
     const std::string never = praise.back();
@@ -169,6 +169,7 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
     test_support::TempDir dir;
     const std::string path = dir / "prefs.sqlite";
     engine::Prefs::open(path)->setInt(Brenvik::CoinManager::PPK_COINS, 5);
+    engine::Prefs::open(path)->setInt(ProgressRecords::MAX_LEVEL_SOLVED, 2);  // level 3 is open
     std::vector<std::string> reports;
     GameRun run(
         7, std::make_unique<engine::GuardedPrefs>(
@@ -196,7 +197,7 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
         auto store = engine::Prefs::open(path);
         EXPECT_FALSE(store->hasKey(ProgressRecords::LEVEL_SOLVED));
         EXPECT_FALSE(store->hasKey(ProgressRecords::LEVEL_HAS_STAR));
-        EXPECT_FALSE(store->hasKey(ProgressRecords::MAX_LEVEL_SOLVED));
+        EXPECT_EQ(store->getInt(ProgressRecords::MAX_LEVEL_SOLVED), 2);
         EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 5);
     }
     EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), 5);
