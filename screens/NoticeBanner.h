@@ -9,8 +9,9 @@ class Object;
 class Text;
 }  // namespace engine
 
-/// Sits on the banner object; shows `panel` with the notice in `label`, hides it when there is
-/// none. The banner is drawn last on its canvas, above the screen's panels.
+/// Sits on the banner object; shows `panel` with the notice in `label` (a passing word while it
+/// lasts, else the problem), hides it when there is none. The banner is drawn last on its canvas,
+/// above the screen's panels.
 class NoticeBanner : public engine::Component {
   public:
     engine::Ref<engine::Object> panel;

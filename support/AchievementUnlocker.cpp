@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
+#include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
 
 namespace Brenvik {
@@ -25,6 +26,8 @@ void AchievementUnlocker::CheckScore(int score) {
     for (const ScoreAchievement& a : achievements) {
         if (score < a.scoreToUnlock || unlocked(a.achievementName)) continue;
         prefs.setInt(PPK_PREFIX + a.achievementName, 1);
+        PlayerNotice::tell(runtime(), "Achievement reached: " + a.achievementName + " (" +
+                                          std::to_string(a.scoreToUnlock) + " points)");
         if (runtime().telemetry().enabled())
             runtime().telemetry().emit("achievement", {{"name", a.achievementName}});
     }

@@ -1,5 +1,6 @@
 #include "support/ScreenshotSharer.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Runtime.h"
@@ -7,10 +8,20 @@
 #include "engine/platform/UserFolders.h"
 #include "engine/render/Screenshot.h"
 #include "support/AppInfo.h"
+#include "support/PlayerNotice.h"
 
 namespace Brenvik {
 
 namespace {
+
+// "~/Pictures/..." for a path in the home folder: the line a player reads.
+std::string homeShort(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    const std::string prefix = home && *home ? std::string(home) + "/" : "";
+    if (prefix.size() > 1 && path.compare(0, prefix.size(), prefix) == 0)
+        return "~/" + path.substr(prefix.size());
+    return path;
+}
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -55,6 +66,7 @@ engine::Routine ScreenshotSharer::saveAtEndOfFrame(std::string message) {
     const std::string pictures = engine::UserFolders::pictures();
     if (pictures.empty()) {
         engine::Log::shared().warning("SHARE: no pictures folder (HOME is not set); nothing saved");
+        PlayerNotice::tell(runtime(), "The picture was not saved: no pictures folder");
         co_return;
     }
     const std::string folder = pictures + "/tickshot";
@@ -62,15 +74,18 @@ engine::Routine ScreenshotSharer::saveAtEndOfFrame(std::string message) {
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         engine::Log::shared().warning("SHARE: " + folder + ": " + ec.message() + "; nothing saved");
+        PlayerNotice::tell(runtime(), "The picture was not saved: " + ec.message());
         co_return;
     }
     const std::string path = nextPath(folder);
     std::string error;
     if (!engine::renderScreenshot(runtime(), kWidth, kHeight, path, &error, message)) {
         engine::Log::shared().warning("SHARE: " + error + "; nothing saved");
+        PlayerNotice::tell(runtime(), "The picture was not saved: " + error);
         co_return;
     }
     lastSaved_ = path;
+    PlayerNotice::tell(runtime(), "Picture saved in " + homeShort(path));
     if (runtime().telemetry().enabled())
         runtime().telemetry().emit("screenshot", {{"path", path}, {"caption", message}});
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "screens/GameplayUI.h"
 #include "support/AchievementUnlocker.h"
+#include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
 #include "support/ScoreReporter.h"
 #include "support/ScreenshotSharer.h"
@@ -102,7 +103,14 @@ TEST(LocalRecords, AchievementsUnlockWithTheScoreAndStayUnlocked) {
     const std::string store = dir / "prefs.sqlite";
     {
         AppRun run(store);
-        for (int i = 0; i < 19; ++i) run.scores->AddScore(1);
+        for (int i = 0; i < 10; ++i) run.scores->AddScore(1);
+        // The player is told, for a few seconds, on whatever screen shows the notice.
+        const Brenvik::PlayerNotice& notice = Brenvik::PlayerNotice::of(run.rt);
+        EXPECT_EQ(notice.current(run.rt.time().realTimeSinceStart()),
+                  "Achievement reached: Ten (10 points)");
+        for (int i = 0; i < 9; ++i) run.scores->AddScore(1);
+        for (int f = 0; f < 60 * Brenvik::PlayerNotice::kTellSeconds; ++f) run.rt.step(1.0f / 60);
+        EXPECT_EQ(notice.current(run.rt.time().realTimeSinceStart()), "");
         EXPECT_TRUE(AchievementUnlocker::IsUnlocked(run.rt.prefs(), "Ten"));
         EXPECT_FALSE(AchievementUnlocker::IsUnlocked(run.rt.prefs(), "Twenty"));
         run.unlocker->object().setActive(false);  // no longer listening
@@ -158,6 +166,18 @@ TEST(LocalRecords, EndlessGameOverReportsTheScoreAndSharesAPicture) {
     EXPECT_EQ(engine::Png::caption(png),
               "Awesome! I've just scored " + std::to_string(score) + " in tickshot! #tickshot");
     EXPECT_EQ(run.eventsOf("screenshot").size(), 2u);
+    // Each picture is told where it went.
+    auto notices = run.eventsOf("notice");
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices.back()["text"], "Picture saved in " + folderPath + "/screenshot-2.png");
+
+    // A pictures folder that cannot be made is told too, and nothing is saved.
+    test_support::writeFile(pictures.path() + "/file", "");
+    test_support::EnvGuard blocked("XDG_PICTURES_DIR", pictures.path() + "/file");
+    ASSERT_TRUE(run.press(share));
+    EXPECT_EQ(run.eventsOf("screenshot").size(), 2u);
+    const std::string told = run.eventsOf("notice").back()["text"];
+    EXPECT_EQ(told.rfind("The picture was not saved: ", 0), 0u) << told;
 }
 
 }  // namespace
