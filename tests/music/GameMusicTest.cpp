@@ -218,9 +218,17 @@ class OutputCapture {
         return grown_.wait_for(lock, std::chrono::seconds(2),
                                [&] { return samples_.size() >= count; });
     }
-    std::vector<int16_t> samples() {
+    size_t size() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return samples_;
+        return samples_.size();
+    }
+    /// The samples from the first one that is not silent (the device plays silence until the
+    /// first frame has started the music, however long that frame takes).
+    std::vector<int16_t> fromFirstSound() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto first =
+            std::find_if(samples_.begin(), samples_.end(), [](int16_t v) { return v != 0; });
+        return {first, samples_.end()};
     }
 
   private:
@@ -247,9 +255,9 @@ float peakDbfs(const int16_t* samples, size_t count) {
 
 }  // namespace
 
-// The first 200 ms the device plays on the menu, as a player hears them: the soft layer alone,
-// never the three layers at their full creation level. Frames are stepped at the pace the audio
-// thread takes its buffers, as a window run would.
+// The first 200 ms of music the device plays on the menu, as a player hears them: the soft layer
+// alone, never the three layers at their full creation level. Frames are stepped at least at the
+// pace the audio thread takes its buffers, as a window run would.
 TEST(MusicStart, TheFirst200MillisecondsAreTheSoftLayerAlone) {
     test_support::EnvGuard driver{"SDL_AUDIODRIVER", "dummy"};
     MenuRun run(3);
@@ -260,21 +268,23 @@ TEST(MusicStart, TheFirst200MillisecondsAreTheSoftLayerAlone) {
     run.load();
     constexpr size_t kRate = 44100;
     constexpr size_t kWanted = kRate * 2 / 5;  // 200 ms of stereo samples
-    for (int frame = 1; frame <= 60; ++frame) {
+    size_t paced = capture.size();
+    for (int frame = 0; frame < 600 && capture.fromFirstSound().size() < kWanted; ++frame) {
         run.step();
-        ASSERT_TRUE(capture.waitFor(std::min(kWanted, frame * kRate * 2 / 60)));
-        if (capture.samples().size() >= kWanted) break;
+        paced += kRate * 2 / 60;
+        ASSERT_TRUE(capture.waitFor(paced)) << "the audio thread takes its buffers";
     }
-    const std::vector<int16_t> heard = capture.samples();
-    ASSERT_GE(heard.size(), kWanted);
+    std::vector<int16_t> heard = capture.fromFirstSound();
+    ASSERT_GE(heard.size(), kWanted) << "the music is heard";
 
     battle_master* music = run.rt.scene().find<battle_master>();
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(music->soft);
     const std::vector<int16_t>& soft = music->layerSource(0)->clip->pcm();
-    ASSERT_GE(soft.size(), kWanted);
-    const float softPeak = peakDbfs(soft.data(), kWanted);
+    ASSERT_GE(soft.size(), 2 * kWanted);
+    // Over a little more than the span heard: the soft loop may itself begin with silence.
+    const float softPeak = peakDbfs(soft.data(), 2 * kWanted);
     const float heardPeak = peakDbfs(heard.data(), kWanted);
-    EXPECT_GT(heardPeak, softPeak - 12.0f) << "the music is heard from the start";
+    EXPECT_GT(heardPeak, softPeak - 12.0f) << "the soft layer is heard from the start";
     EXPECT_LE(heardPeak, softPeak + 0.1f) << "a burst above the soft layer's own peak";
 }
