@@ -247,15 +247,17 @@ void Resources::appendText(const std::string& path, const std::string& text) {
         throwErrno(path, "cannot append", error);
     }
     // A failed append leaves the file as it was: what part of the text got written is cut off
-    // again, and a file this call created is removed.
+    // again, and a file this call created is removed. Should the cut fail too, the error says so:
+    // the file may then end in a partial record.
     auto undo = [&](const char* what, int error) {
-        if (existed) {
-            (void)::ftruncate(fd, opened.st_size);
-            (void)::fsync(fd);
-        }
+        std::string message = path + ": " + what + ": " + std::strerror(error);
+        if (existed &&
+            (::ftruncate(fd, opened.st_size) != 0 || (::fsync(fd) != 0 && errno != EINVAL)))
+            message += std::string("; cannot cut off the part written, the file may end in it: ") +
+                       std::strerror(errno);
         ::close(fd);
         if (!existed) ::unlink(path.c_str());
-        throwErrno(path, what, error);
+        throw FileError(message);
     };
     size_t done = 0;
     while (done < text.size()) {
