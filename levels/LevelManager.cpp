@@ -15,6 +15,7 @@
 #include "gameplay/GameManager.h"
 #include "levels/LevelEditorView.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelFileWriter.h"
 
 std::optional<LevelData> LevelManager::CurrentLoadedLevelData;
 
@@ -36,10 +37,12 @@ LevelEditorView* asView(const engine::Ref<engine::Component>& editor) {
     return dynamic_cast<LevelEditorView*>(editor.get());
 }
 
-std::string shorten(std::string_view text) {
-    std::string out(text.substr(0, 60));
-    if (text.size() > 60) out += "...";
-    return out;
+/// Says where the text after the last ';' went: no change of the file drops it unseen.
+void reportKept(const std::string& path, const std::optional<LevelFileWriter::KeptTail>& kept) {
+    if (!kept) return;
+    engine::Log::shared().warning("LEVELS: " + path + ": the text after the last ';' (at byte " +
+                                  std::to_string(kept->byteOffset) +
+                                  ") is no whole record; kept in " + kept->path);
 }
 
 }  // namespace
@@ -133,22 +136,7 @@ std::string LevelManager::GetLevelData(int levelNumber) const {
 
 void LevelManager::WriteData(const std::string& data) {
     const std::string path = levelFilePath();
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        // Text after the last ';' is no record; appended to, it would swallow the new one.
-        std::string text = engine::Resources::readText(path);
-        size_t last = text.rfind(';');
-        size_t tailStart = last == std::string::npos ? 0 : last + 1;
-        std::string_view tail = LevelFile::trim(std::string_view(text).substr(tailStart));
-        if (!tail.empty()) {
-            size_t at = static_cast<size_t>(tail.data() - text.data());
-            size_t record = LevelFile::recordCount(LevelFile::split(text)) + 1;
-            throw LevelFileError(record, at,
-                                 "text after the last ';' (\"" + shorten(tail) +
-                                     "\") is not ended by ';'; end or remove it before saving");
-        }
-    }
-    engine::Resources::appendText(path, data + ";\n");
+    reportKept(path, LevelFileWriter::append(path, data));
 }
 
 void LevelManager::SaveLevel(int levelNumber) { WriteData(GetLevelData(levelNumber)); }
@@ -172,21 +160,9 @@ void LevelManager::OverwriteLevel(int levelNumber) {
     const LevelPieces pieces = LoadJsonData();
     std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, pieces);
     const std::string replacement = match ? GetLevelData(levelNumber) : std::string();
-
-    std::string text;
-    const size_t records = LevelFile::recordCount(pieces);
-    for (size_t j = 0; j < records; ++j) {
-        text +=
-            match && j == match->index ? std::string_view(replacement) : LevelFile::trim(pieces[j]);
-        text += ";\n";
-    }
-    if (std::string_view tail = LevelFile::trim(pieces.back()); !tail.empty())
-        engine::Log::shared().warning("LEVELS: " + path +
-                                      ": dropped the text after the last ';' (\"" + shorten(tail) +
-                                      "\")");
-    // Replaced through a temporary file and a rename: rewriting the file in place from empty
-    // would lose every level if the program died half way through.
-    engine::Resources::writeAtomic(path, text);
+    std::optional<size_t> replaced;
+    if (match) replaced = match->index;
+    reportKept(path, LevelFileWriter::rewrite(path, pieces, replaced, replacement));
     TakeScreenshot(levelNumber);
 }
 

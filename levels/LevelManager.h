@@ -53,15 +53,16 @@ class LevelManager : public engine::Component {
     /// Removes every clock of the scene at once.
     void ClearScene();
     /// Appends a record of the scene under the number (a number already in the file gives a
-    /// second record that lookups never reach). Refuses, writing nothing, when the file ends in
-    /// text after its last ';', into which the record would run.
+    /// second record that lookups never reach), replacing the file whole (LevelFileWriter).
+    /// Text after the last ';' is kept aside in FILE.torn-N and logged with its byte.
     void SaveLevel(int levelNumber);
     /// Replaces the clocks of the scene by those of the record; the game manager's star time is
     /// kept. Without such a record the scene is left as it is and false is returned.
     bool LoadLevel(int levelNumber);
     /// Replaces the first record with the number by a record of the scene, keeping every other
-    /// record and the order, rewriting line breaks as "\n" and dropping text after the last
-    /// ';'; a number not in the file rewrites it so and adds nothing. Then takes the picture.
+    /// record and the order, rewriting line breaks as "\n" and keeping text after the last ';'
+    /// aside as SaveLevel does; a number not in the file rewrites it so and adds nothing. Then
+    /// takes the picture.
     void OverwriteLevel(int levelNumber);
     /// Starts SnapShot for the number.
     void TakeScreenshot(int levelNumber);

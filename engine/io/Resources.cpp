@@ -50,18 +50,25 @@ void syncFolder(const std::string& path, const fs::path& folder) {
     if (rc != 0 && error != EINVAL) throwErrno(path, "replaced, but cannot sync its folder", error);
 }
 
-/// Temporaries of this target left by a writer that was killed before its rename: their name
+/// Temporaries of this kind of file left by a writer that was killed before its rename (a
+/// picture's "12.png" also clears those of "7.png": one kind is one extension): their name
 /// carries the writer's pid, so one whose process is gone is removed. A live writer's, and one
 /// of this process, is left alone.
 void removeStaleTemporaries(const fs::path& target) {
-    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    const std::string kind =
+        target.has_extension() ? target.extension().string() : target.filename().string();
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const size_t mark = name.rfind(".tmp-");
+        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 1) continue;
+        const fs::path of(name.substr(1, mark - 1));
+        const std::string itsKind =
+            target.has_extension() ? of.extension().string() : of.filename().string();
+        if (itsKind != kind) continue;
         char* rest = nullptr;
-        long pid = std::strtol(name.c_str() + prefix.size(), &rest, 10);
+        long pid = std::strtol(name.c_str() + mark + 5, &rest, 10);
         if (pid <= 0 || rest == nullptr || *rest != '-' || pid == getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         std::error_code removeEc;
@@ -69,10 +76,30 @@ void removeStaleTemporaries(const fs::path& target) {
     }
 }
 
+/// The file a path names once its symbolic links are followed: a rewrite replaces the target,
+/// as an append would write to it, never the link itself. A dangling link names the file to
+/// create.
+fs::path followLinks(const std::string& path) {
+    fs::path at(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        fs::path to = fs::read_symlink(at, ec);
+        if (ec) throw FileError(path + ": cannot follow the link: " + ec.message());
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    throwErrno(path, "cannot follow the link", ELOOP);
+}
+
 void writeFileAtomic(const std::string& path, const void* data, size_t size) {
-    fs::path target(path);
+    const fs::path target = followLinks(path);
     if (target.filename().empty()) throw FileError(path + ": cannot write: not a file name");
+    // A file that is not writable is refused, as an append to it is; a rename alone would
+    // replace it whatever its permissions.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        throwErrno(path, "cannot write", errno);
     removeStaleTemporaries(target);
+    const std::string real = target.string();
 
     std::string temp;
     int fd = -1;
@@ -86,7 +113,7 @@ void writeFileAtomic(const std::string& path, const void* data, size_t size) {
 
     // A rewrite keeps the permissions of the file it replaces.
     struct stat old;
-    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+    if (stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
 
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
@@ -108,7 +135,7 @@ void writeFileAtomic(const std::string& path, const void* data, size_t size) {
         unlink(temp.c_str());
         throwErrno(path, "cannot close", error);
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (std::rename(temp.c_str(), real.c_str()) != 0) {
         int error = errno;
         unlink(temp.c_str());
         throwErrno(path, "cannot replace", error);

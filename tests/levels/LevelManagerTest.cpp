@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -134,23 +138,145 @@ TEST_F(LevelStore, SaveLevelAppendsTheSceneInTheCompactForm) {
     EXPECT_EQ(LevelFile::split(dataText())[2], "\n" + recordOf(levelOf(5, 3.0f, {})));
 }
 
-TEST_F(LevelStore, SaveLevelRefusesToRunIntoTextAfterTheLastSemicolon) {
-    const std::string before =
-        recordOf(levelOf(1, 5, kLayout)) + ";\n" + recordOf(levelOf(2, 5, kLayout));
-    writeFile(dataPath(), before);
+// What an older version's killed append left after the last ';' is part of a record: a save
+// keeps it aside whole in FILE.torn-N, says where it stood, and goes on.
+TEST_F(LevelStore, SaveLevelKeepsTextAfterTheLastSemicolonAsideAndGoesOn) {
     layOut(kLayout);
-    try {
+    const std::string one = recordOf(levelOf(1, 5, kLayout));
+    const std::string torn = recordOf(levelOf(2, 5, kLayout)).substr(0, 40);
+    const std::string mine = recordOf(levelOf(3, 9.5f, kLayout));
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* what;
+        std::string before, after;
+        size_t tornAt;
+    };
+    const Case cases[] = {
+        {"torn record", one + ";\n" + torn, one + ";\n" + mine + ";\n", one.size() + 2},
+        {"byte-order mark", bom + one + ";\r\n" + torn + " \n", bom + one + ";\r\n" + mine + ";\n",
+         one.size() + 3},
+        {"nothing but a torn record", torn, mine + ";\n", 0},
+    };
+    for (const Case& c : cases) {
+        writeFile(dataPath(), c.before);
+        std::filesystem::remove(dataPath() + ".torn-1");
+        levels_test::LogCapture log;
         store->SaveLevel(3);
-        ADD_FAILURE() << "saved into an unterminated record";
-    } catch (const LevelFileError& e) {
-        EXPECT_EQ(e.recordNumber(), 2u);
-        EXPECT_EQ(e.byteOffset(), recordOf(levelOf(1, 5, kLayout)).size() + 2);
+        EXPECT_EQ(readFile(dataPath()), c.after) << c.what;
+        EXPECT_EQ(
+            readFile(dataPath() + ".torn-1"),
+            LevelFile::trim(c.before.substr(c.tornAt + (c.before.rfind(bom, 0) == 0 ? 3 : 0))))
+            << c.what;
+        EXPECT_EQ(log.count("LEVELS: " + dataPath() + ": the text after the last ';' (at byte " +
+                            std::to_string(c.tornAt) + ") is no whole record; kept in " +
+                            dataPath() + ".torn-1"),
+                  1u)
+            << c.what;
     }
-    EXPECT_EQ(dataText(), before);
-    // Whitespace after the last record is fine.
-    writeFile(dataPath(), recordOf(levelOf(1, 5, kLayout)) + ";\r\n\r\n");
+    // A second torn tail never replaces the first one kept.
+    writeFile(dataPath(), one + ";\n{");
     store->SaveLevel(3);
-    EXPECT_EQ(store->GetTotalLevelNumber(), 2);
+    EXPECT_EQ(readFile(dataPath() + ".torn-1"), torn);
+    EXPECT_EQ(readFile(dataPath() + ".torn-2"), "{");
+    // Whitespace after the last record is no torn record: the bytes are the append's.
+    writeFile(dataPath(), one + ";\r\n\r\n");
+    store->SaveLevel(3);
+    EXPECT_EQ(dataText(), one + ";\r\n\r\n" + mine + ";\n");
+    EXPECT_FALSE(std::filesystem::exists(dataPath() + ".torn-3"));
+}
+
+// Save and Overwrite follow one rule: a file that is not writable is refused and left as it
+// was, a symbolic link is written through to its target and stays a link. Run as a user whom
+// permissions bind (root passes them by).
+TEST_F(LevelStore, SaveAndOverwriteAgreeOnPermissionsAndLinks) {
+    namespace fs = std::filesystem;
+    layOut(kLayout);
+    const std::string one = recordOf(levelOf(1, 5, kLayout));
+    const std::string mine1 = recordOf(levelOf(1, 9.5f, kLayout));
+    const std::string mine2 = recordOf(levelOf(2, 9.5f, kLayout));
+    const std::string real = root / "real.json";
+    const std::string folder = root / "shut";
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // leaves the level file at dataPath() holding `one`
+        std::string file;            // where the records really are
+        bool written;
+    };
+    auto plain = [&] { writeFile(dataPath(), one + ";\n"); };
+    auto linkTo = [&](const std::string& to) {
+        writeFile(real, one + ";\n");
+        fs::create_symlink(to, dataPath());
+    };
+    const Case cases[] = {
+        {"writable file", plain, dataPath(), true},
+        {"read-only file",
+         [&] {
+             plain();
+             fs::permissions(dataPath(), fs::perms::owner_read | fs::perms::group_read |
+                                             fs::perms::others_read);
+         },
+         dataPath(), false},
+        {"link", [&] { linkTo(real); }, real, true},
+        {"relative link", [&] { linkTo("../../../real.json"); }, real, true},
+        {"link to a link",
+         [&] {
+             linkTo(real);
+             fs::rename(dataPath(), root / "hop.json");
+             fs::create_symlink(root / "hop.json", dataPath());
+         },
+         real, true},
+        {"link to a read-only file",
+         [&] {
+             linkTo(real);
+             fs::permissions(real, fs::perms::owner_read);
+         },
+         real, false},
+        {"link into a folder that cannot be written",
+         [&] {
+             fs::create_directory(folder);
+             writeFile(folder + "/in.json", one + ";\n");
+             fs::create_symlink(folder + "/in.json", dataPath());
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         folder + "/in.json", false},
+    };
+    for (const char* command : {"save", "overwrite"}) {
+        for (const Case& c : cases) {
+            for (const std::string& p : {dataPath(), real, root / "hop.json"}) fs::remove(p);
+            if (fs::exists(folder)) {
+                fs::permissions(folder, fs::perms::owner_all);
+                fs::remove_all(folder);
+            }
+            c.make();
+            const bool isLink = fs::is_symlink(dataPath());
+            if (geteuid() == 0) {  // the author owns the project
+                (void)lchown(root.path().c_str(), 65534, 65534);
+                for (const auto& entry : fs::recursive_directory_iterator(root.path()))
+                    (void)lchown(entry.path().c_str(), 65534, 65534);
+            }
+            const test_support::ChildResult r = test_support::runUnprivileged([&] {
+                if (std::string(command) == "save")
+                    store->SaveLevel(2);
+                else
+                    store->OverwriteLevel(1);
+                return std::string("written");
+            });
+            const std::string expected = !c.written ? one + ";\n"
+                                         : std::string(command) == "save"
+                                             ? one + ";\n" + mine2 + ";\n"
+                                             : mine1 + ";\n";
+            EXPECT_EQ(r.status, c.written ? 0 : 1) << command << ", " << c.what << ": " << r.text;
+            if (!c.written) {
+                EXPECT_NE(r.text.find(dataPath() + ": cannot"), std::string::npos)
+                    << command << ", " << c.what << ": " << r.text;
+            }
+            EXPECT_EQ(readFile(c.file), expected) << command << ", " << c.what;
+            EXPECT_EQ(fs::is_symlink(dataPath()), isLink) << command << ", " << c.what;
+            for (const auto& entry : fs::directory_iterator(fs::path(c.file).parent_path()))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+                    << command << ", " << c.what << ": " << entry.path();
+        }
+    }
 }
 
 TEST_F(LevelStore, OverwriteLevelReplacesInPlaceAndNormalisesTheFile) {
@@ -190,8 +316,12 @@ TEST_F(LevelStore, OverwriteLevelReplacesInPlaceAndNormalisesTheFile) {
         EXPECT_EQ(picture, 1) << k.what << ": the picture is taken every time";
         picture = 0;
         if (std::string(k.what) == "text after the last ';'") {
-            EXPECT_EQ(log.count("LEVELS: " + dataPath() + ": dropped the text after the last ';'"),
-                      1u);
+            EXPECT_EQ(
+                log.count("LEVELS: " + dataPath() + ": the text after the last ';' (at byte " +
+                          std::to_string(a.size() + b.size() + 4) +
+                          ") is no whole record; kept in " + dataPath() + ".torn-1"),
+                1u);
+            EXPECT_EQ(readFile(dataPath() + ".torn-1"), c);
         }
     }
 }

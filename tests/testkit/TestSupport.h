@@ -125,20 +125,18 @@ struct ChildResult {
     std::string text;
 };
 
-/// Runs `body` in a forked child whose files cannot grow past `fileSizeLimit` bytes, as on a
-/// full disk: a write past it fails with EFBIG (SIGXFSZ is ignored). The text `body` returns is
-/// handed back; an exception's message comes back with status 1.
-inline ChildResult runWithFileSizeLimit(rlim_t fileSizeLimit,
-                                        const std::function<std::string()>& body) {
+/// Runs `body` in a forked child after `prepare` (which returns false when it could not set
+/// the child up: status 2). The text `body` returns is handed back; an exception's message
+/// comes back with status 1.
+inline ChildResult runInChild(const std::function<bool()>& prepare,
+                              const std::function<std::string()>& body) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         close(pipeFds[0]);
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{fileSizeLimit, fileSizeLimit};
-        int status = setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 0 : 2;
+        int status = prepare() ? 0 : 2;
         std::string text;
         if (status == 0) {
             try {
@@ -161,6 +159,27 @@ inline ChildResult runWithFileSizeLimit(rlim_t fileSizeLimit,
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     return result;
+}
+
+/// Runs `body` in a forked child whose files cannot grow past `fileSizeLimit` bytes, as on a
+/// full disk: a write past it fails with EFBIG (SIGXFSZ is ignored).
+inline ChildResult runWithFileSizeLimit(rlim_t fileSizeLimit,
+                                        const std::function<std::string()>& body) {
+    return runInChild(
+        [fileSizeLimit] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{fileSizeLimit, fileSizeLimit};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        },
+        body);
+}
+
+/// Runs `body` in a forked child as a user whom file permissions bind: root (who passes them
+/// by) becomes the user and group 65534 ("nobody") first. Files the child is to reach must be
+/// open to that user.
+inline ChildResult runUnprivileged(const std::function<std::string()>& body) {
+    return runInChild([] { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); },
+                      body);
 }
 
 }  // namespace test_support

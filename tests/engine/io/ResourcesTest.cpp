@@ -110,23 +110,31 @@ TEST(Resources, AFailedAppendLeavesTheFileAsItWas) {
 }
 
 // A writer killed between creating its temporary and the rename leaves the temporary; the next
-// rewrite of that file removes it, but not a live writer's nor another file's.
+// rewrite of a file of that kind (its extension: every level picture is one kind) removes it,
+// but not a live writer's nor one of another kind.
 TEST(Resources, ARewriteRemovesTheTemporariesOfWritersThatAreGone) {
     TempDir dir;
-    const std::string path = dir / "LevelsData.json";
-    putFile(path, "old");
     pid_t gone = fork();
     if (gone == 0) _exit(0);
     ASSERT_GT(gone, 0);
     waitpid(gone, nullptr, 0);
-    const std::string stale = ".LevelsData.json.tmp-" + std::to_string(gone) + "-0-1";
-    const std::string live = ".LevelsData.json.tmp-" + std::to_string(getppid()) + "-0-2";
-    const std::string other = ".Other.json.tmp-" + std::to_string(gone) + "-0-3";
-    for (const std::string& name : {stale, live, other}) putFile(dir / name, "part");
+    auto temporary = [](const std::string& of, pid_t pid, int n) {
+        return "." + of + ".tmp-" + std::to_string(pid) + "-0-" + std::to_string(n);
+    };
+    const std::string live = temporary("LevelsData.json", getppid(), 1);
+    const std::string otherKind = temporary("notes.txt", gone, 2);
+    const std::string noExtension = temporary("README", gone, 3);
+    for (const std::string& name :
+         {temporary("LevelsData.json", gone, 4), temporary("Other.json", gone, 5), live, otherKind,
+          noExtension, temporary("7.png", gone, 6), temporary("12.png", gone, 7)})
+        putFile(dir / name, "part");
 
-    Resources::writeAtomic(path, "new");
-    EXPECT_EQ(fileBytes(path), "new");
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"LevelsData.json", live, other}));
+    Resources::writeAtomic(dir / "LevelsData.json", "new");
+    EXPECT_EQ(fileBytes(dir / "LevelsData.json"), "new");
+    const std::string picture = dir / "12.png";
+    Resources::writeBytes(picture, {1});
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::set<std::string>{"LevelsData.json", "12.png", live, otherKind, noExtension}));
 }
 
 TEST(Resources, ErrorsNameThePathAndLeaveNoTemporaryFile) {
