@@ -40,7 +40,10 @@ std::string MUV_Base::timeText(int decimals) const {
     return engine::LocaleText::fixed(time().fixedUnscaledTime(), decimals);
 }
 
-void MUV_Base::write(const std::string& entry) const { engine::Log::shared().info(entry); }
+void MUV_Base::write(const std::string& entry) const {
+    // A line format may hold a line break of its own; every other control character is escaped.
+    engine::Log::shared().writeEntry(engine::LogLevel::Info, entry);
+}
 
 void MUV_Base::VOK_echo() { VOK_FullName(); }
 

@@ -213,21 +213,57 @@ std::string Log::render(std::string_view message, Mode mode) {
     return out;
 }
 
-std::string Log::escapeControls(std::string_view text) {
+namespace {
+
+/// The length of the UTF-8 sequence that starts `text` at `i`, or 0 when none does (a stray
+/// continuation byte, an overlong form, a surrogate, a code past U+10FFFF, a cut sequence).
+size_t utf8Length(std::string_view text, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = at(i);
+    size_t n = b >= 0xc2 && b <= 0xdf   ? 2
+               : b >= 0xe0 && b <= 0xef ? 3
+               : b >= 0xf0 && b <= 0xf4 ? 4
+                                        : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((at(i + k) & 0xc0) != 0x80) return 0;
+    const unsigned char second = at(i + 1);
+    if ((b == 0xe0 && second < 0xa0) || (b == 0xed && second > 0x9f) ||
+        (b == 0xf0 && second < 0x90) || (b == 0xf4 && second > 0x8f))
+        return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string Log::escapeControls(std::string_view text, bool keepLineBreaks) {
+    static const char* const hex = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
+        if (byte >= 0x20 && byte < 0x7f) {
             out += c;
+        } else if (byte >= 0x80) {
+            // Whole UTF-8 characters stay, but the C1 controls (U+0080 to U+009F) that some
+            // terminals obey, and every byte that is no part of one, become escapes.
+            const size_t n = utf8Length(text, i);
+            if (n > 0 && !(byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0)) {
+                out.append(text.substr(i, n));
+                i += n - 1;
+            } else {
+                out += "\\x";
+                out += hex[byte >> 4];
+                out += hex[byte & 0xf];
+            }
         } else if (c == '\n') {
-            out += "\\n";
+            out += keepLineBreaks ? "\n" : "\\n";
         } else if (c == '\r') {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
         } else {
-            static const char* const hex = "0123456789abcdef";
             out += "\\x";
             out += hex[byte >> 4];
             out += hex[byte & 0xf];
@@ -236,7 +272,11 @@ std::string Log::escapeControls(std::string_view text) {
     return out;
 }
 
-std::string Log::format(LogLevel level, const std::string& message, Mode mode) const {
+std::string Log::format(LogLevel level, const std::string& raw, Mode mode,
+                        bool keepLineBreaks) const {
+    // Every line, whatever outside text it carries, is one line of plain characters: the one
+    // place where control characters and bytes that are not UTF-8 become escapes.
+    const std::string message = escapeControls(raw, keepLineBreaks);
     const char* word = prefix(level);
     if (mode == Mode::Plain || *word == '\0') return word + render(message, mode);
     const char* colour = level == LogLevel::Error     ? "1;31"
@@ -245,18 +285,22 @@ std::string Log::format(LogLevel level, const std::string& message, Mode mode) c
     return escape(colour) + word + kReset + render(message, mode);
 }
 
-void Log::write(LogLevel level, const std::string& message) {
+void Log::write(LogLevel level, const std::string& message) { write(level, message, false); }
+
+void Log::writeEntry(LogLevel level, const std::string& message) { write(level, message, true); }
+
+void Log::write(LogLevel level, const std::string& message, bool keepLineBreaks) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (level < minimum_) return;
     if (sink_) {
-        sink_(level, format(level, message, sinkMode_));
+        sink_(level, format(level, message, sinkMode_, keepLineBreaks));
     } else {
-        std::string line = format(level, message, stderrMode_);
+        std::string line = format(level, message, stderrMode_, keepLineBreaks);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (file_) {
-        std::string line = format(level, message, Mode::Plain);
+        std::string line = format(level, message, Mode::Plain, keepLineBreaks);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fflush(file_);

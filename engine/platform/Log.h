@@ -35,10 +35,13 @@ class Log {
     void info(const std::string& message) { write(LogLevel::Info, message); }
     void warning(const std::string& message) { write(LogLevel::Warning, message); }
     void error(const std::string& message) { write(LogLevel::Error, message); }
-    /// One line at `level`; lines below the minimum level are dropped. Outside text in a
-    /// message goes through escapeControls first, so that it cannot break the line or send
+    /// One line at `level`; lines below the minimum level are dropped. The message goes
+    /// through escapeControls first, so that no outside text in it can break the line or send
     /// escape sequences to the terminal.
     void write(LogLevel level, const std::string& message);
+    /// One entry of several lines (a line format that holds a line break): as write, but its
+    /// line breaks stay.
+    void writeEntry(LogLevel level, const std::string& message);
 
     /// Lines below `minimum` are dropped (default Info).
     void setMinimumLevel(LogLevel minimum);
@@ -53,13 +56,17 @@ class Log {
 
     /// The line as shown in `mode`: tags to ANSI escapes, or kept literally.
     static std::string render(std::string_view message, Mode mode);
-    /// The text with its control characters as escapes: \n, \r, \t, else \xNN.
-    static std::string escapeControls(std::string_view text);
+    /// The text with its control characters as escapes (\n, \r, \t, else \xNN), and as \xNN
+    /// every byte that is no part of a UTF-8 character and the C1 controls; escaping twice
+    /// changes nothing more.
+    static std::string escapeControls(std::string_view text, bool keepLineBreaks = false);
     /// The level word that starts a line ("warning: ..."); Info lines have none.
     static const char* prefix(LogLevel level);
 
   private:
-    std::string format(LogLevel level, const std::string& message, Mode mode) const;
+    void write(LogLevel level, const std::string& message, bool keepLineBreaks);
+    std::string format(LogLevel level, const std::string& message, Mode mode,
+                       bool keepLineBreaks) const;
 
     std::mutex mutex_;
     LogLevel minimum_ = LogLevel::Info;

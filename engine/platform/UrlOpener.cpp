@@ -51,7 +51,7 @@ bool UrlOpener::isAllowed(const std::string& url) {
 
 bool UrlOpener::open(const std::string& url) {
     if (!isAllowed(url)) {
-        Log::shared().warning("URL: refused to open '" + Log::escapeControls(url) +
+        Log::shared().warning("URL: refused to open '" + url +
                               "': only http, https and mailto links are opened");
         return false;
     }
@@ -62,9 +62,7 @@ bool UrlOpener::open(const std::string& url) {
         launcher = testLauncher;
     }
     bool started = launcher ? launcher(argv) : launchDetached(argv);
-    if (!started)
-        Log::shared().warning("URL: could not start xdg-open for '" + Log::escapeControls(url) +
-                              "'");
+    if (!started) Log::shared().warning("URL: could not start xdg-open for '" + url + "'");
     return started;
 }
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "tests/testkit/ServicesTestSupport.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Log.h"
+#include "tests/testkit/ServicesTestSupport.h"
 
 namespace {
 
@@ -92,6 +92,37 @@ TEST(Log, FileKeepsTagsLiterally) {
     EXPECT_EQ(fileBytes(path), "<color=green>saved</color> level <b>3</b>\nwarning: <i>slow</i>\n");
     Log log;
     EXPECT_THROW(log.openFile(dir / "no/such/dir.log"), engine::FileError);
+}
+
+// Outside text in any line (a name, a path, a value read from a file) can neither break the
+// line nor reach the terminal as an escape sequence; UTF-8 text stays as it is.
+TEST(Log, EveryLineEscapesControlsAndBytesThatAreNotUtf8) {
+    struct Case {
+        std::string message, line;
+    };
+    const Case cases[] = {
+        {"two\nlines\r\ttab", "two\\nlines\\r\\ttab"},
+        {"\x1b[2Jcleared \x07", "\\x1b[2Jcleared \\x07"},
+        {"del \x7f nul " + std::string(1, '\0'), "del \\x7f nul \\x00"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x95\x90", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x95\x90"},
+        {"C1 \xc2\x9b"
+         "31m",
+         "C1 \\xc2\\x9b31m"},
+        {"stray \xff \x80 cut \xe2\x82", "stray \\xff \\x80 cut \\xe2\\x82"},
+        {"overlong \xc0\xaf surrogate \xed\xa0\x80 past \xf4\x90\x80\x80",
+         "overlong \\xc0\\xaf surrogate \\xed\\xa0\\x80 past \\xf4\\x90\\x80\\x80"},
+        {"already \\x1b escaped", "already \\x1b escaped"},
+    };
+    for (Log::Mode mode : {Log::Mode::Plain, Log::Mode::Terminal}) {
+        Log log;
+        std::vector<std::string> lines;
+        log.setSink([&](LogLevel, const std::string& line) { lines.push_back(line); }, mode);
+        for (const Case& c : cases) {
+            log.info(c.message);
+            EXPECT_EQ(lines.back(), c.line);
+            EXPECT_EQ(Log::escapeControls(c.line), c.line) << "escaping twice changes nothing";
+        }
+    }
 }
 
 }  // namespace
