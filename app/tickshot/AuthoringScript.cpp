@@ -1,8 +1,10 @@
 #include "AuthoringScript.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -16,8 +18,10 @@
 #include "editor/EditorSession.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
+#include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "scenes/LevelEditorScene.h"
 #include "screens/LevelEditorUI.h"
@@ -42,11 +46,36 @@ double numberField(const Json& line, const char* key) {
     return d;
 }
 
+/// A number that a clock or the star time holds as a float (a double past the largest float
+/// would have no float value).
+float floatField(const Json& line, const char* key) {
+    const double d = numberField(line, key);
+    if (!LevelFile::roundsToFloat(d))
+        throw BadLine{std::string("\"") + key + "\" is out of the range of a 32-bit float"};
+    return static_cast<float>(d);
+}
+
+/// A 32-bit integer, range-checked: 4294967296 is refused, never read as 0.
+std::optional<int> wholeNumber(const Json& v) {
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        const int64_t i = v.get<int64_t>();
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
 int intField(const Json& line, const char* key) {
     const Json& v = line.at(key);
     if (!v.is_number_integer())
         throw BadLine{std::string("\"") + key + "\" must be a whole number"};
-    return v.get<int>();
+    if (std::optional<int> i = wholeNumber(v)) return *i;
+    throw BadLine{std::string("\"") + key + "\" is out of range (" +
+                  std::to_string(std::numeric_limits<int>::min()) + " to " +
+                  std::to_string(std::numeric_limits<int>::max()) + ")"};
 }
 
 bool boolField(const Json& line, const char* key, bool fallback) {
@@ -69,9 +98,8 @@ void allowOnly(const Json& line, std::set<std::string> allowed, bool clockFields
 }
 
 ClockType typeField(const Json& v) {
-    if (v.is_number_integer()) {
-        int i = v.get<int>();
-        if (i >= 0 && i <= static_cast<int>(ClockType::WALL)) return static_cast<ClockType>(i);
+    if (std::optional<int> i = wholeNumber(v)) {
+        if (*i >= 0 && *i <= static_cast<int>(ClockType::WALL)) return static_cast<ClockType>(*i);
     } else if (v.is_string()) {
         for (int i = 0; i <= static_cast<int>(ClockType::WALL); ++i)
             if (v.get_ref<const std::string&>() == toString(static_cast<ClockType>(i)))
@@ -89,16 +117,15 @@ ArrowRotatingDirection directionField(const Json& v) {
 /// The clock fields of a line over `clock`.
 ClockData mergeClock(const Json& line, ClockData clock) {
     if (line.contains("type")) clock.clockType = typeField(line["type"]);
-    if (line.contains("x")) clock.position.x = static_cast<float>(numberField(line, "x"));
-    if (line.contains("y")) clock.position.y = static_cast<float>(numberField(line, "y"));
+    if (line.contains("x")) clock.position.x = floatField(line, "x");
+    if (line.contains("y")) clock.position.y = floatField(line, "y");
     if (line.contains("scale")) {
-        const float s = static_cast<float>(numberField(line, "scale"));
+        const float s = floatField(line, "scale");
         clock.scale = {s, s};
     }
     if (line.contains("direction"))
         clock.arrowRoratingDirection = directionField(line["direction"]);
-    if (line.contains("speed"))
-        clock.arrowRotatingSpeed = static_cast<float>(numberField(line, "speed"));
+    if (line.contains("speed")) clock.arrowRotatingSpeed = floatField(line, "speed");
     clock.isShootingClock = boolField(line, "shooting", clock.isShootingClock);
     return clock;
 }
@@ -141,6 +168,44 @@ std::optional<std::filesystem::file_time_type> modified(const std::string& path)
     auto t = std::filesystem::last_write_time(path, ec);
     if (ec) return std::nullopt;
     return t;
+}
+
+std::string levelFilePath(engine::Runtime& rt) {
+    return rt.scene().find<LevelManager>(true)->levelFilePath();
+}
+
+/// The level file as it was before a command, to put back when the command cannot finish.
+struct LevelFileBefore {
+    std::string path;
+    std::optional<std::string> bytes;  ///< none: there was no file
+    bool read = false;                 ///< false: it could not be read (the command says why)
+
+    void take(const std::string& file) {
+        path = file;
+        bytes.reset();
+        try {
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec)) bytes = engine::Resources::readBytes(path);
+            read = true;
+        } catch (const std::exception&) {
+            read = false;
+        }
+    }
+};
+
+/// Puts the level file back as it was; says so, or why it could not.
+std::string restore(const LevelFileBefore& before) {
+    if (!before.read) return "and the level file could not be read to put it back";
+    try {
+        if (before.bytes) {
+            engine::Resources::writeAtomic(before.path, *before.bytes);
+        } else {
+            std::filesystem::remove(before.path);
+        }
+        return "the level file is as it was";
+    } catch (const std::exception& e) {
+        return std::string("and the level file could not be put back: ") + e.what();
+    }
 }
 
 /// Plays the draft in Test mode until the verdict shows or the time is up; back to Edit after.
@@ -209,6 +274,7 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
 
     std::string text;
     int lineNumber = 0;
+    LevelFileBefore fileBefore;
     while (std::getline(script, text)) {
         ++lineNumber;
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -218,7 +284,8 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
             Json line;
             try {
                 line = Json::parse(text);
-            } catch (const Json::parse_error& e) {
+            } catch (const Json::exception& e) {
+                // A number past a double (1e400) is the parser's range error, not a parse error.
                 throw BadLine{std::string("not JSON: ") + e.what()};
             }
             if (!line.is_object() || !line.contains("do") || !line["do"].is_string())
@@ -226,6 +293,7 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
             const std::string command = line["do"];
             result["do"] = command;
             AuthoringTool tool(rt);
+            if (command == "save" || command == "overwrite") fileBefore.take(levelFilePath(rt));
             auto clockIndex = [&]() {
                 needs(line, {"clock"});
                 const int i = intField(line, "clock");
@@ -247,8 +315,7 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
                 allowOnly(line, {"clock", "x", "y"}, false);
                 const int i = clockIndex();
                 needs(line, {"x", "y"});
-                r = tool.move(i, {static_cast<float>(numberField(line, "x")),
-                                  static_cast<float>(numberField(line, "y"))});
+                r = tool.move(i, {floatField(line, "x"), floatField(line, "y")});
             } else if (command == "set") {
                 allowOnly(line, {"clock"}, true);
                 const int i = clockIndex();
@@ -260,7 +327,7 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
             } else if (command == "starTime") {
                 allowOnly(line, {"value"}, false);
                 needs(line, {"value"});
-                r = tool.setStarTime(static_cast<float>(numberField(line, "value")));
+                r = tool.setStarTime(floatField(line, "value"));
             } else if (command == "save") {
                 allowOnly(line, {"confirm"}, false);
                 r = tool.save(boolField(line, "confirm", false), true);
@@ -319,22 +386,39 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
                 const auto after = modified(path);
                 if (!after || (before && *after == *before)) {
                     r.ok = false;
-                    r.message += "; but the picture " + path + " could not be written";
+                    if (command == "picture") {
+                        r.message += "; but the picture " + path + " could not be written";
+                    } else {
+                        // The record and its picture are one: without the picture the level
+                        // file goes back as it was, so running the line again adds no copy.
+                        r.message = (command == "save" ? "not saved"
+                                                       : "level " + std::to_string(r.number) +
+                                                             " not overwritten") +
+                                    std::string(": the picture ") + path +
+                                    " could not be written; " + restore(fileBefore);
+                    }
                 } else {
                     result["picture"] = path;
                 }
             }
             result["ok"] = r.ok;
             if (!r.message.empty()) result[r.ok ? "message" : "reason"] = r.message;
-            out << result.dump() << "\n" << std::flush;
+            // A command or field that is not UTF-8 is shown with its bytes escaped.
+            out << result.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n"
+                << std::flush;
             if (!r.ok) {
                 err << "levels author: " << scriptPath << ": line " << lineNumber << ": "
-                    << r.message << "\n";
+                    << engine::Log::escapeControls(r.message) << "\n";
                 return 1;
             }
         } catch (const BadLine& bad) {
-            err << "levels author: " << scriptPath << ": line " << lineNumber << ": " << bad.reason
-                << "\n";
+            err << "levels author: " << scriptPath << ": line " << lineNumber << ": "
+                << engine::Log::escapeControls(bad.reason) << "\n";
+            return 2;
+        } catch (const Json::exception& e) {
+            // A value of a type no field check foresaw: the line's fault, never the program's end.
+            err << "levels author: " << scriptPath << ": line " << lineNumber << ": "
+                << engine::Log::escapeControls(e.what()) << "\n";
             return 2;
         }
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -180,6 +181,66 @@ TEST_F(AuthoringScript, BadLinesExitTwoNamingTheLine) {
         EXPECT_EQ(run.results.size(), 1u);  // the first line ran, nothing after the bad one
         EXPECT_NE(run.err.find("line 2: "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
+// A record whose picture cannot be written is taken back: the save fails as one, and running
+// it again adds no second copy.
+TEST_F(AuthoringScript, ASaveWhosePictureFailsLeavesTheFileAsItWas) {
+    ASSERT_EQ(author({kShooter, kWall, R"({"do": "save"})"}).status, 0);
+    const std::string before = test_support::readFile(levels());
+    std::filesystem::remove_all(pictures());
+    test_support::writeFile(pictures(), "a file where the picture folder should be");
+    for (const char* command :
+         {R"({"do": "save"})", R"({"do": "save"})", R"({"do": "overwrite", "level": 1})"}) {
+        const ScriptRun run = author({kShooter, kWall, kThird, command});
+        EXPECT_EQ(run.status, 1) << command;
+        ASSERT_EQ(run.results.size(), 4u) << command;
+        const std::string reason = run.results.back()["reason"];
+        EXPECT_NE(reason.find("could not be written; the level file is as it was"),
+                  std::string::npos)
+            << reason;
+        EXPECT_EQ(test_support::readFile(levels()), before) << command;
+    }
+    // No level file before: none after.
+    std::filesystem::remove(levels());
+    EXPECT_EQ(author({kShooter, kWall, R"({"do": "save"})"}).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(levels()));
+}
+
+// Values no field can hold end the line with exit 2 naming it: never a wrapped number, never
+// the program's end.
+TEST_F(AuthoringScript, HostileValuesExitTwoNamingTheLine) {
+    struct Case {
+        std::string line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"do": "starTime", "value": 1e400})", "not JSON"},
+        {R"({"do": "place", "type": "NORMAL", "x": 1e400, "y": 0})", "not JSON"},
+        {R"({"do": "move", "clock": 4294967296, "x": 0, "y": 0})", "\"clock\" is out of range"},
+        {R"({"do": "remove", "clock": -4294967296})", "\"clock\" is out of range"},
+        {R"({"do": "remove", "clock": 18446744073709551615})", "\"clock\" is out of range"},
+        {R"({"do": "place", "type": 4294967296, "x": 0, "y": 0})", "\"type\" must be"},
+        {R"({"do": "place", "type": "NORMAL", "x": 3e38, "y": 1e39})",
+         "\"y\" is out of the range of a 32-bit float"},
+        {R"({"do": "starTime", "value": 1e300})", "out of the range of a 32-bit float"},
+        {R"({"do": "load", "level": 1.5})", "\"level\" must be a whole number"},
+        {R"({"do": "test", "player": 3})", "\"player\" must be"},
+        {R"({"do": "test", "seed": -1})", "\"seed\" must be 0 or more"},
+        {R"({"do": "set", "clock": 0, "direction": [1]})", "\"direction\" must be"},
+        {"{\"do\": \"\xff\"}", "ill-formed UTF-8"},
+        {R"({"do": "\u001b[2J\u0085"})", "unknown command \"\\x1b[2J\\xc2\\x85\""},
+        {"[1, 2]", "\"do\""},
+        {"\"text\"", "\"do\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ScriptRun run = author({kShooter, c.line, kWall});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("line 2: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
     }
 }
 
