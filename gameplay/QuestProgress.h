@@ -17,4 +17,5 @@ class QuestProgress {
     /// Whether the player can open the level yet (the level grid's rule); a level not open is
     /// played as practice and records nothing.
     virtual bool IsOpen(const engine::Prefs& prefs, int levelNumber) const = 0;
+    virtual bool IsSolved(const engine::Prefs& prefs, int levelNumber) const = 0;
 };

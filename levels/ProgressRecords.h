@@ -43,4 +43,7 @@ class ProgressRecords : public QuestProgress {
     bool IsOpen(const engine::Prefs& prefs, int levelNumber) const override {
         return IsTheLevelOpen(prefs, levelNumber);
     }
+    bool IsSolved(const engine::Prefs& prefs, int levelNumber) const override {
+        return IsTheLevelSolved(prefs, levelNumber);
+    }
 };

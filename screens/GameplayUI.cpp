@@ -12,6 +12,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelSource.h"
 #include "gameplay/ListPick.h"
+#include "gameplay/QuestProgress.h"
 #include "levels/LevelFileError.h"
 #include "screens/StarCountdown.h"
 #include "support/ScoreManager.h"
@@ -186,8 +187,14 @@ void GameplayUI::HandleNextButton() {
     } catch (const LevelFileError&) {
     }
     if (!exists) {
-        setText(txtLevelComplete, "Every level is complete!");
-        setText(txtRandomText, "Well played");
+        // Only a quest with every level solved is complete; else the way goes back to the grid.
+        bool everySolved = true;
+        if (const QuestProgress* progress = runtime().services().find<QuestProgress>())
+            for (int n = 1; n <= GameManager::levelLoaded && everySolved; ++n)
+                everySolved = progress->IsSolved(runtime().prefs(), n);
+        setText(txtLevelComplete,
+                everySolved ? "Every level is complete!" : "That was the last level");
+        setText(txtRandomText, everySolved ? "Well played" : "Unsolved levels remain");
         setShown(btnNext, false);
         setShown(btnRetryForStar, false);
         emitPanel("questComplete");

@@ -215,11 +215,29 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
     EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 6);
 }
 
-// Next on the last level stays on the field and says the quest is done, instead of a silent
-// bounce to the menu.
-TEST(QuestGame, NextAfterTheLastLevelSaysEveryLevelIsComplete) {
-    GameRun run;
-    startQuest(run, twoClockLevel(1, 30.0f));
+// Next on the last level stays on the field, instead of a silent bounce to the menu, and says
+// the quest is done only when every level is solved.
+struct LastLevelCase {
+    const char* name;
+    const char* solved;  ///< stored before the game
+    int maxSolved;
+    int level;  ///< played, the last of levels 1..2
+    const char* says;
+};
+
+class NextAfterTheLastLevel : public ::testing::TestWithParam<LastLevelCase> {};
+
+TEST_P(NextAfterTheLastLevel, SaysWhatIsLeft) {
+    const LastLevelCase& c = GetParam();
+    auto prefs = engine::Prefs::openInMemory();
+    if (*c.solved) prefs->setString(ProgressRecords::LEVEL_SOLVED, c.solved);
+    if (c.maxSolved) prefs->setInt(ProgressRecords::MAX_LEVEL_SOLVED, c.maxSolved);
+    GameRun run(7, std::move(prefs));
+    GameManager::gameMode = GameMode::Quest;
+    GameManager::levelLoaded = 2;
+    ListedLevels::install(run.rt, {twoClockLevel(1, 30.0f), twoClockLevel(2, 30.0f)});
+    run.load();
+    run.step();
     ASSERT_TRUE(run.shootAt(clockOfType(run, ClockType::NORMAL)));
     run.resolveShot();
     run.step();
@@ -227,14 +245,21 @@ TEST(QuestGame, NextAfterTheLastLevelSaysEveryLevelIsComplete) {
     ASSERT_TRUE(run.press(*run.ui().btnNext));
     run.step(3);
     EXPECT_EQ(run.rt.activeSceneName(), "GameScene");
-    EXPECT_EQ(GameManager::levelLoaded, 1);
+    EXPECT_EQ(GameManager::levelLoaded, 2);
     auto panels = run.eventsOf("panel");
     ASSERT_EQ(panels.size(), 2u);
     EXPECT_EQ(panels[1]["panel"], "questComplete");
-    EXPECT_EQ(panels[1]["texts"]["levelComplete"], "Every level is complete!");
+    EXPECT_EQ(panels[1]["texts"]["levelComplete"], c.says);
     EXPECT_FALSE(contains(shownButtons(panels[1]), "next"));
     EXPECT_TRUE(contains(shownButtons(panels[1]), "back"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, NextAfterTheLastLevel,
+    ::testing::Values(LastLevelCase{"EverySolved", "1;", 1, 2, "Every level is complete!"},
+                      LastLevelCase{"AnEarlierOneUnsolved", "2;", 2, 2, "That was the last level"},
+                      LastLevelCase{"PlayedAsPractice", "", 0, 2, "That was the last level"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Star, QuestCompletion,
                          ::testing::Values(CompletionCase{"WithinStarTime", 30.0f, 0.5f, true},
