@@ -386,6 +386,19 @@ bool WindowRunner::open(std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("window: SDL video");
     m.videoStarted = true;
+    // Without a display SDL falls back to a driver that draws into memory: an invisible window
+    // that costs a core. Only a run that asks for such a driver by name gets one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        if (error)
+            *error =
+                "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none "
+                "that answers); without a display, run headless";
+        close();
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m.window =

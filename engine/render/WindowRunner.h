@@ -61,7 +61,8 @@ class WindowRunner {
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
 
-    /// Creates the window and its renderer; false with `error` set when it cannot.
+    /// Creates the window and its renderer; false with `error` set when it cannot, and when no
+    /// display answers (SDL would draw into memory instead) unless SDL_VIDEODRIVER asks for that.
     bool open(std::string* error);
     /// One frame; false once the window has been closed (or maxFrames were run).
     bool frame();
