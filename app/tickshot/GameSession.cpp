@@ -100,6 +100,9 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
                                    std::strerror(errno));
             ownsEvents_ = true;
         }
+        // A window run is watched while it plays: each event line reaches the file whole and at
+        // once. A headless run keeps the buffer (its lines are read after it ends).
+        if (!options.headless) std::setvbuf(events_, nullptr, _IOLBF, BUFSIZ);
     }
 
     // Quest starts find their level in the run-time table: the packaged resource, or the file the
