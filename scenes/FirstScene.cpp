@@ -100,9 +100,9 @@ engine::TemplatePtr levelButtonTemplate() {
         starImage.raycastTarget = false;
         star.add<engine::Outline>();
 
-        // Shown on a locked level only.
+        // Shown on a locked level only; in the corner, below the number's line.
         engine::Object& lock =
-            uiObject(root, "Lock", {1.0f, 0.0f}, {-40.0f, 40.0f}, {64.0f, 64.0f});
+            uiObject(root, "Lock", {1.0f, 0.0f}, {-32.0f, 32.0f}, {50.0f, 50.0f});
         auto& lockImage = lock.add<engine::Image>();
         lockImage.sprite = GameArt::kImageLock;
         lockImage.color = kLockColor;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
@@ -147,14 +148,19 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
 
     // Just below the top band, clear of the shoot button and the end panel.
     addNoticeBanner(canvasObject, kTop, {0.0f, -kTopBandHeight - 85.0f});
-    engine::Object& hint = uiObject(canvasObject, "hintBanner", kTop,
-                                    {0.0f, -kTopBandHeight - 70.0f}, {1040.0f, 120.0f});
+    // FirstTimeHints moves it into a band of the field that no clock reaches.
+    engine::Object& hint =
+        uiObject(canvasObject, "hintBanner", kMiddle, {0.0f, 0.0f}, {1040.0f, 110.0f});
     auto& strip = hint.add<engine::Image>();
     strip.sprite = kImagePanel;
     strip.color = engine::Color::hex(0x333333, 0.92f);
     strip.raycastTarget = false;
-    engine::Text& hintText =
-        addLabel(hint, "txtHint", kMiddle, {0.0f, 0.0f}, {980.0f, 110.0f}, "", 44);
+    engine::Object& hintBox = stretched(hint, "txtHint");
+    hintBox.get<engine::RectTransform>()->sizeDelta = {-60.0f, -8.0f};
+    engine::Text& hintText = hintBox.add<engine::Text>();
+    hintText.fontSize = 40;
+    hintText.bold = true;
+    hintText.wrap = true;
     auto& hints = canvasObject.add<FirstTimeHints>();
     hints.gameManager = &gameManager;
     hints.banner = &hint;

@@ -100,11 +100,15 @@ void addDriftingDecoration(engine::Object& canvas) {
     // Anchored at the canvas's left edge, so that its x is its place across the menu; between
     // the title and the Quest button.
     engine::Object& band =
-        uiObject(canvas, "decorationBand", {0.0f, 0.5f}, {540.0f, 290.0f}, {560.0f, 140.0f});
+        uiObject(canvas, "decorationBand", {0.0f, 0.5f}, {540.0f, 290.0f}, {280.0f, 140.0f});
+    // The band turns at canvas x 150 and 950: the clocks reach 135 either side of its middle, so
+    // they stay whole on the screen at both turns.
+    const float places[] = {-95.0f, 0.0f, 95.0f};
+    const float sizes[] = {80.0f, 110.0f, 80.0f};
     for (int i = 0; i < 3; ++i) {
-        engine::Image& face =
-            addImage(band, "clock" + std::to_string(i + 1), kMiddle, {(i - 1) * 200.0f, 0.0f},
-                     {120.0f, 120.0f}, GameArt::kClockFace, engine::Color::hex(0xFFFFFF, 0.18f));
+        engine::Image& face = addImage(band, "clock" + std::to_string(i + 1), kMiddle,
+                                       {places[i], 0.0f}, {sizes[i], sizes[i]}, GameArt::kClockFace,
+                                       engine::Color::hex(0xFFFFFF, 0.18f));
         face.raycastTarget = false;
     }
     band.add<scroll>();

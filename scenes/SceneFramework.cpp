@@ -9,7 +9,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "framework/MUV_DelayToogle.h"
 #include "framework/MUV_FSM_Set.h"
@@ -48,9 +47,10 @@ void addFrameworkServices(engine::Scene& scene, bool countGames) {
 void addMenuFramework(engine::Scene& scene, engine::Object& canvas, engine::Object& levelPanel) {
     addFrameworkServices(scene, false);
 
-    // A clock face above the title whose hand turns about the view's axis only.
+    // A clock face above the title whose hand turns about the view's axis only; in the top
+    // margin that the menu's panels leave clear, so a panel never cuts it.
     engine::Object& clock = scene.create("TitleClock");
-    clock.setLocalPosition({0.0f, 3.95f, 0.0f});
+    clock.setLocalPosition({0.0f, 4.48f, 0.0f});
     auto& face = clock.add<engine::SpriteRenderer>();
     face.sprite = GameArt::kClockFace;
     face.size = {0.9f, 0.9f};
@@ -58,6 +58,8 @@ void addMenuFramework(engine::Scene& scene, engine::Object& canvas, engine::Obje
     auto& handSprite = hand.add<engine::SpriteRenderer>();
     handSprite.sprite = GameArt::kHand;
     handSprite.size = {GameArt::kHandSpriteSize * 0.75f, GameArt::kHandSpriteSize * 0.75f};
+    // Dark on the white face (a white hand vanishes on it).
+    handSprite.color = engine::Color::hex(0x263238);
     handSprite.sortingOrder = 1;
     auto& rotate = hand.add<Corvander::MUV_Rotate>();
     rotate.m_XSpeed = 0.0f;
@@ -66,8 +68,9 @@ void addMenuFramework(engine::Scene& scene, engine::Object& canvas, engine::Obje
     rotate.m_ZRandom = true;
 
     // The hint: hidden at once whenever the panel opens, shown after the idle delay.
-    engine::Text& hint = addLabel(levelPanel, "txtHint", kBottom, {0.0f, 250.0f}, {900.0f, 90.0f},
-                                  "Tap a level to play", 52);
+    // Between the panel's title and the grid: clear of the page dots below the grid.
+    engine::Text& hint = addLabel(levelPanel, "txtHint", kTop, {0.0f, -235.0f}, {900.0f, 70.0f},
+                                  "Tap a level to play", 44);
     hint.object().setActive(false);
     engine::Object& timer = scene.create("HintTimer", &levelPanel);
     auto& hide = timer.add<Corvander::MUV_DelayToogle>();
@@ -98,10 +101,11 @@ void addPlayMachines(engine::Scene& scene, GameplayUI& screen) {
     registerStateActions(scene.runtime().service<engine::fsm::ActionRegistry>());
     engine::Object& canvas = screen.object();
 
+    // In the top band between back and the score, so it covers neither the field nor a hint;
+    // plain white, which every background colour carries.
     engine::Text& elapsed =
-        addLabel(canvas, "txtElapsed", kTop, {0.0f, -GameArt::kTopBandHeight - 40.0f},
-                 {400.0f, 80.0f}, "00:00", 52);
-    elapsed.object().add<engine::Outline>();
+        addLabel(canvas, "txtElapsed", kTopLeft, {300.0f, -GameArt::kTopBandHeight * 0.5f},
+                 {200.0f, 80.0f}, "00:00", 44);
     // The game-over texts of endless mode fade in together through one canvas group.
     engine::Object& panel = stretched(canvas, "gameOverPanel");
     auto& group = panel.add<engine::CanvasGroup>();

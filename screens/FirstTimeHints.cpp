@@ -8,12 +8,21 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
 #include "screens/GameplayUI.h"
 
 namespace {
+
+// The banner's height, the least it shrinks to, and the room kept to a clock's edge.
+constexpr float kBannerHeight = 110.0f;
+constexpr float kMinBannerHeight = 64.0f;
+constexpr float kMargin = 6.0f;
+// Canvas units per world unit: the field is the canvas's 1920 reference units high.
+constexpr float kUnitsPerWorld = GameArt::kCanvasHeight / GameArt::kViewHeight;
 
 double latestPress(const engine::Scene& scene) {
     double latest = -1.0;
@@ -34,6 +43,54 @@ std::string FirstTimeHints::textOf(const std::string& name) {
     if (name == toString(ClockType::WALL))
         return "This clock raises walls: your bullet bounces off them for a while";
     return "";
+}
+
+FirstTimeHints::Band FirstTimeHints::freeBand(std::vector<std::pair<float, float>> spans, float low,
+                                              float high, float height, float minHeight,
+                                              float margin) {
+    std::sort(spans.begin(), spans.end());
+    // Free gaps from the top down; the first that holds the banner wins, else the tallest.
+    std::vector<std::pair<float, float>> gaps;
+    float top = high;
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+        if (it->second < top && it->second > low) gaps.push_back({std::max(it->second, low), top});
+        top = std::min(top, it->first);
+        if (top <= low) break;
+    }
+    if (top > low) gaps.push_back({low, top});
+    const std::pair<float, float>* tallest = nullptr;
+    for (const auto& gap : gaps) {
+        const float room = gap.second - gap.first - 2.0f * margin;
+        if (room >= height) return {gap.second - margin - height * 0.5f, height};
+        if (!tallest || room > tallest->second - tallest->first - 2.0f * margin) tallest = &gap;
+    }
+    if (!tallest) return {high - margin - height * 0.5f, height};
+    const float room = std::max(minHeight, tallest->second - tallest->first - 2.0f * margin);
+    return {(tallest->first + tallest->second) * 0.5f, std::min(room, height)};
+}
+
+void FirstTimeHints::place() {
+    auto* rect = banner ? banner->get<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    const float canvasHeight = engine::parentRectOf(*banner).h;
+    // Over the bottom wall's face, under the top band (both in units from the canvas's middle).
+    const float low = GameArt::kBottomWallTop * kUnitsPerWorld;
+    const float high = canvasHeight * 0.5f - GameArt::kTopBandHeight;
+    const float largest = gameManager ? gameManager->getMaxClockScale() : 0.7f;
+    std::vector<std::pair<float, float>> spans;
+    scene().forEach<ClockController>([&](const ClockController* clock) {
+        // A growing clock is taken at the largest size it may reach; the ring reaches past the
+        // face of a shooting clock.
+        float scale = clock->object().localScale().y;
+        if (clock->scalingUp()) scale = std::max(scale, largest);
+        const float radius = 0.5f * std::max(GameArt::kClockSize, GameArt::kRingSize) * scale;
+        const float y = clock->object().position().y;
+        spans.push_back({(y - radius) * kUnitsPerWorld, (y + radius) * kUnitsPerWorld});
+    });
+    const Band band =
+        freeBand(std::move(spans), low, high, kBannerHeight, kMinBannerHeight, kMargin);
+    rect->setAnchoredPosition({0.0f, band.center});
+    rect->sizeDelta.y = band.height;
 }
 
 void FirstTimeHints::onStart() {
@@ -79,13 +136,16 @@ void FirstTimeHints::onUpdate() {
     const auto* screen =
         gameManager ? dynamic_cast<const GameplayUI*>(gameManager->gameplayUI.get()) : nullptr;
     const bool ended = screen && screen->endPanelShown();
-    if (!showing_.empty()) {
-        if (!pressedSinceShown() && !ended) return;
+    if (!showing_.empty() && (pressedSinceShown() || ended)) {
         // Dismissed: remembered for good.
         runtime().prefs().setInt(KEY_PREFIX + showing_, 1);
         show("");
     }
     if (ended) return;
-    const std::string next = pending();
-    if (!next.empty()) show(next);
+    if (showing_.empty()) {
+        const std::string next = pending();
+        if (!next.empty()) show(next);
+    }
+    // Clocks come and grow while it shows: it keeps clear of them.
+    if (!showing_.empty()) place();
 }

@@ -2,6 +2,7 @@
 // One-line hints the first time a player meets something new on the play screen.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,7 +22,9 @@ class GameManager;
 /// level or in endless). One hint shows at a time, in `banner` (its text in `label`), until the
 /// next press of a key or a button; it is then remembered in the preference store (the key
 /// "HintSeen_" + its name, set to 1), so each hint shows once per player. No hint shows over an
-/// end panel.
+/// end panel. The banner (anchored in the middle of the canvas, which is the middle of the field)
+/// stands in a band of the field that no clock reaches, the highest free one between the top band
+/// and the bottom wall; where no band is as tall as the banner, it shrinks into the tallest.
 class FirstTimeHints : public engine::Component {
   public:
     engine::Ref<GameManager> gameManager;
@@ -37,6 +40,16 @@ class FirstTimeHints : public engine::Component {
     /// The hint shown now ("" when none).
     const std::string& showing() const { return showing_; }
 
+    /// A free band for the banner: `spans` are the canvas heights (low, high) taken by clocks,
+    /// `low`..`high` the room there is. The result is the banner's centre and height (at most
+    /// `height`, less only where no band holds it, down to `minHeight`).
+    struct Band {
+        float center = 0.0f;
+        float height = 0.0f;
+    };
+    static Band freeBand(std::vector<std::pair<float, float>> spans, float low, float high,
+                         float height, float minHeight, float margin);
+
   protected:
     void onStart() override;
     void onUpdate() override;
@@ -46,6 +59,8 @@ class FirstTimeHints : public engine::Component {
     bool seen(const std::string& name) const;
     std::string pending() const;
     void show(const std::string& name);
+    /// Moves the banner into the field's free band.
+    void place();
     bool pressedSinceShown() const;
 
     std::string showing_;
