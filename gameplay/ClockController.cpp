@@ -202,7 +202,13 @@ void ClockController::onTriggerEnter2D(engine::Collider2D& otherCollider) {
     if (otherCollider.object().destroyRequested()) return;
     GameManager* gm = gameController.get();
     if (!gm) return;
-    const bool last = scene().findAll<ClockController>().size() == 1;
+    // The last clock is the one no other clock stands beside. A clock whose removal is pending
+    // (the shooter that fired this bullet, in the shot's own frame) is leaving and not counted:
+    // counting it would hand the shooting role to the last clock, with nothing left to hit.
+    size_t staying = 0;
+    for (const ClockController* c : scene().findAll<ClockController>())
+        if (!c->object().destroyRequested()) ++staying;
+    const bool last = staying == 1;
     auto& telemetry = runtime().telemetry();
     if (telemetry.enabled())
         telemetry.emit("hit", {{"clock", id_}, {"type", toString(clockType)}, {"last", last}});
