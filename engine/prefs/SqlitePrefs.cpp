@@ -148,8 +148,22 @@ void SqlitePrefs::openChecked() {
     set_ = prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
     delete_ = prepare("DELETE FROM prefs WHERE key = ?1");
     deleteAll_ = prepare("DELETE FROM prefs");
-    checkpoint_ = prepare("PRAGMA wal_checkpoint(FULL)");
+    // Only a store in WAL mode has a log to copy into the main file; with the rollback journal
+    // (a file system without shared memory, a SQLite built without WAL) every commit is there.
+    if (journalIsWal()) checkpoint_ = prepare("PRAGMA wal_checkpoint(FULL)");
     keys_ = prepare("SELECT key FROM prefs ORDER BY key");
+}
+
+bool SqlitePrefs::journalIsWal() {
+    sqlite3_stmt* mode = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+        wal = name && std::string(name) == "wal";
+    }
+    sqlite3_finalize(mode);
+    return wal;
 }
 
 void SqlitePrefs::checkIntegrity() {
@@ -404,8 +418,10 @@ void SqlitePrefs::transaction(const std::function<void()>& body) {
 
 void SqlitePrefs::flush() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!checkpoint_) return;
     ResetOnExit reset(checkpoint_);
     int rc = sqlite3_step(checkpoint_);
+    if (rc == SQLITE_DONE) return;  // no log to copy
     if (rc != SQLITE_ROW) fail("cannot flush");
     // The commits are safe in the WAL already; a reader of another process that holds the
     // checkpoint back only delays the copy into the main file, so it is a warning.

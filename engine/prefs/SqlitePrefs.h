@@ -54,6 +54,8 @@ class SqlitePrefs final : public Prefs {
     /// Finalizes the statements and closes the connection (destructor, failed open).
     void release();
     void checkIntegrity();
+    /// Whether the connection writes a WAL (else the rollback journal, or no WAL in this SQLite).
+    bool journalIsWal();
     /// The schema version of a file that is ours (0: empty); throws PrefsError otherwise.
     int checkSchema();
     /// WAL mode, and the table when the file is new.
