@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "TickshotIcon.h"
@@ -102,6 +103,30 @@ TEST(TickshotIcon, IsOneSquarePictureAtEverySize) {
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("width=\"256\" height=\"256\" viewBox=\"-1 -1 2 2\""), std::string::npos);
     EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
+}
+
+TEST(TickshotIcon, TheMaskableOneIsFieldToItsEdgesWithTheClocksInsideTheCircleEveryMaskKeeps) {
+    const engine::Bitmap bitmap = icon::tickshotMaskableIcon().paint(512);
+    const Pixel field = at(bitmap, {-0.99f, 0.99f});
+    EXPECT_EQ(field.a, 255);
+    EXPECT_EQ(field.g, 0x4d);
+    // Every pixel outside the central circle of 80% of the width is the plain field; inside it
+    // the clocks are drawn (white, dark) as on the rounded icon.
+    int outside = 0, plain = 0, white = 0;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const Vec2 p{(x + 0.5f) / bitmap.width * 2 - 1, 1 - (y + 0.5f) / bitmap.height * 2};
+            const uint8_t* v = &bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4];
+            if (std::hypot(p.x, p.y) > 0.8f) {
+                ++outside;
+                plain += v[0] == field.r && v[1] == field.g && v[2] == field.b && v[3] == 255;
+            } else {
+                white += v[0] > 240 && v[1] > 240 && v[2] > 240;
+            }
+        }
+    }
+    EXPECT_EQ(plain, outside);
+    EXPECT_GT(white, bitmap.width * bitmap.height / 20);
 }
 
 }  // namespace
