@@ -17,6 +17,10 @@ class AndroidBackButtonHandler : public engine::Component {
   public:
     std::vector<engine::Ref<engine::Button>> backButtons;
 
+    /// The step back a press of the back key takes; false when the screen has none (its first
+    /// screen with no panel open: the platform's own back then leaves the game).
+    bool goBack();
+
   protected:
     void onUpdate() override;
 };

@@ -86,6 +86,7 @@ engine::Routine ScreenshotSharer::saveAtEndOfFrame(std::string message) {
     }
     lastSaved_ = path;
     PlayerNotice::tell(runtime(), "Picture saved in " + homeShort(path));
+    lastCaption_ = message;
     if (runtime().telemetry().enabled())
         runtime().telemetry().emit("screenshot", {{"path", path}, {"caption", message}});
 }

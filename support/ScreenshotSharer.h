@@ -33,11 +33,14 @@ class ScreenshotSharer : public engine::Component {
     std::string nextPath(const std::string& folder) const;
     /// The path of the last picture saved, "" before the first.
     const std::string& lastSaved() const { return lastSaved_; }
+    /// The caption of that picture.
+    const std::string& lastCaption() const { return lastCaption_; }
 
   private:
     engine::Routine saveAtEndOfFrame(std::string message);
 
     std::string lastSaved_;
+    std::string lastCaption_;
 };
 
 }  // namespace Brenvik

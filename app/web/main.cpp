@@ -13,19 +13,26 @@
 #include "SyncedPrefs.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/WindowRunner.h"
+#include "support/AndroidBackButtonHandler.h"
+#include "support/ScreenshotSharer.h"
 #include "tickshot/GameSession.h"
 #include "tickshot/ProgramIdentity.h"
 
 namespace {
 
-// The folder the page mounts over IndexedDB before the program starts (page.js).
+// The folder the page fills from IndexedDB before the program starts (page.js), and the file
+// in it where the page puts a newer copy another tab stored.
 constexpr const char* kStoreDir = "/prefs";
+constexpr const char* kNewerCopy = "/prefs/stored.sqlite";
 
 struct WebGame {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<engine::WindowRunner> runner;
-    bool timed = false;    ///< --bench: every frame's cost goes to the page
-    bool started = false;  ///< the first scene is loaded (once the sounds are in)
+    SyncedPrefs* store = nullptr;  ///< the session's store when the browser keeps one
+    bool timed = false;            ///< --bench: every frame's cost goes to the page
+    bool started = false;          ///< the first scene is loaded (once the sounds are in)
+    bool back = false;             ///< the back gesture came: taken before the next frame
+    std::string shared;            ///< the last picture handed to the page's Share
 };
 
 // Lives until the page goes: the browser keeps calling frames after main returns.
@@ -41,6 +48,16 @@ void persist() {
     EM_ASM({ Module.tickshotPersist(); });
 }
 
+// A picture the game saved for sharing goes to the page: the browser's share sheet, else a
+// download (page.js).
+void sharePicture() {
+    auto* sharer = game->session->runtime().scene().find<Brenvik::ScreenshotSharer>(true);
+    if (!sharer || sharer->lastSaved().empty() || sharer->lastSaved() == game->shared) return;
+    game->shared = sharer->lastSaved();
+    EM_ASM({ Module.tickshotShare(UTF8ToString($0), UTF8ToString($1)); }, game->shared.c_str(),
+           sharer->lastCaption().c_str());
+}
+
 void frame() {
     try {
         // The scene's clips are read as it loads: it waits for the worker's sounds (page.js).
@@ -48,6 +65,15 @@ void frame() {
             if (!EM_ASM_INT({ return Module.tickshotSoundsIn ? 1 : 0; })) return;
             game->started = true;
             game->session->start();
+        }
+        if (game->back) {
+            // As the back key does; with no step back here the page lets the browser go back.
+            game->back = false;
+            engine::Runtime& rt = game->session->runtime();
+            auto* handler = rt.scene().find<AndroidBackButtonHandler>();
+            const bool taken = handler && handler->goBack();
+            if (rt.telemetry().enabled()) rt.telemetry().emit("back", {{"taken", taken}});
+            EM_ASM({ Module.tickshotBackTaken($0); }, taken ? 1 : 0);
         }
         double begin = 0.0;
         if (game->timed) {
@@ -58,6 +84,7 @@ void frame() {
         if (game->timed)
             EM_ASM({ Module.tickshotTimeFrame($0, $1); }, begin, emscripten_get_now() - begin);
         if (game->runner->frames() == 1) EM_ASM({ Module.tickshotStarted(); });
+        sharePicture();
         if (more) return;
     } catch (const std::exception& e) {
         // A failure during the run (the store refusing a write, say): report it, stop cleanly.
@@ -73,8 +100,9 @@ std::unique_ptr<engine::Prefs> openStore() {
         return engine::Prefs::openInMemory();
     }
     try {
-        return std::make_unique<SyncedPrefs>(engine::Prefs::open(engine::Prefs::pathIn(kStoreDir)),
-                                             persist);
+        auto store = std::make_unique<SyncedPrefs>(engine::Prefs::pathIn(kStoreDir), persist);
+        game->store = store.get();
+        return store;
     } catch (const engine::PrefsError& e) {
         notice(std::string("progress is kept for this visit only: ") + e.what());
         return engine::Prefs::openInMemory();
@@ -88,12 +116,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_page_hidden(int hidden) {
     if (game && game->runner) game->runner->setHidden(hidden != 0);
 }
 
+// The page's history entry was popped (the back gesture, the browser's Back).
+extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_back() {
+    if (game) game->back = true;
+}
+
+// The page's write-back of the store (page.js): the copy it reads now, that copy stored, and a
+// newer copy of another tab to take (1 when taken).
+extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_store_snapshot() {
+    if (game && game->store) game->store->snapshot();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_store_written() {
+    if (game && game->store) game->store->written();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tickshot_store_adopt() {
+    if (!game || !game->store) return 0;
+    try {
+        game->store->adopt(kNewerCopy);
+        return 1;
+    } catch (const engine::PrefsError& e) {
+        notice(std::string("progress of another tab could not be taken: ") + e.what());
+        return 0;
+    }
+}
+
 int main(int argc, char** argv) {
     EM_ASM({ Module.tickshotMainAt = performance.now(); });
     // The page's address gives these (page.js): ?events=1, ?bench=1, ?scene=, ?mode=, ?level=,
     // ?seed=.
     RunOptions options;
     bool timed = false;
+    bool levelNamed = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -115,23 +170,27 @@ int main(int argc, char** argv) {
                        "\"");
                 return 2;
             }
-            if (a == "--level")
+            if (a == "--level") {
                 options.level = static_cast<int>(number);
-            else
+                levelNamed = true;
+            } else {
                 options.seed = number;
+            }
             ++i;
         }
     }
+    // A level named alone asks to play it, as the program's --level does.
+    if (levelNamed && options.mode.empty()) options.mode = "quest";
     if (options.scene == "LevelEditor") {
         notice("the level editor runs on the desktop only (tickshot edit)");
         return 2;
     }
     // The packed data is a project tree at the root of the page's file system.
     setenv("TICKSHOT_ROOT", "/", 1);
+    game = new WebGame;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     try {
-        game = new WebGame;
         game->timed = timed;
         game->session = std::make_unique<GameSession>(options, openStore());
         GameSession& session = *game->session;

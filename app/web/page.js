@@ -1,5 +1,5 @@
 // The page side of the game (run before the program starts): its arguments from the address,
-// the store's folder over IndexedDB, sound after the first touch, the pause when hidden.
+// the store's file kept in IndexedDB, sound after the first touch, the pause when hidden.
 (function () {
   var query = new URLSearchParams(location.search);
   // The address's settings become the program's arguments: ?events=1 prints the event stream
@@ -28,49 +28,142 @@
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
 
-  var notices = document.getElementById('notice');
+  // The page's notices: one at a time, each replacing the last, gone after a while. It stands
+  // over the middle of the field, clear of the buttons along the top and bottom edges.
+  var notice = document.getElementById('notice');
+  var noticeTimer = null;
   Module.tickshotNotice = function (text) {
-    var line = document.createElement('div');
-    line.textContent = text;
-    notices.appendChild(line);
-    notices.hidden = false;
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.hidden = true; }, 8000);
   };
 
-  // The store's folder is copied back to IndexedDB after every committed write; one copy runs
-  // at a time, and writes during it make one more copy after it.
+  // The store's file lives in the page's memory (/prefs) and is kept in IndexedDB as a record
+  // that carries a generation, raised by every write-back. A tab writes its copy back only when
+  // it wrote something, and only over the generation its copy comes from: a newer copy (another
+  // tab's) is taken first, this tab's own writes merged into it by the program
+  // (SyncedPrefs::adopt), and that is written back. One write-back runs at a time; writes during
+  // it make one more after it.
+  var kStoreDir = '/prefs';
+  var kStoreFile = kStoreDir + '/prefs.sqlite';
+  var kNewerFile = kStoreDir + '/stored.sqlite';
+  var db = null;
+  var generation = 0;  // of the stored copy this tab's file comes from
+  var dirty = false;   // written since the copy last sent
   var syncing = false;
   var again = false;
+  var refused = false; // a stored copy this tab cannot take: it writes nothing over it
   Module.tickshotStoreKept = false;
-  Module.tickshotPersist = function () {
-    if (!Module.tickshotStoreKept) return;
+  function sync() {
+    if (!db || refused) return;
     if (syncing) {
       again = true;
       return;
     }
     syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) Module.tickshotNotice('progress could not be saved: ' + err);
-      if (again) {
-        again = false;
-        Module.tickshotPersist();
+    again = false;
+    var writing = dirty;
+    var bytes = null;
+    if (writing) {
+      bytes = FS.readFile(kStoreFile);
+      Module._tickshot_store_snapshot();
+      dirty = false;
+    }
+    var newer = null;
+    var wrote = false;
+    var refusal = null;
+    var files;
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    } catch (e) {
+      finish('progress could not be saved: IndexedDB ' + kStoreDir + ': ' + e.message);
+      return;
+    }
+    var read = files.get(kStoreFile);
+    read.onsuccess = function () {
+      var stored = read.result;
+      if (stored && (stored.generation || 0) > generation) {
+        newer = stored;
+      } else if (writing) {
+        try {
+          files.put({ timestamp: new Date(), mode: 33206, contents: bytes,
+                      generation: generation + 1 }, kStoreFile);
+          wrote = true;
+        } catch (e) {
+          refusal = e.message;  // a full disk, say
+          transaction.abort();
+        }
       }
-    });
+    };
+    transaction.oncomplete = function () {
+      if (wrote) {
+        generation += 1;
+        Module._tickshot_store_written();
+      } else if (newer) {
+        FS.writeFile(kNewerFile, newer.contents);
+        if (Module._tickshot_store_adopt()) {
+          generation = newer.generation;
+          if (writing) dirty = true;
+        } else {
+          refused = true;
+        }
+      }
+      finish(null);
+    };
+    transaction.onabort = function () {
+      var error = refusal || (transaction.error && transaction.error.message);
+      finish('progress could not be saved: IndexedDB ' + kStoreDir + ': ' +
+             (error || 'the write was refused'));
+    };
+    function finish(error) {
+      syncing = false;
+      if (error) {
+        if (writing) dirty = true;
+        Module.tickshotNotice(error);
+        return;
+      }
+      if (again || dirty) sync();
+    }
+  }
+  // Called by the program after every committed write.
+  Module.tickshotPersist = function () {
+    dirty = true;
+    sync();
   };
   // True when every write has reached IndexedDB (tests wait for it before a reload).
-  Module.tickshotSaved = function () { return !syncing && !again; };
+  Module.tickshotSaved = function () { return !syncing && !again && !dirty; };
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    FS.mkdir('/prefs');
-    // No IndexedDB (IDBFS would abort the program): progress in memory, which the program says.
+    FS.mkdir(kStoreDir);
+    // No IndexedDB: progress in memory, which the program says.
     if (typeof indexedDB === 'undefined' || !indexedDB) return;
-    FS.mount(IDBFS, {}, '/prefs');
     addRunDependency('tickshot-store');
-    FS.syncfs(true, function (err) {
-      Module.tickshotStoreKept = !err;
-      if (err) console.warn('tickshot: IndexedDB cannot be read: ' + err);
+    function done(error) {
+      if (error) console.warn('tickshot: IndexedDB ' + kStoreDir + ' cannot be read: ' + error);
       removeRunDependency('tickshot-store');
+    }
+    IDBFS.getDB(kStoreDir, function (err, opened) {
+      if (err) return done(err);
+      try {
+        var read = opened.transaction([IDBFS.DB_STORE_NAME], 'readonly')
+                         .objectStore(IDBFS.DB_STORE_NAME).get(kStoreFile);
+      } catch (e) {
+        return done(e.message);
+      }
+      read.onsuccess = function () {
+        var stored = read.result;
+        if (stored && stored.contents) {
+          FS.writeFile(kStoreFile, stored.contents);
+          generation = stored.generation || 0;
+        }
+        db = opened;
+        Module.tickshotStoreKept = true;
+        done(null);
+      };
+      read.onerror = function () { done(read.error && read.error.message); };
     });
   });
 
@@ -122,9 +215,16 @@
   });
 
   // After the first frame is shown: the page's start is over.
+  // Then the service worker caches the page for later visits (its downloads wait until now,
+  // so they never hold up the start).
   Module.tickshotStarted = function () {
     document.body.classList.add('started');
     Module.tickshotFirstFrameAt = performance.now();
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('service-worker.js').catch(function (e) {
+        console.warn('tickshot: no offline copy of the page: ' + e.message);
+      });
+    }
   };
 
   // Browsers allow sound only after a gesture: the first touch, click or key resumes it.
@@ -141,6 +241,80 @@
     document.addEventListener(type, unlock, { capture: true, passive: true });
   });
 
+  // The back gesture (or the browser's Back) goes through the game as its back key does: the
+  // page keeps an entry of its own on top of the history; going back pops it, the game takes
+  // its step back (closes the panel, leaves a game for the menu) and the entry is put back. With
+  // no step back (the menu, nothing open) the browser goes on back, out of the page. The entry
+  // is put in place on a touch, click or key: browsers skip entries no gesture made.
+  var kEntry = 'tickshot';
+  var entryOnTop = false;
+  function putEntry() {
+    if (entryOnTop || !document.body.classList.contains('started')) return;
+    history.pushState({ page: kEntry }, '');
+    entryOnTop = true;
+  }
+  window.addEventListener('popstate', function (e) {
+    if (e.state && e.state.page === kEntry) {
+      entryOnTop = true;  // forward onto it again
+      return;
+    }
+    if (!entryOnTop) return;
+    entryOnTop = false;
+    if (Module._tickshot_back) Module._tickshot_back();
+  });
+  Module.tickshotBackTaken = function (taken) {
+    if (taken) putEntry();
+    else history.back();
+  };
+  ['pointerdown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, putEntry, { capture: true, passive: true });
+  });
+
+  // The game's Full screen button: the page in full screen, or out of it (the browser's own way
+  // out, a swipe or Escape, may have left it already).
+  Module.tickshotFullscreen = function () {
+    var page = document.documentElement;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (page.requestFullscreen) {
+      page.requestFullscreen({ navigationUI: 'hide' }).catch(function (e) {
+        console.warn('tickshot: no full screen: ' + e.message);
+      });
+    }
+  };
+
+  // Links the game opens (checked by its URL opener: http, https, mailto) open in a new tab or
+  // the mail app.
+  Module.tickshotOpen = function (url) {
+    window.open(url, '_blank', 'noopener');
+    return 1;
+  };
+
+  // A picture the game saved for sharing (the end panel's Share): the browser's share sheet
+  // with the picture and its caption where the browser shares files, else a download of it.
+  Module.tickshotShare = function (path, caption) {
+    var name = path.substring(path.lastIndexOf('/') + 1);
+    var file = new File([FS.readFile(path)], name, { type: 'image/png' });
+    function download() {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(file);
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+      Module.tickshotNotice('The picture was downloaded: ' + name);
+    }
+    var shared = { files: [file], text: caption };
+    if (navigator.share && navigator.canShare && navigator.canShare(shared)) {
+      navigator.share(shared).catch(function (e) {
+        if (e.name !== 'AbortError') download();  // the player closed the sheet: nothing more
+      });
+    } else {
+      download();
+    }
+  };
+
   // A page out of sight pauses the game and its sound; its progress is written back.
   document.addEventListener('visibilitychange', function () {
     if (Module._tickshot_page_hidden) Module._tickshot_page_hidden(document.hidden ? 1 : 0);
@@ -149,9 +323,10 @@
       if (document.hidden) ctx.suspend();
       else if (unlocked) ctx.resume();
     }
-    if (document.hidden) Module.tickshotPersist();
+    // Out of sight its own writes go; back in sight it takes what another tab stored meanwhile.
+    sync();
   });
-  window.addEventListener('pagehide', function () { Module.tickshotPersist(); });
+  window.addEventListener('pagehide', function () { if (dirty) sync(); });
 
   // No page gestures on the canvas: the game has the touches.
   ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'contextmenu'].forEach(function (type) {

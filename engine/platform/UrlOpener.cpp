@@ -11,6 +11,12 @@
 
 #include "engine/platform/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// EM_ASM blocks name their arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+#endif
+
 namespace engine {
 
 namespace {
@@ -61,8 +67,15 @@ bool UrlOpener::open(const std::string& url) {
         std::lock_guard<std::mutex> lock(launcherMutex);
         launcher = testLauncher;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser no program starts: the page opens the link (a new tab, the mail app).
+    bool started =
+        launcher ? launcher(argv)
+                 : EM_ASM_INT({ return Module.tickshotOpen(UTF8ToString($0)); }, url.c_str()) != 0;
+#else
     bool started = launcher ? launcher(argv) : launchDetached(argv);
-    if (!started) Log::shared().warning("URL: could not start xdg-open for '" + url + "'");
+#endif
+    if (!started) Log::shared().warning("URL: could not open '" + url + "'");
     return started;
 }
 

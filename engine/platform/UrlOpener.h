@@ -1,5 +1,5 @@
 #pragma once
-// Hands a web or mail link to the desktop's opener.
+// Hands a web or mail link to the desktop's opener (or to the browser's page).
 
 #include <functional>
 #include <string>
@@ -9,7 +9,8 @@ namespace engine {
 
 /// Opens http, https and mailto links with `xdg-open`, started by fork and execvp with the
 /// link as its one argument: no shell sees the link, so quotes, spaces or `;` in it are only
-/// text. Any other scheme (file:, javascript:, a bare path) is refused and nothing runs.
+/// text. Any other scheme (file:, javascript:, a bare path) is refused and nothing runs. In the
+/// browser build the page opens the same checked links (Module.tickshotOpen: window.open).
 class UrlOpener {
   public:
     /// Starts a program from its argument vector (argv[0] is searched on PATH); true when it

@@ -16,6 +16,12 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTree.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// An EM_ASM block without arguments.
+#pragma clang diagnostic ignored "-Wgnu-zero-variadic-macro-arguments"
+#endif
+
 namespace engine {
 
 namespace {
@@ -509,8 +515,14 @@ void WindowRunner::setHidden(bool hidden) {
 
 void WindowRunner::setFullscreen(bool on) {
     impl_->isFullscreen = on;
+#ifdef __EMSCRIPTEN__
+    // The page asks the browser at once, while the tap that asked still counts as the player's
+    // gesture; SDL would wait for the next input event, a second tap.
+    EM_ASM(Module.tickshotFullscreen());
+#else
     if (impl_->window)
         SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
 }
 
 bool WindowRunner::fullscreen() const { return impl_->isFullscreen; }

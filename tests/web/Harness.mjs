@@ -13,6 +13,8 @@ const kTypes = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 /// A static server of `root` on a free loopback port; counts the bytes it sends (gzip, as a
@@ -69,13 +71,18 @@ export function findChromium() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
 }
 
+// A closed network: no background connections, no component updates.
+const kArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync'];
+
 export async function launch() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    // This machine's closed network: no background connections, no component updates.
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  return chromium.launch({ executablePath: findChromium(), args: kArgs });
+}
+
+/// A browser with a profile of its own in `dir` (one context): what a player's browser is, where
+/// a page can be installed (a passing context is an incognito one).
+export async function launchProfile(dir, options) {
+  return chromium.launchPersistentContext(dir, { executablePath: findChromium(), args: kArgs, ...options });
 }
 
 export const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
@@ -90,6 +97,7 @@ export class GamePage {
     this.viewport = options.viewport;
     this.events = [];
     this.errors = [];
+    this.storeErrors = [];  // every storeError event of the tab's life, over reloads too
     this.waiters = [];
     page.on('console', (message) => {
       const text = message.text();
@@ -105,6 +113,7 @@ export class GamePage {
       }
       event.wall = performance.now();
       this.events.push(event);
+      if (event.ev === 'storeError') this.storeErrors.push(event);
       this.waiters = this.waiters.filter((w) => !(w.match(event) && (w.resolve(event), true)));
     });
     page.on('pageerror', (error) => this.errors.push(error.message));
