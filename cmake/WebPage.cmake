@@ -36,9 +36,8 @@ target_link_options(tickshot_web PRIVATE
   "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_fonts}/DejaVuSans-Bold.ttf")
 set_property(TARGET tickshot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page.js)
-
-add_custom_command(TARGET tickshot_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${web_out}/index.html)
+# The page around it (index.html, its manifest, icons and service worker) is written by
+# scripts/web, which names the build's files in it.
 
 # The sounds are not carried in the page's data: a worker synthesizes them (app/synth) while the
 # game loads, and the page writes them into the game's file system before it starts (page.js).

@@ -191,22 +191,84 @@
     }
     Module.tickshotClips = sounds.clips ? sounds.clips.map(function (clip) { return clip.path; }) : [];
     Module.tickshotSynthMs = sounds.ms;
+    Module.tickshotSoundsCached = !!sounds.cached;
     Module.tickshotSoundsAt = performance.now();
     Module.tickshotSoundsIn = true;
   }
-  try {
-    var worker = new Worker('tickshot-sounds.js');
-    worker.onmessage = function (e) {
-      sounds = e.data;
-      worker.terminate();
+  function synthesize() {
+    try {
+      var worker = new Worker('tickshot-sounds.js');
+      worker.onmessage = function (e) {
+        sounds = e.data;
+        worker.terminate();
+        writeSounds();
+      };
+      worker.onerror = function (e) {
+        sounds = { error: 'its synthesizer could not run (' + (e.message || 'no worker') + ')' };
+        writeSounds();
+      };
+    } catch (e) {
+      sounds = { error: 'this browser runs no workers' };
       writeSounds();
-    };
-    worker.onerror = function (e) {
-      sounds = { error: 'its synthesizer could not run (' + (e.message || 'no worker') + ')' };
+    }
+  }
+  // The clips of a first visit are kept in the browser's cache, under the name of the
+  // synthesizer that made them (scripts/web writes it into the page): later visits read them
+  // instead of making them again, until a build's synthesizer changes.
+  var kSoundsName = (document.querySelector('meta[name="tickshot-sounds"]') || {}).content || '';
+  var soundsCache = null;
+  if (window.caches && window.isSecureContext && /^[0-9a-f]+$/.test(kSoundsName)) {
+    soundsCache = caches.open('tickshot-sounds').catch(function () { return null; });
+  }
+  var kSoundsKey = 'clips-' + kSoundsName;
+  function unpackSounds(buffer) {
+    var view = new DataView(buffer);
+    var headerSize = view.getUint32(0, true);
+    var header = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, headerSize)));
+    var at = 4 + headerSize;
+    return { ms: 0, cached: true, clips: header.map(function (clip) {
+      var data = new Uint8Array(buffer, at, clip.size);
+      at += clip.size;
+      return { path: clip.path, data: data };
+    }) };
+  }
+  function keepSounds() {
+    if (!sounds || !sounds.clips) return;
+    if (!soundsCache || sounds.error || sounds.cached) {
+      sounds.clips = null;  // in the game's file system now
+      return;
+    }
+    var header = new TextEncoder().encode(JSON.stringify(sounds.clips.map(function (clip) {
+      return { path: clip.path, size: clip.data.length };
+    })));
+    var size = new Uint8Array(4);
+    new DataView(size.buffer).setUint32(0, header.length, true);
+    var parts = new Blob([size, header].concat(sounds.clips.map(function (clip) { return clip.data; })));
+    sounds.clips = [];  // in the game's file system and in the blob now
+    soundsCache.then(function (cache) {
+      if (!cache) return;
+      return cache.put(kSoundsKey, new Response(parts)).then(function () {
+        return cache.keys();
+      }).then(function (requests) {
+        Module.tickshotSoundsKept = true;
+        return Promise.all(requests.filter(function (r) {
+          return r.url.indexOf(kSoundsKey) < 0;
+        }).map(function (r) { return cache.delete(r); }));
+      });
+    }).catch(function (e) { console.warn('tickshot: the sounds are not kept: ' + e.message); });
+  }
+  if (soundsCache) {
+    soundsCache.then(function (cache) {
+      return cache ? cache.match(kSoundsKey) : null;
+    }).then(function (hit) {
+      return hit ? hit.arrayBuffer() : null;
+    }).then(function (buffer) {
+      if (!buffer) return synthesize();
+      sounds = unpackSounds(buffer);
       writeSounds();
-    };
-  } catch (e) {
-    sounds = { error: 'this browser runs no workers' };
+    }).catch(synthesize);
+  } else {
+    synthesize();
   }
   // Written once the program's file system is there.
   Module.preRun.push(function () {
@@ -220,6 +282,7 @@
   Module.tickshotStarted = function () {
     document.body.classList.add('started');
     Module.tickshotFirstFrameAt = performance.now();
+    keepSounds();
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('service-worker.js').catch(function (e) {
         console.warn('tickshot: no offline copy of the page: ' + e.message);
@@ -272,7 +335,7 @@
 
   // The game's Full screen button: the page in full screen, or out of it (the browser's own way
   // out, a swipe or Escape, may have left it already).
-  Module.tickshotFullscreen = function () {
+  Module.engineToggleFullscreen = function () {
     var page = document.documentElement;
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(function () {});
@@ -285,7 +348,7 @@
 
   // Links the game opens (checked by its URL opener: http, https, mailto) open in a new tab or
   // the mail app.
-  Module.tickshotOpen = function (url) {
+  Module.engineOpenUrl = function (url) {
     window.open(url, '_blank', 'noopener');
     return 1;
   };

@@ -1,8 +1,9 @@
 // The page's service worker: the page, the program, its data and icons are cached on the first
 // visit, so that later visits start from the cache, with or without a network. The cache is
 // named after the build (scripts/web writes its name in): a new build's worker fills a cache of
-// its own, takes over, and removes the caches of earlier builds.
-var kCache = 'tickshot-@BUILD@';
+// its own, takes over, and removes the caches of earlier builds (the kept sounds, page.js, are
+// another cache).
+var kCache = 'tickshot-page-@BUILD@';
 var kFiles = ['./', 'manifest.webmanifest', 'tickshot.js', 'tickshot.wasm', 'tickshot.data',
               'tickshot-sounds.js', 'tickshot-sounds.wasm', 'icon-192.png', 'icon-512.png',
               'icon-maskable-192.png', 'icon-maskable-512.png'];
@@ -17,7 +18,7 @@ self.addEventListener('install', function (event) {
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (name) {
-      return name.indexOf('tickshot-') === 0 && name !== kCache;
+      return name.indexOf('tickshot-page-') === 0 && name !== kCache;
     }).map(function (name) { return caches.delete(name); }));
   }).then(function () { return self.clients.claim(); }));
 });

@@ -71,7 +71,7 @@ bool UrlOpener::open(const std::string& url) {
     // In the browser no program starts: the page opens the link (a new tab, the mail app).
     bool started =
         launcher ? launcher(argv)
-                 : EM_ASM_INT({ return Module.tickshotOpen(UTF8ToString($0)); }, url.c_str()) != 0;
+                 : EM_ASM_INT({ return Module.engineOpenUrl(UTF8ToString($0)); }, url.c_str()) != 0;
 #else
     bool started = launcher ? launcher(argv) : launchDetached(argv);
 #endif

@@ -10,7 +10,7 @@ namespace engine {
 /// Opens http, https and mailto links with `xdg-open`, started by fork and execvp with the
 /// link as its one argument: no shell sees the link, so quotes, spaces or `;` in it are only
 /// text. Any other scheme (file:, javascript:, a bare path) is refused and nothing runs. In the
-/// browser build the page opens the same checked links (Module.tickshotOpen: window.open).
+/// browser build the page opens the same checked links (Module.engineOpenUrl: window.open).
 class UrlOpener {
   public:
     /// Starts a program from its argument vector (argv[0] is searched on PATH); true when it

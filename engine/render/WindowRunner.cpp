@@ -518,7 +518,7 @@ void WindowRunner::setFullscreen(bool on) {
 #ifdef __EMSCRIPTEN__
     // The page asks the browser at once, while the tap that asked still counts as the player's
     // gesture; SDL would wait for the next input event, a second tap.
-    EM_ASM(Module.tickshotFullscreen());
+    EM_ASM(Module.engineToggleFullscreen());
 #else
     if (impl_->window)
         SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -141,12 +141,16 @@ test('the page is installable, and a second visit starts offline from its cache'
     }, null, { timeout: 20000 });
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, [], 'chromium finds the page installable');
+    await game.page.waitForFunction(() => Module.tickshotSoundsKept, null, { timeout: 10000 });
 
     await context.setOffline(true);
     const fromCache = [];
     game.page.on('response', (r) => fromCache.push(r.fromServiceWorker()));
     await game.reload();
     assert.ok(fromCache.length > 0 && fromCache.every(Boolean), 'every file came from the cache');
+    const sounds = await game.page.evaluate(() => ({ cached: Module.tickshotSoundsCached, clips: Module.tickshotClips }));
+    assert.ok(sounds.cached, 'the sounds kept on the first visit are read, not made again');
+    assert.ok(sounds.clips.includes('sounds/button.wav'), `the kept sounds: ${sounds.clips}`);
     await openLevel(game, 1);
     assert.deepEqual(game.errors, []);
   } finally {
