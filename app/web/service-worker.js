@@ -9,9 +9,11 @@ var kFiles = ['./', 'manifest.webmanifest', 'tickshot.js', 'tickshot.wasm', 'tic
               'icon-maskable-192.png', 'icon-maskable-512.png'];
 
 self.addEventListener('install', function (event) {
-  // Fresh from the server, not from the browser's own cache of an earlier build.
+  // As the server has them now (revalidated, not taken from the browser's own cache unasked):
+  // never a file of an earlier build, and no second download of what the visit just fetched
+  // where the server answers a revalidation.
   event.waitUntil(caches.open(kCache).then(function (cache) {
-    return cache.addAll(kFiles.map(function (file) { return new Request(file, { cache: 'reload' }); }));
+    return cache.addAll(kFiles.map(function (file) { return new Request(file, { cache: 'no-cache' }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
