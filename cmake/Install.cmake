@@ -1,4 +1,5 @@
-# Installing the game as Debian lays out its games, and packaging it as a .deb (scripts/package).
+# Installing the game as Debian lays out its games; debian/ splits this tree into the program's
+# package and its data's (scripts/package).
 #
 #   <prefix>/games/tickshot                         the program
 #   <prefix>/share/games/tickshot/Assets/_Zendrival its data: Resources/ (level file, app values,
@@ -13,11 +14,30 @@
 
 include(GNUInstallDirs)
 
-# The names the outside world knows the game by; the component id must never change once
-# published. The defaults stand until the project has a home of its own.
-set(TICKSHOT_APP_ID "org.example.tickshot" CACHE STRING "AppStream id (reverse domain name)")
-set(TICKSHOT_HOMEPAGE "https://tickshot.example.org" CACHE STRING
-    "Home page; the screenshots are its docs/*.png")
+# The names the outside world knows the game by (maintainer, home page, AppStream id), from their
+# one file; the Debian files that must spell them out are held to it.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/identity identity_lines REGEX "^[a-z-]+=")
+foreach(line ${identity_lines})
+  string(REGEX REPLACE "^([a-z-]+)=(.*)$" "\\1" key "${line}")
+  string(REGEX REPLACE "^([a-z-]+)=(.*)$" "\\2" identity_${key} "${line}")
+endforeach()
+foreach(key maintainer homepage app-id)
+  if(NOT identity_${key})
+    message(FATAL_ERROR "packaging/identity: no ${key}=")
+  endif()
+endforeach()
+set(TICKSHOT_APP_ID ${identity_app-id})
+set(TICKSHOT_HOMEPAGE ${identity_homepage})
+file(STRINGS ${CMAKE_SOURCE_DIR}/debian/control control_maintainer REGEX "^Maintainer: ")
+file(STRINGS ${CMAKE_SOURCE_DIR}/debian/control control_homepage REGEX "^Homepage: ")
+foreach(pair "control_maintainer;Maintainer: ${identity_maintainer}"
+             "control_homepage;Homepage: ${identity_homepage}")
+  list(GET pair 0 found)
+  list(GET pair 1 wanted)
+  if(NOT "${${found}}" STREQUAL "${wanted}")
+    message(FATAL_ERROR "debian/control: \"${${found}}\", packaging/identity says \"${wanted}\"")
+  endif()
+endforeach()
 
 set(TICKSHOT_INSTALL_BINDIR "games" CACHE STRING "Folder of the program, under the prefix")
 set(TICKSHOT_INSTALL_DATADIR "share/games/tickshot" CACHE STRING
@@ -34,24 +54,28 @@ set(TICKSHOT_ASSETS ${CMAKE_SOURCE_DIR}/Assets/_Zendrival)
 set(TICKSHOT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(TICKSHOT_GENERATED ${CMAKE_BINARY_DIR}/packaging)
 
-# The release: version, date and maintainer of the changelog's first entry. The manual, the
+# The release: version and date of the changelog's first entry. The manual, the
 # metainfo and the package carry this date, not the build's, so one source gives the same files.
-set(TICKSHOT_CHANGELOG_SOURCE ${TICKSHOT_PACKAGING}/changelog)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TICKSHOT_CHANGELOG_SOURCE})
+set(TICKSHOT_CHANGELOG_SOURCE ${CMAKE_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TICKSHOT_CHANGELOG_SOURCE}
+             ${CMAKE_SOURCE_DIR}/packaging/identity ${CMAKE_SOURCE_DIR}/debian/control)
 foreach(field Version Timestamp Maintainer)
   execute_process(COMMAND dpkg-parsechangelog -l ${TICKSHOT_CHANGELOG_SOURCE} -S${field}
                   OUTPUT_VARIABLE changelog_${field} OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE changelog_result ERROR_VARIABLE changelog_error)
   if(NOT changelog_result EQUAL 0)
-    message(FATAL_ERROR "packaging/changelog: dpkg-parsechangelog failed: ${changelog_error}")
+    message(FATAL_ERROR "debian/changelog: dpkg-parsechangelog failed: ${changelog_error}")
   endif()
 endforeach()
 if(NOT changelog_Version STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "packaging/changelog: its first entry is version ${changelog_Version}, "
+  message(FATAL_ERROR "debian/changelog: its first entry is version ${changelog_Version}, "
                       "the project is ${PROJECT_VERSION}: add an entry for this release")
 endif()
 set(TICKSHOT_RELEASE_EPOCH ${changelog_Timestamp})
-set(TICKSHOT_MAINTAINER ${changelog_Maintainer})
+if(NOT changelog_Maintainer STREQUAL identity_maintainer)
+  message(FATAL_ERROR "debian/changelog: its first entry is signed by ${changelog_Maintainer}, "
+                      "packaging/identity says ${identity_maintainer}")
+endif()
 set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${TICKSHOT_RELEASE_EPOCH})
 string(TIMESTAMP TICKSHOT_RELEASE_DATE "%Y-%m-%d" UTC)
@@ -96,7 +120,7 @@ if(HELP2MAN)
     VERBATIM)
   add_custom_target(tickshot_manual ALL DEPENDS ${TICKSHOT_MANUAL})
 else()
-  message(WARNING "help2man not found: the manual page is left out (scripts/setup installs it)")
+  message(STATUS "help2man not found: the manual page is left out (scripts/setup --package installs it)")
 endif()
 
 # --- Debian's changelog -------------------------------------------------------------------
@@ -126,34 +150,5 @@ install(DIRECTORY ${TICKSHOT_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/ic
 if(HELP2MAN)
   install(FILES ${TICKSHOT_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
-install(FILES ${TICKSHOT_PACKAGING}/copyright ${TICKSHOT_CHANGELOG}
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${TICKSHOT_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tickshot)
-
-# --- The .deb -------------------------------------------------------------------------------
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tickshot)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${TICKSHOT_MAINTAINER})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade puzzle game: shoot from clock to clock")
-# The long description, in paragraphs; CPack indents it and marks the empty lines.
-file(READ ${TICKSHOT_PACKAGING}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TICKSHOT_HOMEPAGE})
-# Shared libraries (SDL2, SDL2_ttf, SDL2_mixer, SQLite, libpng, the C++ runtime) are Debian's,
-# found by dpkg-shlibdeps; the font is Debian's too, never a copy of our own.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-include(CPack)
-
-# What the package holds, for a build that makes nothing else (scripts/package).
-add_custom_target(tickshot_package_files)
-add_dependencies(tickshot_package_files tickshot tickshot_assets tickshot_icons tickshot_changelog)
-if(HELP2MAN)
-  add_dependencies(tickshot_package_files tickshot_manual)
-endif()
