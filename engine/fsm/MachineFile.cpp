@@ -1,7 +1,9 @@
 #include "engine/fsm/MachineFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -22,11 +24,16 @@ class Builder {
     Builder(StateMachine& machine, std::string fileName, const ActionRegistry& actions)
         : machine_(machine), file_(std::move(fileName)), actions_(actions) {}
 
-    [[noreturn]] void fail(int line, const std::string& what) const {
+    std::string at(int line) const {
         std::string where = file_ + ":" + std::to_string(line) + ": ";
         if (!machineName_.empty()) where += "machine \"" + machineName_ + "\": ";
-        throw MachineFileError(where + what);
+        return where;
     }
+    [[noreturn]] void fail(int line, const std::string& what) const {
+        throw MachineFileError(at(line) + what);
+    }
+    void warn(int line, const std::string& what) { warnings_.push_back(at(line) + what); }
+    std::vector<std::string> takeWarnings() { return std::move(warnings_); }
 
     const JsonNode& need(const JsonNode& node, const char* name, JsonNode::Kind kind) const {
         const JsonNode* m = node.member(name);
@@ -84,16 +91,115 @@ class Builder {
 
         if (root.member("globalTransitions")) {
             const JsonNode& g = need(root, "globalTransitions", JsonNode::Kind::Object);
-            for (const auto& t : g.members)
+            for (const auto& t : g.members) {
                 machine_.addGlobalTransition(t.first, stateName(t.second));
+                taken_.push_back({t.first, "", t.second.text, t.second.line});
+            }
         }
         if (root.member("start"))
             machine_.setStartState(stateName(need(root, "start", JsonNode::Kind::String)));
         else
             machine_.setStartState(states.items.front().member("name")->text);
+        checkEvents();
+        checkReach(states);
     }
 
   private:
+    /// An event an action sends, from its state.
+    struct Sent {
+        std::string event;
+        std::string state;
+        std::string action;
+        int line;
+    };
+    /// A transition: on `event` from `state` ("" for a global one) to `to`.
+    struct Taken {
+        std::string event;
+        std::string state;
+        std::string to;
+        int line;
+    };
+
+    static size_t distance(const std::string& a, const std::string& b) {
+        std::vector<size_t> row(b.size() + 1);
+        for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (size_t i = 1; i <= a.size(); ++i) {
+            size_t diagonal = row[0];
+            row[0] = i;
+            for (size_t j = 1; j <= b.size(); ++j) {
+                const size_t up = row[j];
+                row[j] = std::min(
+                    {row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = up;
+            }
+        }
+        return row[b.size()];
+    }
+
+    /// ` (did you mean "X"?)` for the nearest of `names` within two edits, or "".
+    static std::string nearest(const std::string& word, const std::set<std::string>& names) {
+        std::string best;
+        size_t bestDistance = 3;
+        for (const std::string& n : names)
+            if (const size_t d = distance(word, n); d < bestDistance) {
+                best = n;
+                bestDistance = d;
+            }
+        return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
+    }
+
+    /// Only actions send events, each to its own machine while its state is active: a state's
+    /// transition waits for an event an action of that state sends, a global one for an event
+    /// any action sends; FINISHED is the machine's own. Anything else can never be taken.
+    void checkEvents() {
+        std::set<std::string> everywhere{StateMachine::kFinished};
+        for (const Sent& s : sent_) everywhere.insert(s.event);
+        for (const Taken& t : taken_) {
+            std::set<std::string> here{StateMachine::kFinished};
+            for (const Sent& s : sent_)
+                if (t.state.empty() || s.state == t.state) here.insert(s.event);
+            if (here.count(t.event)) continue;
+            const std::string from =
+                t.state.empty() ? "the global transition" : "state \"" + t.state + "\"";
+            const std::string senders =
+                t.state.empty() ? "no action of the machine" : "no action of the state";
+            fail(t.line, from + " waits for event \"" + t.event + "\", which " + senders +
+                             " sends" + nearest(t.event, t.state.empty() ? everywhere : here) +
+                             "; a transition takes an event its state's actions send, or " +
+                             StateMachine::kFinished);
+        }
+        for (const Sent& s : sent_) {
+            const State* state = machine_.findState(s.state);
+            bool takenHere = state && state->target(s.event);
+            for (const Transition& g : machine_.globalTransitions())
+                takenHere = takenHere || g.event == s.event;
+            if (!takenHere)
+                warn(s.line, s.action + " in state \"" + s.state + "\" sends event \"" + s.event +
+                                 "\", which no transition of the state takes: it does nothing");
+        }
+    }
+
+    /// States that no chain of transitions from the start state enters.
+    void checkReach(const JsonNode& states) {
+        std::set<std::string> reached{machine_.startState()};
+        std::vector<std::string> open{machine_.startState()};
+        for (const Transition& g : machine_.globalTransitions())
+            if (reached.insert(g.toState).second) open.push_back(g.toState);
+        while (!open.empty()) {
+            const State* s = machine_.findState(open.back());
+            open.pop_back();
+            if (!s) continue;
+            for (const Transition& t : s->transitions())
+                if (reached.insert(t.toState).second) open.push_back(t.toState);
+        }
+        for (const JsonNode& s : states.items) {
+            const JsonNode& name = *s.member("name");
+            if (!reached.count(name.text))
+                warn(name.line,
+                     "state \"" + name.text + "\" is never entered: no transition leads to it");
+        }
+    }
+
     std::string stateName(const JsonNode& node) const {
         if (!node.isString()) fail(node.line, "a state is named by a string");
         if (!machine_.findState(node.text)) fail(node.line, "no state named \"" + node.text + "\"");
@@ -121,14 +227,27 @@ class Builder {
             if (!parseType(typeNode.text, type))
                 fail(typeNode.line, "unknown variable type \"" + typeNode.text +
                                         "\" (bool, int, float, string or object)");
-            if (std::shared_ptr<Variable> old = set.findAny(name.text)) {
-                // The global set is shared by every machine: the same declaration is fine.
-                if (global && old->type() == type) continue;
-                fail(name.line, std::string(global ? "global " : "") + "variable \"" + name.text +
-                                    "\" is defined twice");
-            }
             const JsonNode* value = v.member("value");
             std::string what = "variable \"" + name.text + "\"";
+            if (std::shared_ptr<Variable> old = set.findAny(name.text)) {
+                if (!global) fail(name.line, "variable \"" + name.text + "\" is defined twice");
+                // The global set is shared by every machine: the same declaration again is
+                // fine, another type or starting value would be decided by the load order.
+                const std::string start = startText(type, value, what);
+                auto first = machine_.globals().declarations.find(name.text);
+                if (old->type() == type && (first == machine_.globals().declarations.end() ||
+                                            first->second.start == start))
+                    continue;
+                std::string before = std::string(typeName(old->type()));
+                if (first != machine_.globals().declarations.end())
+                    before += " starting at " + first->second.start + " in " + first->second.where;
+                fail(name.line, "global variable \"" + name.text + "\" is declared as " +
+                                    typeName(type) + " starting at " + start + ", but it is " +
+                                    before);
+            }
+            if (global)
+                machine_.globals().declarations[name.text] = {
+                    file_ + ":" + std::to_string(name.line), startText(type, value, what)};
             switch (type) {
                 case VarType::Bool:
                     set.add<BoolVar>(name.text, value ? readBool(*value, what) : false);
@@ -151,6 +270,26 @@ class Builder {
                 }
             }
         }
+    }
+
+    /// The starting value as the view shows it (read and checked as the variable would be).
+    std::string startText(VarType type, const JsonNode* value, const std::string& what) const {
+        switch (type) {
+            case VarType::Bool:
+                return BoolVar("", value ? readBool(*value, what) : false).text();
+            case VarType::Int:
+                return IntVar("", value ? readInt(*value, what) : 0).text();
+            case VarType::Float:
+                return FloatVar("", value ? readFloat(*value, what) : 0.0f).text();
+            case VarType::String:
+                return StringVar("", value ? readString(*value, what) : "").text();
+            case VarType::Object:
+                return value && value->isString() ? value->text
+                       : value && value->isObject() && value->member("object")
+                           ? value->member("object")->text
+                           : "none";
+        }
+        return "";
     }
 
     bool readBool(const JsonNode& n, const std::string& what) const {
@@ -204,8 +343,8 @@ class Builder {
 
     class JsonSettings : public Settings {
       public:
-        JsonSettings(const Builder& b, const JsonNode& node, std::string action)
-            : b_(b), node_(node), action_(std::move(action)) {}
+        JsonSettings(Builder& b, const JsonNode& node, std::string action, std::string state)
+            : b_(b), node_(node), action_(std::move(action)), state_(std::move(state)) {}
 
         std::vector<std::string> used{"action"};
 
@@ -220,7 +359,10 @@ class Builder {
                 value = Target::of(*b_.findPath(*n, where(name)));
         }
         void event(const char* name, std::string& value) override {
-            if (const JsonNode* n = take(name)) value = b_.readString(*n, where(name));
+            const JsonNode* n = take(name);
+            if (n) value = b_.readString(*n, where(name));
+            if (!value.empty())
+                b_.sent_.push_back({value, state_, action_, n ? n->line : node_.line});
         }
         void variable(const char* name, std::shared_ptr<BoolVar>& v) override { bind(name, v); }
         void variable(const char* name, std::shared_ptr<IntVar>& v) override { bind(name, v); }
@@ -267,9 +409,10 @@ class Builder {
             out = std::static_pointer_cast<V>(v);
         }
 
-        const Builder& b_;
+        Builder& b_;
         const JsonNode& node_;
         std::string action_;
+        std::string state_;
     };
 
     void state(const JsonNode& s) {
@@ -281,7 +424,7 @@ class Builder {
                 const JsonNode& kind = need(a, "action", JsonNode::Kind::String);
                 std::unique_ptr<Action> action = actions_.make(kind.text);
                 if (!action) fail(kind.line, "unknown action \"" + kind.text + "\"");
-                JsonSettings settings(*this, a, kind.text);
+                JsonSettings settings(*this, a, kind.text, st.name());
                 action->settings(settings);
                 for (const auto& m : a.members) {
                     bool known = false;
@@ -293,21 +436,29 @@ class Builder {
             }
         }
         if (s.member("transitions"))
-            for (const auto& t : need(s, "transitions", JsonNode::Kind::Object).members)
+            for (const auto& t : need(s, "transitions", JsonNode::Kind::Object).members) {
                 st.addTransition(t.first, stateName(t.second));
+                taken_.push_back({t.first, st.name(), t.second.text, t.second.line});
+            }
     }
 
     StateMachine& machine_;
     std::string file_;
     const ActionRegistry& actions_;
     std::string machineName_;
+    std::vector<Sent> sent_;
+    std::vector<Taken> taken_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace
 
-void MachineFile::build(StateMachine& machine, const std::string& fileName, const std::string& text,
-                        const ActionRegistry& actions) {
-    Builder(machine, fileName, actions).run(text);
+std::vector<std::string> MachineFile::build(StateMachine& machine, const std::string& fileName,
+                                            const std::string& text,
+                                            const ActionRegistry& actions) {
+    Builder builder(machine, fileName, actions);
+    builder.run(text);
+    return builder.takeWarnings();
 }
 
 StateMachine& MachineFile::place(Object& object, const std::string& resourceName) {
@@ -315,8 +466,9 @@ StateMachine& MachineFile::place(Object& object, const std::string& resourceName
     Runtime& rt = object.scene().runtime();
     const std::string fileName = resourceName + ".json";
     try {
-        build(machine, fileName, rt.resources().loadText(resourceName),
-              rt.service<ActionRegistry>());
+        for (const std::string& w : build(machine, fileName, rt.resources().loadText(resourceName),
+                                          rt.service<ActionRegistry>()))
+            Log::shared().warning("FSM: " + w);
     } catch (const std::exception& e) {
         Log::shared().error(std::string("FSM: ") + e.what());
         // A machine that failed half-way must not run what it holds.

@@ -19,6 +19,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Object;
@@ -39,14 +40,18 @@ class MachineFileError : public std::runtime_error {
 class MachineFile {
   public:
     /// Builds `machine` from the text of a machine file; `fileName` is used in errors. Object
-    /// paths are looked up in the machine's scene. Throws MachineFileError; the machine may then
-    /// hold part of the file and should not run.
-    static void build(StateMachine& machine, const std::string& fileName, const std::string& text,
-                      const ActionRegistry& actions);
+    /// paths are looked up in the machine's scene. Throws MachineFileError for what would run
+    /// otherwise than written (besides syntax, names and types: a transition on an event that
+    /// no action of its state sends and that is not FINISHED, a global declared again with
+    /// another type or starting value); the machine may then hold part of the file and should
+    /// not run. Returns warnings, in the same form, for what is only dead: an event sent that no
+    /// transition takes, a state never entered.
+    static std::vector<std::string> build(StateMachine& machine, const std::string& fileName,
+                                          const std::string& text, const ActionRegistry& actions);
 
     /// Adds a machine to `object` from the resource `resourceName` ("fsm/ElapsedTime") with
     /// the run's action registry. A missing or broken file is logged with its error and leaves
-    /// a machine without states (it does nothing).
+    /// a machine without states (it does nothing); warnings are logged as such.
     static StateMachine& place(Object& object, const std::string& resourceName);
 };
 

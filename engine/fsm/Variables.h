@@ -1,6 +1,7 @@
 #pragma once
 // A set of named typed variables: a machine's own, or the run's global set.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ class Variables {
 
 /// The run's one global set (Runtime::service<GlobalVariables>()): every machine of the run
 /// sees it after its own set.
-class GlobalVariables : public Variables {};
+class GlobalVariables : public Variables {
+  public:
+    /// Where machine files declared each global and its starting value there: a second
+    /// declaration must agree with the first.
+    struct Declaration {
+        std::string where;
+        std::string start;
+    };
+    std::map<std::string, Declaration> declarations;
+};
 
 }  // namespace engine::fsm

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -118,6 +119,28 @@ TEST(MachineFile, ErrorsNameTheFileTheMachineAndTheLine) {
         {"\"transitions\": {\"TOCK\": \"Count\"}},", "\"transitions\": {\"TOCK\": \"Count\"}}",
          "fsm/Test.json:17: expected ',' or ']'"},
         {"\"machine\": \"Counter\",", "", "fsm/Test.json:1: \"machine\" is missing"},
+        // Events: a transition waits for one its state's actions send, or FINISHED.
+        {"{\"TOCK\": \"Count\"}", "{\"TOKC\": \"Count\"}",
+         "fsm/Test.json:16: machine \"Counter\": state \"Tick\" waits for event \"TOKC\", which no "
+         "action of the state sends (did you mean \"TOCK\"?)"},
+        {"\"MORE\": \"Tick\"", "\"FINISH\": \"Tick\"",
+         "fsm/Test.json:22: machine \"Counter\": state \"Count\" waits for event \"FINISH\", which "
+         "no action of the state sends (did you mean \"FINISHED\"?)"},
+        {"{\"TOCK\": \"Count\"}", "{\"TOCK\": \"Count\", \"MORE\": \"Count\"}",
+         "fsm/Test.json:16: machine \"Counter\": state \"Tick\" waits for event \"MORE\", which no "
+         "action of the state sends; a transition takes an event its state's actions send, or "
+         "FINISHED"},
+        {"{\"STOP\": \"Stopped\"}", "{\"STPO\": \"Stopped\"}",
+         "fsm/Test.json:9: machine \"Counter\": the global transition waits for event \"STPO\", "
+         "which no action of the machine sends (did you mean \"STOP\"?)"},
+        {"{\"STOP\": \"Stopped\"}", "{\"STOP\": null}",
+         "fsm/Test.json:9: machine \"Counter\": a state is named by a string"},
+        {"\"value\": 0}]", "\"value\": 0}, {\"name\": \"runs\", \"type\": \"int\", \"value\": 2}]",
+         "fsm/Test.json:7: machine \"Counter\": global variable \"runs\" is declared as int "
+         "starting at 2, but it is int starting at 0 in fsm/Test.json:7"},
+        {"\"value\": 0}]", "\"value\": 0}, {\"name\": \"runs\", \"type\": \"float\"}]",
+         "fsm/Test.json:7: machine \"Counter\": global variable \"runs\" is declared as float "
+         "starting at 0.000, but it is int starting at 0 in fsm/Test.json:7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -128,6 +151,54 @@ TEST(MachineFile, ErrorsNameTheFileTheMachineAndTheLine) {
         } catch (const MachineFileError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
+    }
+}
+
+TEST(MachineFile, WarnsOfEventsNoTransitionTakesAndStatesNeverEntered) {
+    auto replace = [](std::string text, const std::string& from, const std::string& to) {
+        size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* from;
+        const char* to;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"\"Counter\"", "\"Counter\"", {}},
+        {"\"equal\": \"STOP\"",
+         "\"equal\": \"STOP\", \"greaterThan\": \"OVER\"",
+         {"fsm/Test.json:20: machine \"Counter\": IntCompare in state \"Count\" sends event "
+          "\"OVER\", which no transition of the state takes: it does nothing"}},
+        {"{\"name\": \"Stopped\"}",
+         "{\"name\": \"Stopped\"},\n{\"name\": \"Spare\", \"transitions\": {\"FINISHED\": "
+         "\"Tick\"}}",
+         {"fsm/Test.json:24: machine \"Counter\": state \"Spare\" is never entered: no transition "
+          "leads to it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        Fixture f;
+        StateMachine& m = f.owner.add<StateMachine>();
+        EXPECT_EQ(MachineFile::build(m, "fsm/Test.json", replace(kCounter, c.from, c.to),
+                                     f.rt.service<ActionRegistry>()),
+                  c.warnings);
+    }
+    // A second machine that declares a shared global otherwise is refused, naming the first.
+    Fixture f;
+    f.build(kCounter);
+    StateMachine& other = f.rt.scene().create("Other").add<StateMachine>();
+    try {
+        MachineFile::build(other, "fsm/Other.json",
+                           R"({"machine": "Other", "globals": [{"name": "runs", "type": "int",
+                                "value": 1}], "states": [{"name": "Idle"}]})",
+                           f.rt.service<ActionRegistry>());
+        ADD_FAILURE() << "no error";
+    } catch (const MachineFileError& e) {
+        EXPECT_STREQ(e.what(),
+                     "fsm/Other.json:1: machine \"Other\": global variable \"runs\" is declared as "
+                     "int starting at 1, but it is int starting at 0 in fsm/Test.json:7");
     }
 }
 
