@@ -23,7 +23,7 @@ DataLocation DataLocation::find(const std::string& programPath) {
         fs::path data = (program.parent_path() / TICKSHOT_DATA_FROM_PROGRAM).lexically_normal();
         installed = (data / TICKSHOT_DATA_ASSET_FOLDER).string();
         if (fs::is_directory(data / TICKSHOT_DATA_ASSET_FOLDER / "Resources", ec))
-            return {data.string(), TICKSHOT_DATA_ASSET_FOLDER};
+            return {data.string(), TICKSHOT_DATA_ASSET_FOLDER, true};
     }
     try {
         return {engine::Resources::findProjectRoot(projectFolder, programPath), projectFolder};

@@ -8,6 +8,8 @@
 struct DataLocation {
     std::string root;
     std::string assetFolder;
+    /// The installed data (rule 2 below): a system folder, not the player's to write.
+    bool installed = false;
 
     /// The data of this program (programPath, or the running executable when empty):
     /// 1. TICKSHOT_ROOT, when set: a project tree, used as it is;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DataLocation.h"
+#include "EditorLevelFile.h"
 #ifndef __EMSCRIPTEN__
 #include "DraftSolver.h"
 #endif
@@ -22,6 +23,7 @@
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
+#include "scenes/LevelEditorScene.h"
 #include "scenes/Scenes.h"
 #include "support/PlayerNotice.h"
 
@@ -140,8 +142,25 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
 #ifndef __EMSCRIPTEN__
     editor_->proof.setSolver(DraftSolver::solve);
 #endif
-    editor_->useFiles(options.editFile.empty() ? options.levelsFile : options.editFile,
-                      options.editPictures, rt.resources().path(LevelManager::DATA_PATH));
+    std::string editFile = options.editFile.empty() ? options.levelsFile : options.editFile;
+    if (editFile.empty() && options.scene == LevelEditorScene::kName) {
+        // Installed, the shipped levels are read-only: the editor works on the player's own.
+        bool installed = false;
+        try {
+            installed = DataLocation::find().installed;
+        } catch (const engine::FileError&) {
+        }
+        try {
+            const EditorLevelFile own = EditorLevelFile::choose(
+                installed, rt.resources().path(LevelManager::DATA_PATH),
+                dataDir.empty() ? engine::Prefs::defaultDataDir(programIdentity()) : dataDir);
+            editFile = own.path;
+            editor_->status = own.notice;
+        } catch (const engine::FileError& e) {
+            throw SessionError(e.what());
+        }
+    }
+    editor_->useFiles(editFile, options.editPictures, rt.resources().path(LevelManager::DATA_PATH));
     EditorSession::install(rt, editor_);
     // No scene named: the menu; but a mode named without a scene asks to play that mode.
     if (!options.scene.empty())

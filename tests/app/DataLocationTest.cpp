@@ -44,11 +44,11 @@ TEST(DataLocation, InstalledDataThenProjectTree) {
         {"installed program",
          m.installed,
          m.dir.path(),
-         {m.prefix + "/share/games/tickshot", "Assets/_Zendrival"}},
+         {m.prefix + "/share/games/tickshot", "Assets/_Zendrival", true}},
         {"installed program started inside a clone",
          m.installed,
          m.clone,
-         {m.prefix + "/share/games/tickshot", "Assets/_Zendrival"}},
+         {m.prefix + "/share/games/tickshot", "Assets/_Zendrival", true}},
         {"build tree", m.built, m.dir.path(), {m.clone, "Assets/_Zendrival"}},
     };
     for (const Case& c : cases) {
@@ -56,6 +56,7 @@ TEST(DataLocation, InstalledDataThenProjectTree) {
         DataLocation found = DataLocation::find(c.program);
         EXPECT_EQ(fs::path(found.root), fs::path(c.expected.root)) << c.what;
         EXPECT_EQ(found.assetFolder, c.expected.assetFolder) << c.what;
+        EXPECT_EQ(found.installed, c.expected.installed) << c.what;
     }
 }
 
@@ -65,6 +66,7 @@ TEST(DataLocation, TheEnvironmentNamesAProjectTree) {
     DataLocation found = DataLocation::find(m.installed);
     EXPECT_EQ(found.root, m.clone);
     EXPECT_EQ(found.assetFolder, "Assets/_Zendrival");
+    EXPECT_FALSE(found.installed);
 }
 
 TEST(DataLocation, NoDataNamesWhereItLooked) {
