@@ -18,6 +18,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/MissBounds.h"
 #include "levels/LevelManager.h"
+#include "screens/CameraMovement.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ void AuthoringPanel::onStart() {
 
 void AuthoringPanel::onUpdate() {
     if (!session) return;
-    // A text field or the panel has the keyboard: the arrow keys are theirs, not the camera's.
-    if (textHasKeyboard_ || panelHasKeyboard_) {
-        runtime().input().setKey(engine::Key::Left, false);
-        runtime().input().setKey(engine::Key::Right, false);
-    }
     if (inFrame_ && !textHasKeyboard_) {
         AuthoringTool tool(runtime());
         shortcuts(tool);
@@ -87,29 +83,36 @@ void AuthoringPanel::onGui() {
     if (!session || !ImGui::GetCurrentContext()) return;
     inFrame_ = true;
     AuthoringTool tool(runtime());
+    keyboardOwner();
     drawPanel(tool);
     if (session->mode == EditorSession::Mode::Edit) {
         fieldMouse(tool);
         drawField();
     }
-    keyboardOwner();
     ImGuiIO& io = ImGui::GetIO();
     textHasKeyboard_ = io.WantTextInput;
-    if (textHasKeyboard_ || panelHasKeyboard_) {
-        runtime().input().setKey(engine::Key::Left, false);
-        runtime().input().setKey(engine::Key::Right, false);
-    }
+    // A text field or the panel has the keyboard: the arrow keys are theirs, not the camera's,
+    // from the next frame's first step on.
+    if (CameraMovement* camera = scene().find<CameraMovement>())
+        camera->keyboardElsewhere = textHasKeyboard_ || panelHasKeyboard_;
 }
 
 void AuthoringPanel::keyboardOwner() {
+    // The panel owns the keyboard only when the author turned to it; Dear ImGui's own idea of
+    // the focused window (it may pick the panel by itself, as the window opens) is made to agree.
     const engine::Input& input = runtime().input();
-    if (!panelHasKeyboard_ && input.pressed(engine::Key::Tab)) {
-        ImGui::SetWindowFocus(kWindowName);
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.MouseClicked[0])
+        panelHasKeyboard_ = io.WantCaptureMouse;  // a click on the panel, or on the field
+    else if (!panelHasKeyboard_ && input.pressed(engine::Key::Tab))
         panelHasKeyboard_ = true;
-    } else if (panelHasKeyboard_ && !textHasKeyboard_ && input.pressed(engine::Key::Escape)) {
-        ImGui::SetWindowFocus(nullptr);
+    else if (panelHasKeyboard_ && !textHasKeyboard_ && input.pressed(engine::Key::Escape))
         panelHasKeyboard_ = false;
-    }
+    const bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_AnyWindow);
+    if (panelHasKeyboard_ && !focused)
+        ImGui::SetWindowFocus(kWindowName);
+    else if (!panelHasKeyboard_ && focused && !io.MouseClicked[0])
+        ImGui::SetWindowFocus(nullptr);
 }
 
 void AuthoringPanel::placeClock(AuthoringTool& tool, engine::Vec2 world) {
@@ -158,9 +161,11 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
     ImGui::Begin(kWindowName, nullptr,
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
-    panelHasKeyboard_ = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
     ImGui::SetWindowFontScale(0.5f);  // the atlas is made at 32 px for the game's labels
+    const float line = ImGui::GetTextLineHeightWithSpacing();
 
+    // Every control stands in a fixed place: the parts whose height changes (the status, the
+    // proof, the selected clock's fields) come in boxes of their own height or last.
     const bool editing = session->mode == EditorSession::Mode::Edit;
     if (editing) {
         if (ImGui::Button("Test")) tool.startTest();
@@ -172,11 +177,19 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
         ImGui::TextUnformatted("Testing: SHOOT or space; RETRY plays again");
     }
     ImGui::Separator();
+    if (editing) {
+        drawCommands(tool);
+        ImGui::Separator();
+    }
+    ImGui::BeginChild("status", {0.0f, 2.0f * line});
+    ImGui::TextWrapped("%s", session->status.c_str());
+    ImGui::EndChild();
+    ImGui::Separator();
 
     // The live proof, in a box of its own height so that the fields below stay in place as
     // its text changes.
     const DraftProof& proof = session->proof;
-    ImGui::BeginChild("proof", {0.0f, 5.0f * ImGui::GetTextLineHeightWithSpacing()});
+    ImGui::BeginChild("proof", {0.0f, 5.0f * line});
     if (session->draft.listClockData.empty()) {
         ImGui::TextUnformatted("Proof: lay out clocks to check");
     } else if (std::optional<ProofResult> result = proof.latest()) {
@@ -199,10 +212,7 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
         int kind = static_cast<int>(session->placeKind);
         if (ImGui::Combo("kind", &kind, kKinds, IM_ARRAYSIZE(kKinds)))
             session->placeKind = static_cast<ClockType>(kind);
-        if (ImGui::Button("Add clock")) {
-            const engine::Camera* camera = engine::Camera::main(scene());
-            placeClock(tool, camera ? camera->object().position().xy() : engine::Vec2{});
-        }
+        if (ImGui::Button("Add clock")) placeClock(tool, tool.freePlace(kNewScale));
         ImGui::Checkbox("snap to 0.05", &session->snapToGrid);
         ImGui::SameLine();
         ImGui::Checkbox("bullet reach", &session->showReach);
@@ -213,21 +223,23 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
         if (star != session->draft.getStarTime) tool.setStarTime(std::max(0.0f, star));
         if (ImGui::IsItemDeactivated()) tool.endGesture();
         // A load keeps the draft's star time; the loaded level's own is one press away.
+        // Always there (greyed when it would do nothing), so that nothing below it moves.
         const std::optional<LevelData>& loaded = LevelManager::CurrentLoadedLevelData;
-        if (session->loadedLevel && loaded && loaded->levelNumber == *session->loadedLevel &&
-            loaded->getStarTime != session->draft.getStarTime) {
-            char label[96];
+        const bool other = session->loadedLevel && loaded &&
+                           loaded->levelNumber == *session->loadedLevel &&
+                           loaded->getStarTime != session->draft.getStarTime;
+        char label[96];
+        if (other)
             std::snprintf(label, sizeof label, "use level %d's star time (%g s)",
                           loaded->levelNumber, static_cast<double>(loaded->getStarTime));
-            if (ImGui::Button(label)) tool.setStarTime(loaded->getStarTime);
-        }
+        else
+            std::snprintf(label, sizeof label, "use the loaded level's star time");
+        ImGui::BeginDisabled(!other);
+        if (ImGui::Button(label) && other) tool.setStarTime(loaded->getStarTime);
+        ImGui::EndDisabled();
         ImGui::Separator();
         drawSelected(tool);
-        ImGui::Separator();
-        drawCommands(tool);
     }
-    ImGui::Separator();
-    ImGui::TextWrapped("%s", session->status.c_str());
     drawConfirmation(tool);
     ImGui::End();
 }
@@ -236,8 +248,9 @@ void AuthoringPanel::drawSelected(AuthoringTool& tool) {
     const int count = static_cast<int>(session->draft.listClockData.size());
     ImGui::Text("Clocks: %d", count);
     if (count > 0) {
-        int pick = tool.validClock(session->selected) ? session->selected : -1;
-        if (ImGui::InputInt("clock", &pick)) session->selected = std::clamp(pick, 0, count - 1);
+        // By number, from 1, as the messages and the proof name clocks.
+        int pick = tool.validClock(session->selected) ? session->selected + 1 : 0;
+        if (ImGui::InputInt("clock", &pick)) session->selected = std::clamp(pick, 1, count) - 1;
     }
     const int i = session->selected;
     if (!tool.validClock(i)) {
@@ -246,7 +259,7 @@ void AuthoringPanel::drawSelected(AuthoringTool& tool) {
     }
     ClockData c = session->draft.listClockData[static_cast<size_t>(i)];
     const ClockData before = c;
-    ImGui::Text("Clock %d", i);
+    ImGui::Text("Clock %d", i + 1);
     // Each field: a drag or a typed value is one undo step.
     auto gesture = [&tool] {
         if (ImGui::IsItemActivated()) tool.beginGesture();
@@ -294,7 +307,20 @@ void AuthoringPanel::drawCommands(AuthoringTool& tool) {
     if (ImGui::Button("Load")) tool.load(levelNumber_);
     ImGui::SameLine();
     if (ImGui::Button("Picture")) tool.picture(levelNumber_);
-    if (session->loadedLevel) ImGui::Text("Ctrl+S overwrites level %d", *session->loadedLevel);
+    if (session->loadedLevel)
+        ImGui::Text("Ctrl+S overwrites level %d", *session->loadedLevel);
+    else
+        ImGui::TextUnformatted("Ctrl+S saves a new level");
+    // One line whatever the path: its start gives way, the file's own name stays.
+    std::string file = "File: " + tool.levelFile();
+    const float room = ImGui::GetContentRegionAvail().x;
+    if (ImGui::CalcTextSize(file.c_str()).x > room) {
+        std::string tail = tool.levelFile();
+        while (tail.size() > 1 && ImGui::CalcTextSize(("File: ..." + tail).c_str()).x > room)
+            tail.erase(0, 1);
+        file = "File: ..." + tail;
+    }
+    ImGui::TextUnformatted(file.c_str());
 }
 
 void AuthoringPanel::drawConfirmation(AuthoringTool& tool) {

@@ -7,13 +7,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Camera.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
 #include "levels/LevelManager.h"
 #include "levels/ShortNumber.h"
 #include "scenes/LevelEditorScene.h"
+#include "screens/LevelEditorUI.h"
 
 namespace {
 
@@ -33,7 +36,20 @@ std::string clockProblem(const ClockData& c) {
     return "";
 }
 
+ClockData keptToPrecision(ClockData c) {
+    c.position = {AuthoringTool::rounded(c.position.x), AuthoringTool::rounded(c.position.y)};
+    c.scale = {AuthoringTool::rounded(c.scale.x), AuthoringTool::rounded(c.scale.y)};
+    return c;
+}
+
 }  // namespace
+
+float AuthoringTool::rounded(float value) {
+    if (!std::isfinite(value)) return value;
+    const float r =
+        static_cast<float>(std::round(static_cast<double>(value) / kPrecision) * kPrecision);
+    return r == 0.0f ? 0.0f : r;  // never -0 in the file
+}
 
 AuthoringTool::AuthoringTool(engine::Runtime& runtime)
     : runtime_(&runtime), session_(EditorSession::of(runtime.scene())) {
@@ -54,12 +70,48 @@ bool AuthoringTool::validClock(int index) const {
 }
 
 engine::Vec2 AuthoringTool::snapped(engine::Vec2 p) const {
-    if (!session_->snapToGrid) return p;
-    auto snap = [](float v) {
-        float s = std::round(v / kGrid) * kGrid;
-        return s == 0.0f ? 0.0f : s;  // never -0 in the file
-    };
+    if (!session_->snapToGrid) return {rounded(p.x), rounded(p.y)};
+    auto snap = [](float v) { return rounded(std::round(v / kGrid) * kGrid); };
     return {snap(p.x), snap(p.y)};
+}
+
+engine::Vec2 AuthoringTool::freePlace(float scale) const {
+    const engine::Camera* camera = engine::Camera::main(runtime_->scene());
+    if (!camera) return {};
+    const engine::Vec2 centre = camera->object().position().xy();
+    const float r = GameArt::kClockSize * 0.5f * scale;
+    // Inside the view by a clock's radius, clear of every clock by a little more than touching.
+    const engine::Vec2 lo = camera->viewportToWorld({0.0f, 0.0f, 0.0f}).xy() + engine::Vec2{r, r};
+    const engine::Vec2 hi = camera->viewportToWorld({1.0f, 1.0f, 0.0f}).xy() - engine::Vec2{r, r};
+    auto free = [&](engine::Vec2 p) {
+        if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return false;
+        for (const ClockData& c : session_->draft.listClockData) {
+            const float other = GameArt::kClockSize * 0.5f * std::max(c.scale.x, c.scale.y);
+            if ((c.position - p).length() < r + other + 0.1f) return false;
+        }
+        return true;
+    };
+    // Rings of grid points around the middle, nearest first.
+    constexpr float kStep = 0.25f;
+    const engine::Vec2 middle = snapped(centre);
+    for (int ring = 0; ring < 40; ++ring) {
+        float best = -1.0f;
+        engine::Vec2 found;
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                const engine::Vec2 p =
+                    snapped(middle + engine::Vec2{static_cast<float>(i) * kStep,
+                                                  static_cast<float>(j) * kStep});
+                const float d = (p - centre).length();
+                if (free(p) && (best < 0.0f || d < best)) {
+                    best = d;
+                    found = p;
+                }
+            }
+        if (best >= 0.0f) return found;
+    }
+    return middle;
 }
 
 AuthoringTool::Result AuthoringTool::refused(const std::string& why) {
@@ -83,34 +135,36 @@ AuthoringTool::Result AuthoringTool::change(const std::string& message, Change&&
 AuthoringTool::Result AuthoringTool::place(const ClockData& clock) {
     if (std::string why = clockProblem(clock); !why.empty()) return refused("place: " + why);
     const int index = static_cast<int>(clockCount());
-    Result r =
-        change("placed clock " + std::to_string(index) + " (" + toString(clock.clockType) + ")",
-               [&](LevelData& d) { d.listClockData.push_back(clock); });
+    const ClockData kept = keptToPrecision(clock);
+    Result r = change("placed " + clockName(index) + " (" + toString(clock.clockType) + ")",
+                      [&](LevelData& d) { d.listClockData.push_back(kept); });
     session_->selected = index;
     r.number = index;
     return r;
 }
 
 AuthoringTool::Result AuthoringTool::move(int index, engine::Vec2 position) {
-    if (!validClock(index)) return refused("there is no clock " + std::to_string(index));
+    if (!validClock(index)) return refused("there is no " + clockName(index));
     ClockData clock = session_->draft.listClockData[static_cast<size_t>(index)];
     clock.position = position;
     if (std::string why = clockProblem(clock); !why.empty()) return refused("move: " + why);
-    return change("moved clock " + std::to_string(index) + " to (" + shortNumber(position.x) +
-                      ", " + shortNumber(position.y) + ")",
+    clock = keptToPrecision(clock);
+    return change("moved " + clockName(index) + " to (" + shortNumber(clock.position.x) + ", " +
+                      shortNumber(clock.position.y) + ")",
                   [&](LevelData& d) { d.listClockData[static_cast<size_t>(index)] = clock; });
 }
 
 AuthoringTool::Result AuthoringTool::set(int index, const ClockData& clock) {
-    if (!validClock(index)) return refused("there is no clock " + std::to_string(index));
+    if (!validClock(index)) return refused("there is no " + clockName(index));
     if (std::string why = clockProblem(clock); !why.empty()) return refused("set: " + why);
-    return change("changed clock " + std::to_string(index),
-                  [&](LevelData& d) { d.listClockData[static_cast<size_t>(index)] = clock; });
+    const ClockData kept = keptToPrecision(clock);
+    return change("changed " + clockName(index),
+                  [&](LevelData& d) { d.listClockData[static_cast<size_t>(index)] = kept; });
 }
 
 AuthoringTool::Result AuthoringTool::remove(int index) {
-    if (!validClock(index)) return refused("there is no clock " + std::to_string(index));
-    Result r = change("removed clock " + std::to_string(index), [&](LevelData& d) {
+    if (!validClock(index)) return refused("there is no " + clockName(index));
+    Result r = change("removed " + clockName(index), [&](LevelData& d) {
         d.listClockData.erase(d.listClockData.begin() + index);
     });
     if (session_->selected >= static_cast<int>(clockCount())) session_->selected = -1;
@@ -118,8 +172,8 @@ AuthoringTool::Result AuthoringTool::remove(int index) {
 }
 
 AuthoringTool::Result AuthoringTool::markShooting(int index) {
-    if (!validClock(index)) return refused("there is no clock " + std::to_string(index));
-    return change("clock " + std::to_string(index) + " is the shooting clock", [&](LevelData& d) {
+    if (!validClock(index)) return refused("there is no " + clockName(index));
+    return change(clockName(index) + " is the shooting clock", [&](LevelData& d) {
         for (size_t i = 0; i < d.listClockData.size(); ++i)
             d.listClockData[i].isShootingClock = static_cast<int>(i) == index;
     });
@@ -290,6 +344,8 @@ AuthoringTool::Result AuthoringTool::check() {
     return {true, result.summary(), static_cast<int>(result.route.size())};
 }
 
+std::string AuthoringTool::levelFile() const { return store().levelFilePath(); }
+
 std::string AuthoringTool::pictureFile(int n) const { return store().picturePath(n); }
 
 void AuthoringTool::startTest() {
@@ -317,6 +373,9 @@ void AuthoringTool::syncScene() {
     GameManager& gm = gameManager();
     gm.getStarTime = session_->draft.getStarTime;
     for (const ClockData& clock : session_->draft.listClockData) gm.CreateClockByClockData(clock);
-    if (session_->mode == EditorSession::Mode::Edit)
-        for (ClockController* clock : scene.findAll<ClockController>()) showStill(*clock);
+    if (session_->mode != EditorSession::Mode::Edit) return;
+    for (ClockController* clock : scene.findAll<ClockController>()) showStill(*clock);
+    // The field shows the draft's star time as the test will start it.
+    if (LevelEditorUI* screen = scene.find<LevelEditorUI>(true))
+        screen->ShowDraftStarTime(session_->draft.getStarTime);
 }

@@ -36,6 +36,15 @@ class AuthoringTool {
     /// Smallest and largest clock scale the tool lays out.
     static constexpr float kMinScale = 0.1f;
     static constexpr float kMaxScale = 2.0f;
+    /// Positions and scales are kept to this step: what the level file's reader gives back as
+    /// written, with no float noise ("1.55", never "1.5500001").
+    static constexpr double kPrecision = 0.001;
+
+    /// Clocks are named by number, from 1, in messages, the panel and scripts; the commands
+    /// take the index (number - 1).
+    static std::string clockName(int index) { return "clock " + std::to_string(index + 1); }
+    /// A value kept to kPrecision: the float nearest to the rounded decimal.
+    static float rounded(float value);
 
     /// Throws std::logic_error when the run's scene is not the editor scene.
     explicit AuthoringTool(engine::Runtime& runtime);
@@ -79,6 +88,8 @@ class AuthoringTool {
     /// Back to the draft, standing still.
     void backToEdit();
 
+    /// The level file the commands work on (absolute).
+    std::string levelFile() const;
     /// Where the picture of a level is written (absolute).
     std::string pictureFile(int number) const;
 
@@ -88,6 +99,9 @@ class AuthoringTool {
     static void showStill(ClockController& clock);
     /// Positions snapped to the grid when the session asks for it.
     engine::Vec2 snapped(engine::Vec2 position) const;
+    /// Where a new clock of this scale goes: the free place nearest to the middle of the view
+    /// (clear of every clock of the draft), or the middle itself when the view is full.
+    engine::Vec2 freePlace(float scale) const;
 
   private:
     template <class Change>

@@ -64,8 +64,12 @@ void DraftProof::work() {
         lock.unlock();
 
         ProofResult result;
+        bool gaveUp = false;  // the solver was told of a newer request
         if (solver) {
-            result = solver(draft, [this, number] { return requested_.load() != number; });
+            result = solver(draft, [this, number, &gaveUp] {
+                gaveUp = gaveUp || requested_.load() != number;
+                return gaveUp;
+            });
         } else {
             result.verdict = ProofResult::Verdict::NoRoute;
             result.reason = "no solver in this run";
@@ -73,7 +77,7 @@ void DraftProof::work() {
 
         lock.lock();
         if (requested_.load() != number) {
-            cancelledRuns_.fetch_add(1);
+            if (gaveUp) cancelledRuns_.fetch_add(1);
             continue;
         }
         resultNumber_ = number;

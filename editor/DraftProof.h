@@ -40,7 +40,8 @@ class DraftProof {
     bool pending() const;
     /// Waits for the latest request's result (scripts and tests).
     ProofResult wait();
-    /// Requests whose solver run was given up because a newer one came.
+    /// Solver runs that gave up part-way, told by `cancelled` of a newer request (a run that
+    /// ended before it asked is not counted: its result is only dropped).
     uint64_t cancelledRuns() const { return cancelledRuns_.load(); }
 
   private:

@@ -15,9 +15,10 @@ void CameraMovement::onUpdate() {
     const float dt = time().deltaTime();
     const engine::Input& input = runtime().input();
     m_CameraSpeed += dt * (0.0f - m_CameraSpeed) * 1.5f;
-    if (input.held(engine::Key::Left))
+    const bool arrows = !keyboardElsewhere;
+    if (arrows && input.held(engine::Key::Left))
         m_CameraSpeed = std::max(m_CameraSpeed - 10.0f * dt, -10.0f);
-    else if (input.held(engine::Key::Right))
+    else if (arrows && input.held(engine::Key::Right))
         m_CameraSpeed = std::min(m_CameraSpeed + 10.0f * dt, 10.0f);
     m_CameraPosition.x = std::clamp(m_CameraPosition.x + m_CameraSpeed * dt, kMinX, kMaxX);
     object().setPosition(m_CameraPosition);

@@ -16,6 +16,10 @@ class CameraMovement : public engine::Component {
     static constexpr float kMinX = -34.0f;
     static constexpr float kMaxX = 33.0f;
 
+    /// True while a tool's panel has the keyboard: the arrow keys are the panel's, not the
+    /// camera's (the speed still dies away).
+    bool keyboardElsewhere = false;
+
     /// Units per second; positive to the right.
     float speed() const { return m_CameraSpeed; }
     engine::Vec3 cameraPosition() const { return m_CameraPosition; }

@@ -67,6 +67,11 @@ void LevelEditorUI::DisplayGetStarTime(float time) {
     if (txtGetStarTime) txtGetStarTime->text = StarCountdown::secondsText(time - 1.0f) + ".99";
 }
 
+void LevelEditorUI::ShowDraftStarTime(float time) {
+    if (txtGetStarTime) txtGetStarTime->text = StarCountdown::secondsText(time);
+    ShowStarWidgets(time > 0.0f);
+}
+
 void LevelEditorUI::ShowStarWidgets(bool shown) {
     setShown(txtGetStarTime, shown);
     setShown(imgStar, shown);

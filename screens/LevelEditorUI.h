@@ -37,6 +37,9 @@ class LevelEditorUI : public engine::Component, public LevelEditorView {
     /// time is not changed.
     void DisplayGetStarTime(float time) override;
     void ShowStarWidgets(bool shown) override;
+    /// Before a test: the label shows this star time as the test starts it (whole seconds
+    /// left), the star and label hidden for 0.
+    void ShowDraftStarTime(float time);
     /// Loads the active scene again.
     void HandleRetryButton();
 

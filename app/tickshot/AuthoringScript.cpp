@@ -294,13 +294,14 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
             result["do"] = command;
             AuthoringTool tool(rt);
             if (command == "save" || command == "overwrite") fileBefore.take(levelFilePath(rt));
+            // Clocks by number, from 1, as the panel and the proof name them.
             auto clockIndex = [&]() {
                 needs(line, {"clock"});
-                const int i = intField(line, "clock");
-                if (!tool.validClock(i))
-                    throw BadLine{"there is no clock " + std::to_string(i) + " (the draft has " +
+                const int n = intField(line, "clock");
+                if (n < 1 || !tool.validClock(n - 1))
+                    throw BadLine{"there is no clock " + std::to_string(n) + " (the draft has " +
                                   std::to_string(tool.clockCount()) + ")"};
-                return i;
+                return n - 1;
             };
             AuthoringTool::Result r;
             if (command == "place") {
@@ -310,7 +311,7 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
                 clock.scale = {0.6f, 0.6f};
                 clock.arrowRotatingSpeed = 90.0f;
                 r = tool.place(mergeClock(line, clock));
-                if (r.ok) result["clock"] = r.number;
+                if (r.ok) result["clock"] = r.number + 1;
             } else if (command == "move") {
                 allowOnly(line, {"clock", "x", "y"}, false);
                 const int i = clockIndex();

@@ -62,13 +62,13 @@ TEST_F(AuthoringScript, MakesProvesStoresAndPicturesLevels) {
     const ScriptRun run = author(
         {kShooter, kWall, R"({"do": "check"})", R"({"do": "save"})", kThird,
          R"({"do": "starTime", "value": 12})", R"({"do": "save"})", R"({"do": "load", "level": 1})",
-         R"({"do": "starTime", "value": 8})", R"({"do": "set", "clock": 1, "scale": 0.5})",
+         R"({"do": "starTime", "value": 8})", R"({"do": "set", "clock": 2, "scale": 0.5})",
          R"({"do": "overwrite", "level": 1})", R"({"do": "test", "bot": true, "seed": 1})",
          R"({"do": "picture", "level": 2})", R"({"do": "clear"})"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.results.size(), 14u);
-    EXPECT_EQ(run.results[0]["clock"], 0);
-    EXPECT_EQ(run.results[1]["clock"], 1);
+    EXPECT_EQ(run.results[0]["clock"], 1);
+    EXPECT_EQ(run.results[1]["clock"], 2);
     const Json& check = run.results[2];
     EXPECT_EQ(check["verdict"], "solvable");
     EXPECT_EQ(check["shots"], 1);
@@ -123,7 +123,7 @@ TEST_F(AuthoringScript, RefusedSavesExitOneAndLeaveTheFileAsItWas) {
     const Case cases[] = {
         {"one clock", {kShooter, R"({"do": "save"})"}, "at least 2 clocks"},
         {"two shooters",
-         {kShooter, kWall, R"({"do": "set", "clock": 1, "shooting": true})", R"({"do": "save"})"},
+         {kShooter, kWall, R"({"do": "set", "clock": 2, "shooting": true})", R"({"do": "save"})"},
          "exactly 1 shooting clock; the draft has 2"},
         // The arrow stands still, pointing up at nothing.
         {"no route",
@@ -166,11 +166,13 @@ TEST_F(AuthoringScript, BadLinesExitTwoNamingTheLine) {
         {"not JSON", "{\"do\": \"place\",", "not JSON"},
         {"no command", R"({"type": "NORMAL"})", "\"do\""},
         {"unknown command", R"({"do": "rotate"})", "unknown command \"rotate\""},
-        {"unknown field", R"({"do": "move", "clock": 0, "x": 1, "y": 1, "z": 2})",
+        {"unknown field", R"({"do": "move", "clock": 1, "x": 1, "y": 1, "z": 2})",
          "unknown field \"z\""},
         {"no such clock", R"({"do": "remove", "clock": 4})", "there is no clock 4"},
         {"negative clock", R"({"do": "move", "clock": -1, "x": 0, "y": 0})",
          "there is no clock -1"},
+        {"clocks count from 1", R"({"do": "move", "clock": 0, "x": 0, "y": 0})",
+         "there is no clock 0 (the draft has 1)"},
         {"bad type", R"({"do": "place", "type": "LASER", "x": 0, "y": 0})", "\"type\" must be"},
         {"text for a number", R"({"do": "starTime", "value": "8"})", "must be a number"},
     };

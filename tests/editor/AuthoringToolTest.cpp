@@ -3,16 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
 
 #include "editor/AuthoringTool.h"
 #include "editor/EditorSession.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/GameArt.h"
+#include "levels/LevelFile.h"
+#include "scenes/GameField.h"
 #include "scenes/LevelEditorScene.h"
 #include "screens/LevelEditorUI.h"
 #include "tests/testkit/GameRun.h"
@@ -129,6 +137,48 @@ TEST_F(Editor, ATestPlaysTheDraftAndRetryAndEditBringItBack) {
     EXPECT_EQ(draft(), laidOut);
 }
 
+TEST_F(Editor, NewClocksGoToFreePlacesInViewAndEditsShowAtOnceAsTheFileKeepsThem) {
+    const engine::Camera* camera = engine::Camera::main(rt().scene());
+    ASSERT_NE(camera, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec2 at = tool().freePlace(0.6f);
+        ClockData c = clockAt(at.x, at.y, i == 0);
+        c.scale = {0.6f, 0.6f};
+        ASSERT_TRUE(tool().place(c).ok);
+    }
+    for (size_t i = 0; i < draft().size(); ++i) {
+        const engine::Vec3 v =
+            camera->worldToViewport({draft()[i].position.x, draft()[i].position.y, 0.0f});
+        EXPECT_TRUE(v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f) << "clock " << i + 1;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GE((draft()[i].position - draft()[j].position).length(),
+                      GameArt::kClockSize * 0.6f)
+                << "clocks " << j + 1 << " and " << i + 1 << " overlap";
+    }
+
+    // The star label on the field follows the draft's star time at once.
+    LevelEditorUI* ui = rt().scene().find<LevelEditorUI>(true);
+    ASSERT_TRUE(tool().setStarTime(7.0f).ok);
+    EXPECT_EQ(ui->txtGetStarTime->text, "7");
+    EXPECT_TRUE(ui->txtGetStarTime->object().activeSelf());
+    ASSERT_TRUE(tool().setStarTime(0.0f).ok);
+    EXPECT_FALSE(ui->txtGetStarTime->object().activeSelf());
+
+    // Positions and scales are kept to a thousandth, so the file holds what was meant.
+    ASSERT_TRUE(tool().move(1, {1.5500001f, -0.30000001f}).ok);
+    ClockData c = draft()[2];
+    c.scale = {0.45000002f, 0.45000002f};
+    ASSERT_TRUE(tool().set(2, c).ok);
+    EXPECT_EQ(draft()[1].position, (engine::Vec2{1.55f, -0.3f}));
+    const std::string record = LevelFile::writeRecord(session.editor().draft);
+    EXPECT_NE(record.find("\"x\":1.55,\"y\":-0.3}"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"scale\":{\"x\":0.45,\"y\":0.45}"), std::string::npos) << record;
+
+    // Clocks are named by number from 1, as the panel and the proof name them.
+    EXPECT_EQ(tool().remove(0).message, "removed clock 1");
+    EXPECT_EQ(tool().remove(40).message, "there is no clock 41");
+}
+
 LevelData draftOf(std::vector<ClockData> clocks, float starTime = 10.0f) {
     return makeLevel(0, starTime, clocks);
 }
@@ -161,19 +211,39 @@ TEST(LiveProof, FindsTheRouteOfASolvableDraftAndNoneForAnUnsolvableOne) {
 
 TEST(LiveProof, TheNextChangeCancelsTheCheckInProgress) {
     DraftProof proof;
-    proof.setSolver(DraftSolver::solve);
-    // Unsolvable: its check would play the whole time allowed.
-    proof.request(
-        draftOf({clockAt(0.0f, 0.0f, true, ClockType::NORMAL, 0.0f), clockAt(1.5f, -2.0f)}));
-    const auto start = std::chrono::steady_clock::now();
-    while (!proof.pending() && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+    std::atomic<int> started{0};
+    std::atomic<bool> changed{false};
+    proof.setSolver([&](const LevelData& draft, const std::function<bool()>& cancelled) {
+        ++started;
+        // Each check holds at its first look until the change has come, so that the change
+        // lands while the first one is in progress however the threads are scheduled.
+        bool firstLook = true;
+        return DraftSolver::solve(draft, [&, firstLook]() mutable {
+            while (std::exchange(firstLook, false) && !changed.load()) std::this_thread::yield();
+            return cancelled();
+        });
+    });
+    // Twelve clocks on the game's grid points: the route and the human model's ten plays, many
+    // seconds of game play to check.
+    LevelData big = draftOf({});
+    const std::vector<engine::Vec2> points = GameField::gridPositions();
+    for (size_t i = 0; i < 12; ++i) {
+        ClockData c = clockAt(points[(i * 7) % points.size()].x, points[(i * 7) % points.size()].y,
+                              i == 0, ClockType::NORMAL, 60.0f + 15.0f * static_cast<float>(i % 7));
+        c.scale = {0.5f, 0.5f};
+        big.listClockData.push_back(c);
     }
+    proof.request(big);
+    while (started.load() == 0) std::this_thread::yield();
     proof.request(
         draftOf({clockAt(0.0f, -2.0f, true, ClockType::NORMAL, 150.0f), clockAt(0.0f, 1.0f)}));
+    changed = true;
     EXPECT_TRUE(proof.pending());
     const ProofResult latest = proof.wait();
     EXPECT_TRUE(latest.solvable()) << latest.summary();
-    EXPECT_TRUE(proof.latest().has_value());
+    EXPECT_EQ(latest.route.size(), 1u) << "the result is the second draft's";
+    EXPECT_EQ(proof.cancelledRuns(), 1u) << "the first check gave up part-way";
+    EXPECT_EQ(started.load(), 2);
     EXPECT_FALSE(proof.pending());
 }
 

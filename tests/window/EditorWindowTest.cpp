@@ -1,11 +1,14 @@
-// The level editor in a real window: clocks laid out with the mouse, the shooter marked in the
-// panel, the level saved with Ctrl+S and proven by `tickshot levels check`.
+// The level editor in a real window: clocks laid out with the mouse, the shooter
+// marked in the panel, the level saved with Ctrl+S and proven by `tickshot levels check`; the
+// arrow keys pan the field's camera from the start, and the panel takes them only when clicked.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,9 +38,11 @@ constexpr int kShooterX = 270, kShooterY = 700;  // placed first, then given up 
 constexpr int kTargetX = 270, kTargetY = 330;
 // The panel's Test button, blue on the panel's dark ground.
 constexpr unsigned kPanelX = 565, kPanelY = 41;
-// The panel's "shooting clock" box for the selected clock (Dear ImGui lays it out the same
-// way every time for the same font and window).
-constexpr int kShootingBoxX = 558, kShootingBoxY = 503;
+// The panel's "shooting clock" box for the selected clock (the panel's controls stand in fixed
+// places for the same font and window).
+constexpr int kShootingBoxX = 558, kShootingBoxY = 724;
+// A blank spot of the panel, below its controls.
+constexpr int kPanelBlankX = 700, kPanelBlankY = 900;
 
 class EditorWindow : public ::testing::Test {
   protected:
@@ -60,35 +65,66 @@ class EditorWindow : public ::testing::Test {
         if (!fs::exists(file, ec)) return 0;
         return LevelFile::recordCount(LevelFile::split(readText(file)));
     }
+    /// The editor on `levels`, its window shown with the panel drawn; "" on failure.
+    std::string open(X11Session& x, Process& editor, const fs::path& levels) {
+        std::string error;
+        if (!x.start(1280, 1024, &error)) {
+            ADD_FAILURE() << error;
+            return "";
+        }
+        log_ = out_ / "editor.log";
+        if (!editor.start(
+                {TICKSHOT_BINARY, "edit", levels.string(), "--data-dir", (out_ / "data").string()},
+                {{"DISPLAY", x.display()},
+                 {"SDL_VIDEODRIVER", ""},
+                 {"SDL_AUDIODRIVER", "dummy"},
+                 {"ASAN_OPTIONS", "detect_leaks=0"}},
+                log_.string())) {
+            ADD_FAILURE() << "the editor did not start";
+            return "";
+        }
+        const std::string window = x.waitForWindow("tickshot level editor", 30, &editor);
+        if (window.empty()) {
+            ADD_FAILURE() << readText(log_);
+            return "";
+        }
+        // Ready once the panel is drawn beside the field.
+        for (int i = 0; i < 120; ++i) {
+            engine::Bitmap b;
+            std::string why;
+            if (x.capture(window, b, &why) && b.width > static_cast<int>(kPanelX) &&
+                b.rgba[(kPanelY * static_cast<unsigned>(b.width) + kPanelX) * 4 + 2] > 60)
+                return window;
+            sleepSeconds(0.25);
+        }
+        ADD_FAILURE() << "the panel never showed; " << readText(log_);
+        return "";
+    }
+    /// Mean x of the bright pixels of the field (the clocks' faces), or -1 when none shows.
+    static double brightX(const engine::Bitmap& b) {
+        double sum = 0.0;
+        long count = 0;
+        for (int y = 150; y < std::min(b.height, 940); ++y)
+            for (int px = 0; px < std::min(b.width, 540); ++px) {
+                const uint8_t* p = &b.rgba[(static_cast<size_t>(y) * b.width + px) * 4];
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                    sum += px;
+                    ++count;
+                }
+            }
+        return count ? sum / static_cast<double>(count) : -1.0;
+    }
     fs::path out_;
+    fs::path log_;
 };
 
 TEST_F(EditorWindow, PlacesTwoClocksMarksTheShooterSavesAndTheLevelChecks) {
     X11Session x;
-    std::string error;
-    ASSERT_TRUE(x.start(1280, 1024, &error)) << error;
-    const fs::path levels = out_ / "levels.json";
-    const fs::path log = out_ / "editor.log";
     Process editor;
-    ASSERT_TRUE(editor.start(
-        {TICKSHOT_BINARY, "edit", levels.string(), "--data-dir", (out_ / "data").string()},
-        {{"DISPLAY", x.display()},
-         {"SDL_VIDEODRIVER", ""},
-         {"SDL_AUDIODRIVER", "dummy"},
-         {"ASAN_OPTIONS", "detect_leaks=0"}},
-        log.string()));
-    const std::string window = x.waitForWindow("tickshot level editor", 30, &editor);
-    ASSERT_FALSE(window.empty()) << readText(log);
-    // Ready once the panel is drawn beside the field.
-    bool ready = false;
-    for (int i = 0; i < 120 && !ready; ++i) {
-        engine::Bitmap b;
-        std::string why;
-        ready = x.capture(window, b, &why) && b.width > static_cast<int>(kPanelX) &&
-                b.rgba[(kPanelY * static_cast<unsigned>(b.width) + kPanelX) * 4 + 2] > 60;
-        if (!ready) sleepSeconds(0.25);
-    }
-    ASSERT_TRUE(ready) << "the panel never showed; " << readText(log);
+    const fs::path levels = out_ / "levels.json";
+    const std::string window = open(x, editor, levels);
+    ASSERT_FALSE(window.empty());
+    const fs::path& log = log_;
 
     auto click = [&](int px, int py) {
         x.run({"xdotool", "mousemove", "--window", window, std::to_string(px), std::to_string(py),
@@ -118,6 +154,9 @@ TEST_F(EditorWindow, PlacesTwoClocksMarksTheShooterSavesAndTheLevelChecks) {
     EXPECT_TRUE(level.listClockData[1].isShootingClock);
     EXPECT_GT(level.listClockData[0].position.x, -0.1f);
     EXPECT_LT(level.listClockData[0].position.y, level.listClockData[1].position.y);
+    // Saved as the reader keeps it: at most three decimals, no float noise.
+    for (const char* noise : {"00001", "99999"})
+        EXPECT_EQ(readText(levels).find(noise), std::string::npos) << readText(levels);
     // A level file of its own keeps its pictures beside it.
     EXPECT_TRUE(fs::exists(out_ / "Screenshots" / "1.png"));
 
@@ -126,6 +165,59 @@ TEST_F(EditorWindow, PlacesTwoClocksMarksTheShooterSavesAndTheLevelChecks) {
                               "\" 2>&1";
     const int status = std::system(check.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(out_ / "check.txt");
+}
+
+TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape) {
+    X11Session x;
+    Process editor;
+    const std::string window = open(x, editor, out_ / "levels.json");
+    ASSERT_FALSE(window.empty());
+    x.run({"xdotool", "mousemove", "--window", window, std::to_string(kTargetX),
+           std::to_string(kTargetY), "click", "1"});  // a clock to watch
+    sleepSeconds(0.8);
+    // The camera's speed dies away after a key is let go: a place is read once it has settled,
+    // with the pointer (drawn on the screen) out of the window.
+    auto settled = [&] {
+        x.run({"xdotool", "mousemove", "0", "0"});
+        double last = -2.0;
+        for (int i = 0; i < 60; ++i) {
+            engine::Bitmap b;
+            std::string why;
+            const double now = x.capture(window, b, &why) ? brightX(b) : -3.0;
+            if (std::abs(now - last) < 0.1) return now;
+            last = now;
+            sleepSeconds(0.25);
+        }
+        return last;
+    };
+    auto holdRight = [&] {
+        x.run({"xdotool", "keydown", "Right"});
+        sleepSeconds(0.15);
+        x.run({"xdotool", "keyup", "Right"});
+    };
+    const double start = settled();
+    ASSERT_GT(start, 200.0) << "the clock is not in the middle of the view";
+    holdRight();
+    const double panned = settled();
+    capture(x, window, "1-panned.png");
+    EXPECT_LT(panned, start - 20.0) << "at start the arrow keys pan the field's camera";
+
+    x.run({"xdotool", "mousemove", "--window", window, std::to_string(kPanelBlankX),
+           std::to_string(kPanelBlankY), "click", "1"});
+    sleepSeconds(0.5);
+    holdRight();
+    const double held = settled();
+    capture(x, window, "2-panel.png");
+    EXPECT_NEAR(held, panned, 0.5) << "a click on the panel gives it the arrow keys";
+
+    x.run({"xdotool", "key", "Escape"});
+    sleepSeconds(0.3);
+    holdRight();
+    const double back = settled();
+    capture(x, window, "3-escape.png");
+    EXPECT_LT(back, held - 20.0) << "Escape gives the arrow keys back to the field";
+    EXPECT_TRUE(editor.running()) << readText(log_);
+    EXPECT_EQ(editor.terminate(20), 0) << readText(log_);
 }
 
 }  // namespace
