@@ -67,9 +67,16 @@ class Builder {
         if (!root.isObject()) fail(root.line, "a machine file holds one JSON object");
         machineName_ = need(root, "machine", JsonNode::Kind::String).text;
         if (machineName_.empty()) fail(root.line, "the machine needs a name");
-        checkMembers(root,
-                     {"machine", "variables", "globals", "start", "globalTransitions", "states"},
-                     "the machine");
+        checkMembers(
+            root,
+            {"machine", "variables", "globals", "events", "start", "globalTransitions", "states"},
+            "the machine");
+        if (root.member("events"))
+            for (const JsonNode& e : need(root, "events", JsonNode::Kind::Array).items) {
+                if (!e.isString() || e.text.empty())
+                    fail(e.line, "\"events\" lists event names, as strings");
+                outside_.insert(e.text);
+            }
         machine_.machineName = machineName_;
 
         if (root.member("variables"))
@@ -148,14 +155,17 @@ class Builder {
         return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
     }
 
-    /// Only actions send events, each to its own machine while its state is active: a state's
+    /// Actions send events to their own machine while their state is active: a state's
     /// transition waits for an event an action of that state sends, a global one for an event
-    /// any action sends; FINISHED is the machine's own. Anything else can never be taken.
+    /// any action sends; FINISHED is the machine's own, and "events" lists those that come from
+    /// outside (game code, the live view). Anything else can never be taken.
     void checkEvents() {
-        std::set<std::string> everywhere{StateMachine::kFinished};
+        std::set<std::string> everywhere = outside_;
+        everywhere.insert(StateMachine::kFinished);
         for (const Sent& s : sent_) everywhere.insert(s.event);
         for (const Taken& t : taken_) {
-            std::set<std::string> here{StateMachine::kFinished};
+            std::set<std::string> here = outside_;
+            here.insert(StateMachine::kFinished);
             for (const Sent& s : sent_)
                 if (t.state.empty() || s.state == t.state) here.insert(s.event);
             if (here.count(t.event)) continue;
@@ -165,8 +175,8 @@ class Builder {
                 t.state.empty() ? "no action of the machine" : "no action of the state";
             fail(t.line, from + " waits for event \"" + t.event + "\", which " + senders +
                              " sends" + nearest(t.event, t.state.empty() ? everywhere : here) +
-                             "; a transition takes an event its state's actions send, or " +
-                             StateMachine::kFinished);
+                             "; a transition takes an event its state's actions send, " +
+                             StateMachine::kFinished + ", or one listed in \"events\"");
         }
         for (const Sent& s : sent_) {
             const State* state = machine_.findState(s.state);
@@ -447,6 +457,7 @@ class Builder {
     const ActionRegistry& actions_;
     std::string machineName_;
     std::vector<Sent> sent_;
+    std::set<std::string> outside_;
     std::vector<Taken> taken_;
     std::vector<std::string> warnings_;
 };

@@ -5,6 +5,7 @@
 //   "machine": "ElapsedTime",                        name shown in the view and in errors
 //   "variables": [{"name": "seconds", "type": "int", "value": 0}, ...],
 //   "globals":   [{"name": "...", "type": "bool", "value": false}, ...],   added when absent
+//   "events": ["RESET", ...],            events sent from outside the machine's actions
 //   "start": "Counting",                             default: the first state
 //   "globalTransitions": {"EVENT": "State", ...},
 //   "states": [{"name": "Counting",
@@ -42,7 +43,8 @@ class MachineFile {
     /// Builds `machine` from the text of a machine file; `fileName` is used in errors. Object
     /// paths are looked up in the machine's scene. Throws MachineFileError for what would run
     /// otherwise than written (besides syntax, names and types: a transition on an event that
-    /// no action of its state sends and that is not FINISHED, a global declared again with
+    /// no action of its state sends and that is neither FINISHED nor listed in "events" (sent
+    /// from outside), a global declared again with
     /// another type or starting value); the machine may then hold part of the file and should
     /// not run. Returns warnings, in the same form, for what is only dead: an event sent that no
     /// transition takes, a state never entered.

@@ -148,6 +148,7 @@ TEST(StateActions, WithoutEveryFrameEachWorksOncePerEntry) {
     f.rt.scene().create("Panel").add<engine::CanvasGroup>();
     MachineFile::build(f.m, "fsm/Once.json", R"({
       "machine": "Once",
+      "events": ["AGAIN"],
       "variables": [{"name": "s", "type": "int", "value": 75},
                     {"name": "text", "type": "string"},
                     {"name": "a", "type": "float"},

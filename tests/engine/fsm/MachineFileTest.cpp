@@ -128,8 +128,10 @@ TEST(MachineFile, ErrorsNameTheFileTheMachineAndTheLine) {
          "no action of the state sends (did you mean \"FINISHED\"?)"},
         {"{\"TOCK\": \"Count\"}", "{\"TOCK\": \"Count\", \"MORE\": \"Count\"}",
          "fsm/Test.json:16: machine \"Counter\": state \"Tick\" waits for event \"MORE\", which no "
-         "action of the state sends; a transition takes an event its state's actions send, or "
-         "FINISHED"},
+         "action of the state sends; a transition takes an event its state's actions send, "
+         "FINISHED, or one listed in \"events\""},
+        {"\"start\": \"Tick\",", "\"start\": \"Tick\", \"events\": [\"RESET\", 3],",
+         "fsm/Test.json:8: machine \"Counter\": \"events\" lists event names, as strings"},
         {"{\"STOP\": \"Stopped\"}", "{\"STPO\": \"Stopped\"}",
          "fsm/Test.json:9: machine \"Counter\": the global transition waits for event \"STPO\", "
          "which no action of the machine sends (did you mean \"STOP\"?)"},
@@ -167,6 +169,9 @@ TEST(MachineFile, WarnsOfEventsNoTransitionTakesAndStatesNeverEntered) {
     };
     const Case cases[] = {
         {"\"Counter\"", "\"Counter\"", {}},
+        {"{\"STOP\": \"Stopped\"},",
+         "{\"STOP\": \"Stopped\", \"RESET\": \"Tick\"}, \"events\": [\"RESET\"],",
+         {}},
         {"\"equal\": \"STOP\"",
          "\"equal\": \"STOP\", \"greaterThan\": \"OVER\"",
          {"fsm/Test.json:20: machine \"Counter\": IntCompare in state \"Count\" sends event "
