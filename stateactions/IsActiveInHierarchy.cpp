@@ -4,7 +4,7 @@
 #include "engine/fsm/Settings.h"
 
 void IsActiveInHierarchy::reset() {
-    targetObject = {};
+    targetObject = engine::fsm::Target::owner();
     isActive.clear();
     isNotActive.clear();
     storeResult.reset();

@@ -19,6 +19,14 @@ class IsActiveInHierarchy : public engine::fsm::Action {
     bool everyFrame = false;
 
     const char* typeName() const override { return "IsActiveInHierarchy"; }
+    engine::fsm::ActionDoc doc() const override {
+        return {
+            "Tells whether the target is active in the hierarchy (it and all its parents active): "
+            "stores the answer, then sends isActive or isNotActive. A target that resolves to "
+            "nothing stores and sends nothing.",
+            "Tests once; finishes unless everyFrame.",
+            "With everyFrame, tests again every frame (and sends again).", ""};
+    }
     void reset() override;
     void settings(engine::fsm::Settings& s) override;
     void onEnter() override;

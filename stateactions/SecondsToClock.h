@@ -18,6 +18,13 @@ class SecondsToClock : public engine::fsm::Action {
     bool everyFrame = false;
 
     const char* typeName() const override { return "SecondsToClock"; }
+    engine::fsm::ActionDoc doc() const override {
+        return {
+            "Formats a whole number of seconds as minutes and seconds, \"{0:00}:{1:00}\" (75 -> "
+            "01:15, -5 -> -01:55, 6000 -> 100:00).",
+            "Formats once; finishes unless everyFrame.",
+            "With everyFrame, formats again every frame.", ""};
+    }
     void reset() override;
     void settings(engine::fsm::Settings& s) override;
     void onEnter() override;

@@ -3,7 +3,7 @@
 #include "engine/fsm/Settings.h"
 
 void UiCanvasGroupGetAlpha::reset() {
-    targetObject = {};
+    targetObject = engine::fsm::Target::owner();
     alpha.reset();
     everyFrame = false;
 }

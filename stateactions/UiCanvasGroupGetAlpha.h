@@ -15,6 +15,13 @@ class UiCanvasGroupGetAlpha : public engine::fsm::ComponentAction<engine::Canvas
     bool everyFrame = false;
 
     const char* typeName() const override { return "UiCanvasGroupGetAlpha"; }
+    engine::fsm::ActionDoc doc() const override {
+        return {
+            "Copies the opacity (0 to 1) of the target's canvas group into a float variable; a "
+            "target without one leaves the variable as it is.",
+            "Copies once; finishes unless everyFrame.",
+            "With everyFrame, copies again every frame.", ""};
+    }
     void reset() override;
     void settings(engine::fsm::Settings& s) override;
     void onEnter() override;

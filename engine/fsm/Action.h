@@ -14,6 +14,15 @@ namespace engine::fsm {
 class Settings;
 class StateMachine;
 
+/// What an action does, in a designer's words, for the reference of actions made from the
+/// registry: one line each; "" where the hook does nothing.
+struct ActionDoc {
+    const char* what = "";
+    const char* onEnter = "";
+    const char* onUpdate = "";
+    const char* onExit = "";
+};
+
 /// One step of a state. When its state becomes active the machine calls `onEnter`; then, once
 /// per frame while the state stays active and the action has not called `finish`, `onUpdate`.
 /// When every action of a state has finished, the machine sends the state's FINISHED event.
@@ -34,6 +43,7 @@ class Action {
     virtual void onExit() {}
     /// Lists the settings, in order.
     virtual void settings(Settings& /*visitor*/) {}
+    virtual ActionDoc doc() const { return {}; }
 
     /// Declares the action done for this entry of its state: no more updates.
     void finish() { finished_ = true; }

@@ -13,6 +13,11 @@ class ActivateObject : public Action {
     bool resetOnExit = false;
 
     const char* typeName() const override { return "ActivateObject"; }
+    ActionDoc doc() const override {
+        return {"Shows or hides the target object.",
+                "Makes the target active (activate true) or inactive, then finishes.", "",
+                "With resetOnExit, gives the target the opposite of activate."};
+    }
     void reset() override;
     void settings(Settings& s) override;
     void onEnter() override;

@@ -25,6 +25,10 @@ class CompareAction : public Action {
     void onUpdate() override;
 
   protected:
+    static ActionDoc compareDoc(const char* what) {
+        return {what, "Compares once; finishes unless everyFrame.",
+                "With everyFrame, compares again every frame (and sends again).", ""};
+    }
     /// The variable against the number: negative when less, 0 when equal, positive when greater.
     virtual int order() const = 0;
     virtual void resetOperands() = 0;

@@ -18,6 +18,15 @@ class FadeCanvasGroup : public ComponentAction<CanvasGroup> {
     std::string finishEvent;
 
     const char* typeName() const override { return "FadeCanvasGroup"; }
+    ActionDoc doc() const override {
+        return {
+            "Fades the target's canvas group from its opacity at entry to `to`, linearly over "
+            "`time` seconds of game time.",
+            "Starts the fade (a time of 0 or less sets `to` at once, finishes and sends "
+            "finishEvent).",
+            "Moves the opacity on; once the time is up, sets `to`, finishes and sends finishEvent.",
+            ""};
+    }
     void reset() override;
     void settings(Settings& s) override;
     void onEnter() override;

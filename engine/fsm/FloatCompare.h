@@ -16,6 +16,11 @@ class FloatCompare : public CompareAction {
     float tolerance = 0.0f;
 
     const char* typeName() const override { return "FloatCompare"; }
+    ActionDoc doc() const override {
+        return compareDoc(
+            "Compares a float variable (float1) with a number (float2): equal within tolerance, "
+            "else less or greater; sends equal, lessThan or greaterThan by the result.");
+    }
 
   protected:
     int order() const override;

@@ -16,6 +16,11 @@ class IntAdd : public Action {
     bool everyFrame = false;
 
     const char* typeName() const override { return "IntAdd"; }
+    ActionDoc doc() const override {
+        return {"Adds `add` to an int variable (wrapping at 32 bits).",
+                "Adds once; finishes unless everyFrame.",
+                "With everyFrame, adds again every frame.", ""};
+    }
     void reset() override;
     void settings(Settings& s) override;
     void onEnter() override;

@@ -15,6 +15,11 @@ class IntCompare : public CompareAction {
     int32_t integer2 = 0;
 
     const char* typeName() const override { return "IntCompare"; }
+    ActionDoc doc() const override {
+        return compareDoc(
+            "Compares an int variable (integer1) with a number (integer2) and sends equal, "
+            "lessThan or greaterThan by the result (an unset event sends nothing).");
+    }
 
   protected:
     int order() const override;

@@ -14,6 +14,11 @@ class SendEvent : public Action {
     float delay = 0.0f;
 
     const char* typeName() const override { return "SendEvent"; }
+    ActionDoc doc() const override {
+        return {"Sends an event to its own machine, at once or after `delay` seconds of game time.",
+                "With no delay, finishes and sends the event.",
+                "Once the delay has passed, finishes and sends the event.", ""};
+    }
     void reset() override;
     void settings(Settings& s) override;
     void onEnter() override;

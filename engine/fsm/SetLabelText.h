@@ -17,6 +17,11 @@ class SetLabelText : public ComponentAction<Text> {
     bool everyFrame = false;
 
     const char* typeName() const override { return "SetLabelText"; }
+    ActionDoc doc() const override {
+        return {"Writes a string variable into the text of the target's label.",
+                "Writes once; finishes unless everyFrame.",
+                "With everyFrame, writes again every frame.", ""};
+    }
     void reset() override;
     void settings(Settings& s) override;
     void onEnter() override;

@@ -18,6 +18,11 @@ class SetVariable : public Action {
     bool everyFrame = false;
 
     const char* typeName() const override;
+    ActionDoc doc() const override {
+        return {"Writes `value` into a variable of its type.",
+                "Writes once; finishes unless everyFrame.",
+                "With everyFrame, writes again every frame.", ""};
+    }
     void reset() override {
         variable.reset();
         value = {};

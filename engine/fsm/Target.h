@@ -6,6 +6,8 @@
 
 namespace engine::fsm {
 
+/// Every action's target setting starts as the owner: a machine file that leaves it out acts on
+/// the machine's own object; `"targetObject": null` names nothing.
 struct Target {
     enum class Kind { None, Owner, Chosen };
     Kind kind = Kind::None;

@@ -15,6 +15,13 @@ class WaitSeconds : public Action {
     std::string finishEvent;
 
     const char* typeName() const override { return "WaitSeconds"; }
+    ActionDoc doc() const override {
+        return {"Waits `time` seconds of game time, then sends finishEvent.",
+                "A time of 0 or less finishes at once and sends finishEvent.",
+                "Counts the frame's time; once the time is up, finishes and sends finishEvent (the "
+                "state's FINISHED follows when every action has finished).",
+                ""};
+    }
     void reset() override;
     void onEnter() override;
     void onUpdate() override;

@@ -94,7 +94,8 @@ TEST(IsActiveInHierarchy, NothingToTestStoresAndSendsNothingButFinishes) {
     Fixture f;
     auto stored = f.m.variables().add<BoolVar>("stored", true);
     State& s = f.m.addState("Test");
-    auto& a = s.add<IsActiveInHierarchy>();  // reset: no target
+    auto& a = s.add<IsActiveInHierarchy>();
+    a.targetObject = Target{};  // names nothing
     a.storeResult = stored;
     a.isNotActive = "OFF";
     s.addTransition("OFF", "Off");
