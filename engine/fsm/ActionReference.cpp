@@ -144,12 +144,11 @@ std::string ActionReference::schema(const ActionRegistry& actions) {
     }
     Json schema = {
         {"$schema", "http://json-schema.org/draft-07/schema#"},
-        {"$id", "https://tickshot.invalid/machine.schema.json"},
-        {"title", "tickshot state machine"},
+        {"title", "state machine file"},
         {"description",
-         "A machine file of Assets/_Zendrival/Resources/fsm. Made from the action registry by "
-         "engine/fsm/ActionReference.cpp; the reader checks more than this (names of states and "
-         "variables, types of variables, object paths, events)."},
+         "A machine file. Made from the action registry by engine/fsm/ActionReference.cpp; the "
+         "reader checks more than this (names of states and variables, types of variables, "
+         "object paths, events)."},
         {"type", "object"},
         {"required", {"machine", "states"}},
         {"additionalProperties", false},
