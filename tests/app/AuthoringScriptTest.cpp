@@ -230,7 +230,7 @@ TEST_F(AuthoringScript, HostileValuesExitTwoNamingTheLine) {
         {R"({"do": "load", "level": 1.5})", "\"level\" must be a whole number"},
         {R"({"do": "test", "player": 3})", "\"player\" must be"},
         {R"({"do": "test", "seed": -1})", "\"seed\" must be 0 or more"},
-        {R"({"do": "set", "clock": 0, "direction": [1]})", "\"direction\" must be"},
+        {R"({"do": "set", "clock": 1, "direction": [1]})", "\"direction\" must be"},
         {"{\"do\": \"\xff\"}", "ill-formed UTF-8"},
         {R"({"do": "\u001b[2J\u0085"})", "unknown command \"\\x1b[2J\\xc2\\x85\""},
         {"[1, 2]", "\"do\""},
