@@ -209,20 +209,21 @@ std::string restore(const LevelFileBefore& before) {
 }
 
 /// Plays the draft in Test mode until the verdict shows or the time is up; back to Edit after.
-/// `player`: "solver" (the level checker's), "careful" or "human" (they may miss; their slips
-/// are drawn from the seed).
+/// `player`: "solver" (the level checker's), "careful", or a person: "novice", "average" or
+/// "expert" ("human": average); all but the solver may miss, their slips drawn from the seed.
 Json playTest(engine::Runtime& rt, bool bot, const std::string& player, uint64_t seed,
               double seconds) {
     AuthoringTool(rt).startTest();
     rt.random().reseed(seed);
     SolverBot solver(seconds);
     AimBot careful(seed, AimBot::kCarefulPlayer);
-    HumanBot human(seed);
+    const std::optional<HumanBot::Skill> skill = HumanBot::skillNamed(player);
+    HumanBot human(seed, skill.value_or(HumanBot::kAverage));
     if (bot)
         rt.setInputHook([&](engine::Runtime& r) {
             if (player == "careful")
                 careful.step(r);
-            else if (player == "human")
+            else if (skill)
                 human.step(r);
             else
                 solver.step(r);
@@ -362,9 +363,11 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
                 const bool bot = boolField(line, "bot", true);
                 std::string player = "solver";
                 if (line.contains("player")) {
-                    if (line["player"] != "solver" && line["player"] != "careful" &&
-                        line["player"] != "human")
-                        throw BadLine{"\"player\" must be solver, careful or human"};
+                    if (!line["player"].is_string() ||
+                        (line["player"] != "solver" && line["player"] != "careful" &&
+                         !HumanBot::skillNamed(line["player"].get<std::string>())))
+                        throw BadLine{
+                            "\"player\" must be solver, careful, novice, average or expert"};
                     player = line["player"];
                 }
                 const int seed = line.contains("seed") ? intField(line, "seed") : 1;

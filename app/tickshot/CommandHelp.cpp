@@ -27,8 +27,9 @@ const std::vector<CommandForm>& levelsForms() {
     static const std::vector<CommandForm> forms = {
         {"tickshot levels check FILE [--json] [--seed N] [--max-seconds S]",
          "reads every record of the level file, proves every level with the route solver "
-         "(bounces off standing walls included), fails near copies, and prints one line per level "
-         "(or one JSON document, with each level's needsBounce); exit status 1 names every level "
+         "(bounces off standing walls included), fails near copies (mirror images too), and "
+         "prints one line per level (or one JSON document, with each level's needsBounce and "
+         "the star time the average player model suggests); exit status 1 names every level "
          "that fails"},
         {"tickshot levels design --out FILE [--count N] [--seed N] [--pictures DIR]",
          "makes N levels (150 unless set) of growing difficulty, each proven, played by the "

@@ -91,7 +91,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         });
 
         AimBot careful(options.seed, AimBot::kCarefulPlayer);
-        HumanBot human(options.seed);
+        const HumanBot::Skill skill = options.bot == RunOptions::Bot::Novice   ? HumanBot::kNovice
+                                      : options.bot == RunOptions::Bot::Expert ? HumanBot::kExpert
+                                                                               : HumanBot::kAverage;
+        HumanBot human(options.seed, skill);
+        const bool person = options.bot == RunOptions::Bot::Novice ||
+                            options.bot == RunOptions::Bot::Average ||
+                            options.bot == RunOptions::Bot::Expert;
         engine::UiSystem ui;
         size_t next = 0;
         rt.setInputHook([&](engine::Runtime& r) {
@@ -139,7 +145,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             }
             ui.step(r.scene());
             if (options.bot == RunOptions::Bot::Careful) careful.step(r);
-            if (options.bot == RunOptions::Bot::Human) human.step(r);
+            if (person) human.step(r);
         });
 
         session.start();

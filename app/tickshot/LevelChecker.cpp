@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "StarTimeRule.h"
 #include "gameplay/GameArt.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
@@ -105,10 +106,18 @@ double LevelChecker::boardDistance(const LevelData& a, const LevelData& b) {
     return (nearestSum(ca, cb) + nearestSum(cb, ca)) / static_cast<double>(ca.size() + cb.size());
 }
 
+LevelData LevelChecker::mirrored(const LevelData& level) {
+    LevelData m = level;
+    for (ClockData& c : m.listClockData) c.position.x = -c.position.x;
+    return m;
+}
+
 bool LevelChecker::nearCopies(const LevelData& a, const LevelData& b) {
     const long gap =
         static_cast<long>(a.listClockData.size()) - static_cast<long>(b.listClockData.size());
-    return std::labs(gap) <= kNearCopyCountGap && boardDistance(a, b) < kNearCopyDistance;
+    return std::labs(gap) <= kNearCopyCountGap &&
+           (boardDistance(a, b) < kNearCopyDistance ||
+            boardDistance(a, mirrored(b)) < kNearCopyDistance);
 }
 
 std::vector<std::string> LevelChecker::playProblems(const LevelData& level,
@@ -223,11 +232,14 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
             const LevelData& a = report.levels[j].level;
             const LevelData& b = report.levels[i].level;
             if (!nearCopies(a, b)) continue;
-            report.fileProblems.push_back("levels " + std::to_string(a.levelNumber) + " and " +
-                                          std::to_string(b.levelNumber) +
-                                          " are near copies: their clocks lie " +
-                                          shortNumber(boardDistance(a, b)) + " apart on average (" +
-                                          shortNumber(kNearCopyDistance) + " at least)");
+            const double straight = boardDistance(a, b);
+            const double mirror = boardDistance(a, mirrored(b));
+            report.fileProblems.push_back(
+                "levels " + std::to_string(a.levelNumber) + " and " +
+                std::to_string(b.levelNumber) + " are near copies: their clocks lie " +
+                shortNumber(std::min(straight, mirror)) + " apart on average" +
+                (mirror < straight ? ", one board mirrored" : "") + " (" +
+                shortNumber(kNearCopyDistance) + " at least)");
             report.faultyNumbers.push_back(b.levelNumber);
         }
     std::sort(report.faultyNumbers.begin(), report.faultyNumbers.end());
@@ -241,6 +253,8 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
             level.run = run.play(options.maxSeconds);
             level.played = true;
             level.needsBounce = RouteSolver::prove(level.level).needsBounce;
+            if (options.suggestStarTimes)
+                level.suggestedStarTime = StarTimeRule::suggest(level.level).starTime;
             for (std::string& p : playProblems(level.level, level.run))
                 level.problems.push_back(std::move(p));
         }
@@ -313,6 +327,7 @@ nlohmann::ordered_json LevelChecker::LevelReport::toJson() const {
         j["time"] = std::round(run.time * 1000.0) / 1000.0;
         j["star"] = run.star;
         j["needsBounce"] = needsBounce;
+        if (suggestedStarTime > 0.0f) j["suggestedStarTime"] = suggestedStarTime;
         nlohmann::ordered_json route = nlohmann::ordered_json::array();
         for (const LevelRun::Shot& s : run.shots) {
             nlohmann::ordered_json shot;

@@ -25,6 +25,8 @@ class LevelChecker {
         double maxSeconds = 180.0;
         /// False: check the records only (no play).
         bool play = true;
+        /// Also measure each level's suggested star time (StarTimeRule: twenty plays more).
+        bool suggestStarTimes = false;
     };
 
     /// One record that reads as a level.
@@ -35,6 +37,8 @@ class LevelChecker {
         bool played = false;
         LevelRun::Result run;
         bool needsBounce = false;
+        /// The star time StarTimeRule suggests (0: not measured, or no route).
+        float suggestedStarTime = 0.0f;
         /// Why the level fails; empty when it passes.
         std::vector<std::string> problems;
 
@@ -75,8 +79,11 @@ class LevelChecker {
     /// How far apart two boards are: the distance from each clock to the nearest clock of the
     /// other level, averaged over the clocks of both (kinds, speeds and sizes aside).
     static double boardDistance(const LevelData& a, const LevelData& b);
+    /// The board seen in a mirror: every x turned to -x.
+    static LevelData mirrored(const LevelData& level);
     /// Two levels whose clock counts differ by this much or less are near copies when their
-    /// boards lie less than kNearCopyDistance apart (half a clock across).
+    /// boards, or one board and the other's mirror image, lie less than kNearCopyDistance apart
+    /// (half a clock across).
     static constexpr int kNearCopyCountGap = 2;
     static constexpr double kNearCopyDistance = 0.25;
     static bool nearCopies(const LevelData& a, const LevelData& b);

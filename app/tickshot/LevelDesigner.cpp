@@ -6,6 +6,7 @@
 #include <map>
 
 #include "LevelChecker.h"
+#include "StarTimeRule.h"
 #include "engine/core/Random.h"
 #include "gameplay/GameArt.h"
 #include "levels/LevelFile.h"
@@ -619,15 +620,6 @@ Plan bouncePlan(float p) {
 
 // ---- Playing and timing. ---------------------------------------------------------------------
 
-// Seconds of one turn of the slowest arrow the route fires from (0: none).
-double slowestTurnOf(const LevelRun::Result& route) {
-    float slowest = 0.0f;
-    for (const LevelRun::Shot& s : route.shots)
-        if (s.arrowSpeed > 0.0f && (slowest == 0.0f || s.arrowSpeed < slowest))
-            slowest = s.arrowSpeed;
-    return slowest > 0.0f ? 360.0 / slowest : 0.0;
-}
-
 LevelPieces piecesOf(const LevelData& level) {
     return LevelFile::split(LevelFile::writeRecord(level) + ";\n");
 }
@@ -696,22 +688,6 @@ double LevelDesigner::Design::humanSolveRate() const {
 
 double LevelDesigner::Design::humanStarRate() const {
     return humanSolved > 0 ? static_cast<double>(humanStars) / humanSolved : 0.0;
-}
-
-float LevelDesigner::starTimeFor(std::vector<double> humanTimes, double routeSeconds,
-                                 double slowestTurn) {
-    double t = routeSeconds + 0.5;
-    if (!humanTimes.empty()) {
-        std::sort(humanTimes.begin(), humanTimes.end());
-        // The time within which two solved plays in three finished, but never a whole wasted
-        // turn more than a usual play.
-        const size_t q = (2 * humanTimes.size() + 2) / 3 - 1;
-        double within = humanTimes[std::min(q, humanTimes.size() - 1)];
-        if (slowestTurn > 0.0)
-            within = std::min(within, humanTimes[humanTimes.size() / 2] + 0.5 * slowestTurn);
-        t = std::max(t, within);
-    }
-    return static_cast<float>(std::ceil(t - 1e-9));
 }
 
 double LevelDesigner::hardness(const LevelRun::Result& route) {
@@ -841,23 +817,19 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
                 ++turnedDown.route;
                 continue;
             }
-            // The human model's plays, each with its own refills and reactions.
-            std::vector<double> times;
-            for (int k = 1; k <= options.humanPlays; ++k) {
-                const LevelRun::Result h =
-                    playLevel(d.level, LevelRun::Player::Human, static_cast<uint64_t>(k));
-                ++d.humanPlays;
-                if (h.outcome == LevelRun::Outcome::Solved) times.push_back(h.time);
-            }
-            d.humanSolved = static_cast<int>(times.size());
+            // The average player's plays, each with its own refills and reactions, and the
+            // star time they give.
+            const StarTimeRule::Suggestion star =
+                StarTimeRule::suggest(d.level, options.humanPlays);
+            d.humanPlays = star.plays;
+            d.humanSolved = static_cast<int>(star.solvedTimes.size());
             if (3 * d.humanSolved < d.humanPlays) {
                 ++turnedDown.human;
                 // Kept in case no layout suits the human model better.
                 if (d.humanSolved > tooHard.humanSolved) {
                     tooHard = d;
-                    tooHard.level.getStarTime =
-                        starTimeFor(times, d.route.time, slowestTurnOf(d.route));
-                    for (double t : times) tooHard.humanStars += t < tooHard.level.getStarTime;
+                    tooHard.level.getStarTime = star.starTime;
+                    tooHard.humanStars = star.stars;
                     tooHard.hardness = hardness(d.route);
                     tooHard.needsBounce = RouteSolver::prove(tooHard.level).needsBounce;
                     tooHard.idea =
@@ -865,8 +837,8 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
                 }
                 continue;
             }
-            d.level.getStarTime = starTimeFor(times, d.route.time, slowestTurnOf(d.route));
-            for (double t : times) d.humanStars += t < d.level.getStarTime ? 1 : 0;
+            d.level.getStarTime = star.starTime;
+            d.humanStars = star.stars;
             d.needsBounce = RouteSolver::prove(d.level).needsBounce;
             if (plan.bounce && !d.needsBounce) {
                 ++turnedDown.bounce;
@@ -900,7 +872,12 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
                 best.route = playLevel(best.level, LevelRun::Player::Solver, 1);
                 if (best.route.outcome == LevelRun::Outcome::Solved) break;
             }
-            best.level.getStarTime = starTimeFor({}, best.route.time * 1.5 + 3.0);
+            const StarTimeRule::Suggestion star =
+                StarTimeRule::suggest(best.level, options.humanPlays);
+            best.level.getStarTime = star.starTime;
+            best.humanPlays = star.plays;
+            best.humanSolved = static_cast<int>(star.solvedTimes.size());
+            best.humanStars = star.stars;
             best.hardness = hardness(best.route);
             char why[240];
             std::snprintf(why, sizeof why,

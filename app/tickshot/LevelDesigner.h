@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LevelRun.h"
+#include "StarTimeRule.h"
 #include "gameplay/LevelData.h"
 
 /// The way the shipped levels were made. The first levels teach one idea each (aiming, the
@@ -16,15 +17,10 @@
 /// faster and mixed hands, smaller clocks, more of the specials met so far) in one of several
 /// layouts, with a bounce puzzle every eleventh level. A candidate must be solved by the route
 /// solver's bot in good time, be no near copy of a level made before, and be solved by the
-/// human model (HumanBot) in a third of its plays at least; of the candidates for a level the
-/// one nearest the curve is kept. Last, the levels free to move are ordered so that neither the
-/// hardness nor the human model's solve rate falls from one band of ten levels to the next.
-///
-/// Star time: the time within which the human model finished two of every three plays it
-/// solved (the 2/3 quantile of its times), but no more than its median time plus half a turn of
-/// the slowest arrow the route fires from, and at least the solver's route plus half a second,
-/// rounded up to a whole second. So the human model earns the star in most of its solved plays,
-/// and a play that lets the arrow pass once more than its usual plays do loses it.
+/// average player model (HumanBot) in a third of its plays at least; of the candidates for a
+/// level the one nearest the curve is kept. Last, the levels free to move are ordered so that
+/// neither the hardness nor the model's solve rate falls from one band of ten levels to the next.
+/// Star times come from StarTimeRule, on the same plays.
 class LevelDesigner {
   public:
     // Where clocks may stand (centres; edges clear of the shoot button and the top band), and
@@ -42,7 +38,7 @@ class LevelDesigner {
         /// Layouts tried for each generated level.
         int candidates = 3;
         /// Plays of the human model per candidate (one game and bot seed each).
-        int humanPlays = 20;
+        int humanPlays = StarTimeRule::kPlays;
         /// Told one line per level made (may be empty).
         std::function<void(const std::string&)> progress;
     };
@@ -67,10 +63,6 @@ class LevelDesigner {
     /// Levels 1..count. Throws SessionError when no run can be built (no project root).
     static std::vector<Design> design(const Options& options);
 
-    /// The star time of a level from the human model's solved times, the solver's route and the
-    /// seconds of one turn of the slowest arrow the route fires from (0: not known).
-    static float starTimeFor(std::vector<double> humanTimes, double routeSeconds,
-                             double slowestTurn = 0.0);
     /// One line about a made level.
     static std::string describe(const Design& design);
     /// How hard the bot's route is for a player: the mean over its shots of log2 of one over

@@ -40,7 +40,9 @@ void LevelRun::step(int frames) {
 LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSeed) {
     engine::Runtime& rt = session_->runtime();
     AimBot careful(botSeed, AimBot::kCarefulPlayer);
-    HumanBot human(botSeed);
+    HumanBot human(botSeed, player == Player::Novice   ? HumanBot::kNovice
+                            : player == Player::Expert ? HumanBot::kExpert
+                                                       : HumanBot::kAverage);
     SolverBot solver(maxSeconds);
     rt.setInputHook([&](engine::Runtime& r) {
         switch (player) {
@@ -50,7 +52,9 @@ LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSe
             case Player::Careful:
                 careful.step(r);
                 break;
-            case Player::Human:
+            case Player::Novice:
+            case Player::Average:
+            case Player::Expert:
                 human.step(r);
                 break;
         }

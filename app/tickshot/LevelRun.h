@@ -53,8 +53,9 @@ class LevelRun {
     /// Runs frames of kDt with no input.
     void step(int frames);
     /// Who plays: the route solver's bot (only shots it is sure of), the careful aiming bot or
-    /// the human model (both may miss; their slips are drawn from the bot seed).
-    enum class Player { Solver, Careful, Human };
+    /// the human model at one of its skills (they may miss; their slips are drawn from the bot
+    /// seed).
+    enum class Player { Solver, Careful, Novice, Average, Expert };
 
     /// Plays until the level is completed or lost, or `maxSeconds` of game time have passed
     /// since the load.

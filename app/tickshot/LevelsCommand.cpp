@@ -200,6 +200,8 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     // Offsets are of the file as it is on disk, its byte-order mark counted.
     if (auto why = readFile(words.positional, text, true)) return badArguments(err, *why);
 
+    // The JSON report carries each level's suggested star time too.
+    options.suggestStarTimes = words.flags.count("--json") > 0;
     LevelChecker::Report report;
     try {
         report = LevelChecker::check(text, options);

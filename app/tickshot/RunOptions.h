@@ -13,7 +13,7 @@ struct RunOptions {
     int64_t frames = -1;    ///< -1: not set
     double seconds = -1.0;  ///< -1: not set
     /// The bot that plays a headless run, if any.
-    enum class Bot { None, Careful, Human };
+    enum class Bot { None, Careful, Novice, Average, Expert };
     Bot bot = Bot::None;
     std::string inputFile;
     std::string dataDir;     ///< "" = the user's data directory

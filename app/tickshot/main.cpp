@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
     std::string bot;
     app.add_option("--bot", bot,
                    "Headless: a bot plays, careful (shoots whenever the shot would hit; the "
-                   "default) or human (reacts and aims like a person)")
+                   "default) or a person: novice, average or expert (human: average)")
         ->expected(0, 1)
         ->default_str("careful")
-        ->check(CLI::IsMember({"careful", "human"}).description(""))
-        ->option_text("[careful|human]");
+        ->check(CLI::IsMember({"careful", "novice", "average", "expert", "human"}).description(""))
+        ->option_text("[careful|novice|average|expert]");
     app.add_option("--input", o.inputFile, "Headless: play the script of timed actions in FILE")
         ->check(CLI::ExistingFile.description(""))
         ->option_text("FILE");
@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
     }
 
     if (bot == "careful") o.bot = RunOptions::Bot::Careful;
-    if (bot == "human") o.bot = RunOptions::Bot::Human;
+    if (bot == "novice") o.bot = RunOptions::Bot::Novice;
+    if (bot == "average" || bot == "human") o.bot = RunOptions::Bot::Average;
+    if (bot == "expert") o.bot = RunOptions::Bot::Expert;
     if (!o.logFile.empty()) {
         try {
             engine::Log::shared().openFile(o.logFile);

@@ -9,6 +9,7 @@
 #include "levels/LevelFile.h"
 #include "tickshot/LevelChecker.h"
 #include "tickshot/LevelDesigner.h"
+#include "tickshot/StarTimeRule.h"
 
 namespace {
 
@@ -100,13 +101,13 @@ TEST(LevelDesigner, TimesTheStarSoTheHumanModelEarnsItInTwoSolvedPlaysOfThree) {
         {{8.0, 8.0, 8.0}, 1.0, 8.0f},                  // a whole second stays as it is
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LevelDesigner::starTimeFor(c.human, c.route), c.star) << c.route;
+        EXPECT_EQ(StarTimeRule::fromPlays(c.human, c.route), c.star) << c.route;
     // One shot at an arrow that turns in 6 s: plays that let it pass once take a turn longer.
     // However many did, a wasted turn more than the usual play loses the star.
     const std::vector<double> oneShot{1.3, 7.2, 1.4, 1.3, 7.3, 1.5, 7.4};
-    EXPECT_EQ(LevelDesigner::starTimeFor(oneShot, 1.0), 8.0f);
-    EXPECT_EQ(LevelDesigner::starTimeFor(oneShot, 1.0, 6.0), 5.0f);          // 1.5 + 3, up
-    EXPECT_EQ(LevelDesigner::starTimeFor({6.0, 6.5, 7.2}, 3.0, 6.0), 7.0f);  // no cap needed
+    EXPECT_EQ(StarTimeRule::fromPlays(oneShot, 1.0), 8.0f);
+    EXPECT_EQ(StarTimeRule::fromPlays(oneShot, 1.0, 6.0), 5.0f);          // 1.5 + 3, up
+    EXPECT_EQ(StarTimeRule::fromPlays({6.0, 6.5, 7.2}, 3.0, 6.0), 7.0f);  // no cap needed
 }
 
 TEST(LevelDesigner, RatesFastArrowsAtSmallFarClocksHarder) {
