@@ -31,10 +31,15 @@ const std::vector<CommandForm>& levelsForms() {
          "prints one line per level (or one JSON document, with each level's needsBounce and "
          "the star time the average player model suggests); exit status 1 names every level "
          "that fails"},
-        {"tickshot levels design --out FILE [--count N] [--seed N] [--pictures DIR]",
+        {"tickshot levels design --out FILE [--count N] [--seed N] [--threads N] [--pictures DIR]",
          "makes N levels (150 unless set) of growing difficulty, each proven, played by the "
          "human model and timed from its plays, and writes them as a level file; with "
          "--pictures also their pictures"},
+        {"tickshot levels measure FILE [--plays N] [--first-seed N] [--threads N] [--json]",
+         "plays every level N times (24 unless set) with the novice, average and expert player "
+         "models, and a blind shooter while walls stand, on seeds from --first-seed (1001 unless "
+         "set), and prints each level's and each band of ten's solved share and star share of "
+         "the solved plays"},
         {"tickshot levels pictures FILE [--out DIR] [--level N] [--width W] [--height H]",
          "draws the field of each level (or level N) at its start, as the level store pictures "
          "it, into DIR/N.png, 213 x 378 pixels unless set; DIR is the project's level picture "

@@ -23,6 +23,23 @@ float wrap360(float a) {
 
 }  // namespace
 
+HumanBot::Skill HumanBot::skillOf(LevelRun::Player player) {
+    switch (player) {
+        case LevelRun::Player::Novice:
+            return kNovice;
+        case LevelRun::Player::Expert:
+            return kExpert;
+        case LevelRun::Player::BlindAfterWall: {
+            Skill blind = kExpert;
+            blind.name = "blind";
+            blind.blindWhileWalls = true;
+            return blind;
+        }
+        default:
+            return kAverage;
+    }
+}
+
 std::optional<HumanBot::Skill> HumanBot::skillNamed(std::string_view name) {
     if (name == "novice") return kNovice;
     if (name == "average" || name == "human") return kAverage;
@@ -115,7 +132,13 @@ bool HumanBot::step(engine::Runtime& runtime) {
                           : now + skill_.findArrow;
         firstLookDone_ = false;
         lastShooter_ = shooter.position;
+        if (skill_.blindWhileWalls && board->wallsUntil > 0) {
+            pressIn_ =
+                std::max(1, static_cast<int>(std::lround(random_.range(0.25f, 1.0f) / board->dt)));
+            return false;
+        }
     }
+    if (skill_.blindWhileWalls && board->wallsUntil > 0) return false;
     if (now < lookFrom_ - 1e-9) return false;
 
     const int soonest = static_cast<int>(std::ceil(skill_.warning / board->dt - 1e-4f));

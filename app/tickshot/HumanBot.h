@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FieldReader.h"
+#include "LevelRun.h"
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -31,20 +32,25 @@ class HumanBot {
         float findArrow = 0.45f;       ///< seconds to find the new arrow after a hit
         float warning = 0.38f;         ///< how far ahead it must see an alignment coming
         float reactionMedian = 0.28f;  ///< reaction time, lognormal with this median ...
-        float reactionSigma = 0.25f;   ///< ... and this spread of its logarithm
+        float reactionSigma = 0.15f;   ///< ... and this spread of its logarithm
         float aimError = 2.0f;         ///< standard deviation of its aim, degrees
         float passChance = 0.15f;      ///< share of chosen alignments it lets pass
         float wrongTarget = 0.03f;     ///< share of shots at another clock than the chosen one
         bool plansBounces = false;     ///< plans shots off a standing wall
+        /// While the walls stand it fires blindly, 0.25 to 1 s after each new arrow: the
+        /// measure of a bank-shot level that its star needs the planned shot.
+        bool blindWhileWalls = false;
     };
     static constexpr Skill kNovice{"novice", 0.85f, 0.03f, 0.60f, 0.45f, 0.32f,
-                                   0.25f,    3.0f,  0.25f, 0.06f, false};
+                                   0.15f,    3.0f,  0.25f, 0.06f, false, false};
     static constexpr Skill kAverage{"average", 0.65f, 0.03f, 0.45f, 0.38f, 0.28f,
-                                    0.25f,     2.0f,  0.15f, 0.03f, false};
+                                    0.15f,     2.0f,  0.15f, 0.03f, false, false};
     static constexpr Skill kExpert{"expert", 0.45f, 0.03f, 0.30f, 0.32f, 0.24f,
-                                   0.25f,    1.2f,  0.08f, 0.01f, true};
+                                   0.15f,    1.2f,  0.08f, 0.01f, true,  false};
     /// "novice", "average" or "expert" ("human" is the average player).
     static std::optional<Skill> skillNamed(std::string_view name);
+    /// The skill of a player of a level run (the average one for the bots).
+    static Skill skillOf(LevelRun::Player player);
     /// A felt chance lost for each second of waiting for an alignment.
     static constexpr float kWaitCost = 0.12f;
 

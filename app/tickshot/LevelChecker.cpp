@@ -106,6 +106,20 @@ double LevelChecker::boardDistance(const LevelData& a, const LevelData& b) {
     return (nearestSum(ca, cb) + nearestSum(cb, ca)) / static_cast<double>(ca.size() + cb.size());
 }
 
+bool LevelChecker::bankShot(const LevelData& level) {
+    const RouteSolver::Board board = RouteSolver::Board::fromLevel(level);
+    RouteSolver::Options options;
+    options.deadline = 60.0;
+    const RouteSolver::Route bounced = RouteSolver::solve(board, options);
+    if (!bounced.found) return false;
+    int bounces = 0;
+    for (const RouteSolver::Shot& s : bounced.shots) bounces += s.bounces;
+    if (bounces != 1) return false;
+    options.bounces = false;
+    options.deadline = bounced.time + kBankMargin;
+    return !RouteSolver::solve(board, options).found;
+}
+
 LevelData LevelChecker::mirrored(const LevelData& level) {
     LevelData m = level;
     for (ClockData& c : m.listClockData) c.position.x = -c.position.x;
@@ -253,6 +267,7 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
             level.run = run.play(options.maxSeconds);
             level.played = true;
             level.needsBounce = RouteSolver::prove(level.level).needsBounce;
+            level.bankShot = bankShot(level.level);
             if (options.suggestStarTimes)
                 level.suggestedStarTime = StarTimeRule::suggest(level.level).starTime;
             for (std::string& p : playProblems(level.level, level.run))
@@ -295,6 +310,7 @@ std::string LevelChecker::LevelReport::describe() const {
                 " s, " + shots;
     line += ", star time " + shortNumber(level.getStarTime);
     if (needsBounce) line += ", needs a bounce";
+    if (bankShot) line += ", a bank shot";
     line += ok() ? " (ok)" : " (FAILS)";
     if (played) {
         line += ":";
@@ -327,6 +343,7 @@ nlohmann::ordered_json LevelChecker::LevelReport::toJson() const {
         j["time"] = std::round(run.time * 1000.0) / 1000.0;
         j["star"] = run.star;
         j["needsBounce"] = needsBounce;
+        j["bankShot"] = bankShot;
         if (suggestedStarTime > 0.0f) j["suggestedStarTime"] = suggestedStarTime;
         nlohmann::ordered_json route = nlohmann::ordered_json::array();
         for (const LevelRun::Shot& s : run.shots) {

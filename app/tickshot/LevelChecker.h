@@ -37,6 +37,7 @@ class LevelChecker {
         bool played = false;
         LevelRun::Result run;
         bool needsBounce = false;
+        bool bankShot = false;
         /// The star time StarTimeRule suggests (0: not measured, or no route).
         float suggestedStarTime = 0.0f;
         /// Why the level fails; empty when it passes.
@@ -87,6 +88,10 @@ class LevelChecker {
     static constexpr int kNearCopyCountGap = 2;
     static constexpr double kNearCopyDistance = 0.25;
     static bool nearCopies(const LevelData& a, const LevelData& b);
+    /// A bank shot: the quickest route the solver finds holds exactly one shot off a wall,
+    /// with one bounce, and no route of straight shots comes within kBankMargin of it.
+    static constexpr double kBankMargin = 2.5;
+    static bool bankShot(const LevelData& level);
     /// The play part of a level's report: its outcome and whether its star can be earned.
     static std::vector<std::string> playProblems(const LevelData& level,
                                                  const LevelRun::Result& run);

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "LevelChecker.h"
+#include "ParallelFor.h"
 #include "StarTimeRule.h"
 #include "engine/core/Random.h"
 #include "gameplay/GameArt.h"
@@ -108,12 +110,6 @@ int indexOfHit(const LevelRun::Result& route, ClockType type) {
     return -1;
 }
 
-// The special clock was hit while other clocks remained, so its effect was seen.
-bool effectSeen(const LevelRun::Result& route, ClockType type) {
-    const int i = indexOfHit(route, type);
-    return i >= 0 && i + 1 < static_cast<int>(route.shots.size());
-}
-
 /// What one level is to be: a hand-laid layout with the condition its route must meet, or the
 /// settings of a generated one.
 struct Plan {
@@ -129,10 +125,16 @@ struct Plan {
     float ccwChance = 0.0f;
     std::vector<ClockType> specials;
     double targetHardness = 0.0;
-    /// Share of the human model's plays that should solve it.
+    /// Share of the human model's plays that should solve it, and the least accepted.
     double targetSolveRate = 0.9;
-    /// A bounce puzzle: the star needs a shot off the walls.
-    bool bounce = false;
+    double minSolveRate = 1.0 / 3.0;
+    /// A bank shot: the quickest route takes one clock off a wall, a target the wall clock's
+    /// arrow cannot reach straight.
+    bool bank = false;
+    /// The shape of a generated level.
+    std::vector<int> shapes;
+    /// The first level number the level may move to when the levels are ordered.
+    int earliest = 0;
 };
 
 // ---- Hand-laid levels: one idea each. --------------------------------------------------------
@@ -186,9 +188,9 @@ std::vector<Plan> teachingPlans() {
         "distance: clocks far apart",
         [](Random& r) {
             return jittered(
-                {clockAt(-1.9f, -2.9f, 0.6f, 60.0f, false, ClockType::NORMAL, true),
-                 clockAt(1.9f, 3.2f, 0.6f, 65.0f, true), clockAt(-1.9f, 3.2f, 0.6f, 60.0f, false),
-                 clockAt(1.9f, -2.8f, 0.6f, 65.0f, true)},
+                {clockAt(-1.8f, -2.8f, 0.7f, 60.0f, false, ClockType::NORMAL, true),
+                 clockAt(1.8f, 3.0f, 0.7f, 60.0f, true), clockAt(-1.8f, 3.0f, 0.7f, 55.0f, false),
+                 clockAt(1.8f, -2.7f, 0.7f, 60.0f, true)},
                 r, 0.15f);
         },
         any, 12.0);
@@ -198,8 +200,8 @@ std::vector<Plan> teachingPlans() {
         [](Random& r) {
             return jittered(
                 {clockAt(0.0f, -2.5f, 0.55f, 70.0f, false, ClockType::NORMAL, true),
-                 clockAt(-1.8f, -0.5f, 0.4f, 75.0f, true), clockAt(1.8f, -0.2f, 0.4f, 70.0f, false),
-                 clockAt(-1.0f, 2.4f, 0.4f, 80.0f, false), clockAt(1.2f, 3.0f, 0.4f, 75.0f, true)},
+                 clockAt(-1.8f, -0.5f, 0.5f, 60.0f, true), clockAt(1.8f, -0.2f, 0.5f, 60.0f, false),
+                 clockAt(-1.0f, 2.2f, 0.5f, 65.0f, false), clockAt(1.2f, 2.8f, 0.5f, 60.0f, true)},
                 r, 0.25f);
         },
         any, 14.0);
@@ -208,11 +210,10 @@ std::vector<Plan> teachingPlans() {
         "a clock in the way: the front row first",
         [](Random& r) {
             return jittered(
-                {clockAt(0.0f, -2.8f, 0.6f, 110.0f, false, ClockType::NORMAL, true),
-                 clockAt(-1.2f, -0.8f, 0.6f, 110.0f, true),
-                 clockAt(0.0f, -0.8f, 0.6f, 120.0f, false),
-                 clockAt(1.2f, -0.8f, 0.6f, 110.0f, true), clockAt(0.0f, 1.2f, 0.55f, 120.0f, true),
-                 clockAt(0.0f, 3.1f, 0.5f, 110.0f, false)},
+                {clockAt(0.0f, -2.8f, 0.6f, 80.0f, false, ClockType::NORMAL, true),
+                 clockAt(-1.2f, -0.8f, 0.6f, 80.0f, true), clockAt(0.0f, -0.8f, 0.6f, 85.0f, false),
+                 clockAt(1.2f, -0.8f, 0.6f, 80.0f, true), clockAt(0.0f, 1.2f, 0.6f, 85.0f, true),
+                 clockAt(0.0f, 3.1f, 0.6f, 80.0f, false)},
                 r, 0.05f, {true, false, true, false, true, true});
         },
         [](const LevelRun::Result& route) {
@@ -268,16 +269,21 @@ std::vector<Plan> teachingPlans() {
         26.0);
     // Slow hands; one clock speeds every hand to the most.
     add(
-        "SPEED_UP: every hand turns at the most speed (leave it for last?)",
+        "SPEED_UP: every hand turns at the most speed: take it late",
         [](Random& r) {
-            return jittered(
-                {clockAt(0.0f, -2.7f, 0.65f, 70.0f, false, ClockType::NORMAL, true),
-                 clockAt(-1.7f, -0.9f, 0.6f, 65.0f, true), clockAt(1.8f, -0.4f, 0.6f, 70.0f, false),
-                 clockAt(0.0f, 0.9f, 0.65f, 60.0f, true, ClockType::SPEED_UP),
-                 clockAt(-1.5f, 2.6f, 0.6f, 70.0f, false)},
-                r, 0.3f);
+            return jittered({clockAt(0.0f, -2.7f, 0.65f, 70.0f, false, ClockType::NORMAL, true),
+                             clockAt(-1.7f, -0.9f, 0.65f, 65.0f, true),
+                             clockAt(1.6f, 0.4f, 0.65f, 70.0f, false),
+                             clockAt(0.0f, 1.9f, 0.7f, 60.0f, true, ClockType::SPEED_UP),
+                             clockAt(-0.9f, 3.2f, 0.7f, 70.0f, false)},
+                            r, 0.3f);
         },
-        [](const LevelRun::Result& route) { return effectSeen(route, ClockType::SPEED_UP); }, 26.0);
+        [](const LevelRun::Result& route) {
+            // Seen, with one clock left after it.
+            return indexOfHit(route, ClockType::SPEED_UP) + 2 ==
+                   static_cast<int>(route.shots.size());
+        },
+        26.0);
     // Walls for ten seconds; clocks along the sides, where a wide shot bounces back.
     add(
         "WALL: walls bounce the bullet for ten seconds",
@@ -297,30 +303,9 @@ std::vector<Plan> teachingPlans() {
     return plans;
 }
 
-// The fill-grid clock alone: right in front of the shooter, so the field fills at once.
-Plan fillGridPlan() {
-    Plan p;
-    p.idea = "FILL_GRID: the field fills with a clock on every grid point";
-    p.handLaid = true;
-    p.layout = [](Random& r) {
-        const ClockData s = clockAt(0.0f, -2.8f, 0.6f, 120.0f, false, ClockType::NORMAL, true);
-        return jittered(
-            {s,
-             placedAt(clockAt(0.0f, 0.0f, 0.7f, 120.0f, true, ClockType::FILL_GRID),
-                      aheadOf(s, 1.6f, r.range(0.5f, 0.8f))),
-             clockAt(-1.8f, 1.5f, 0.55f, 150.0f, true), clockAt(1.0f, 2.9f, 0.55f, 150.0f, false)},
-            r, 0.2f, {true, true});
-    };
-    p.accept = [](const LevelRun::Result& route) {
-        return indexOfHit(route, ClockType::FILL_GRID) == 0;
-    };
-    p.routeCap = 60.0;
-    return p;
-}
-
 // ---- Generated levels. -----------------------------------------------------------------------
 
-enum class Shape { Scatter, Mirror, Ring, Rows, Lanes, Spiral, Clusters, kCount };
+enum class Shape { Scatter, Mirror, Ring, Rows, Lanes, Spiral, Clusters, Corridor, Arc, kCount };
 
 const char* shapeName(Shape s) {
     switch (s) {
@@ -338,6 +323,10 @@ const char* shapeName(Shape s) {
             return "spiral";
         case Shape::Clusters:
             return "clusters";
+        case Shape::Corridor:
+            return "corridor";
+        case Shape::Arc:
+            return "arc";
         case Shape::kCount:
             break;
     }
@@ -412,6 +401,30 @@ std::vector<Vec2> shapePlaces(Shape shape, int n, Random& r) {
                 const float a = phase + turn * t * 3.2f * kPi;
                 const float rad = 0.3f + 2.6f * t;
                 places.push_back({rad * 0.85f * std::sin(a), 0.2f + rad * 1.2f * std::cos(a)});
+            }
+            break;
+        }
+        case Shape::Corridor: {
+            // One file up the field, a little zigzag: each clock hides the next one from the
+            // clocks below it, so the file is taken in order.
+            const float x0 = r.range(-1.2f, 1.2f);
+            const float step = (LevelDesigner::kMaxY - LevelDesigner::kMinY) /
+                               static_cast<float>(std::max(n - 1, 1));
+            for (int i = 0; i < n; ++i)
+                places.push_back({x0 + (i % 2 == 0 ? -0.25f : 0.25f),
+                                  LevelDesigner::kMinY + step * static_cast<float>(i)});
+            break;
+        }
+        case Shape::Arc: {
+            // A fan of clocks at one distance above the shooting clock.
+            const Vec2 s{r.range(-0.5f, 0.5f), LevelDesigner::kMinY + r.range(0.0f, 0.4f)};
+            places.push_back(s);
+            const float radius = r.range(4.4f, 5.8f);
+            const float spread = 2.0f * std::asin(std::min(1.0f, 2.1f / radius));
+            for (int i = 1; i < n; ++i) {
+                const float t = static_cast<float>(i - 1) / static_cast<float>(std::max(n - 2, 1));
+                const float a = -spread * 0.5f + spread * t;
+                places.push_back(s + Vec2{radius * std::sin(a), radius * std::cos(a)});
             }
             break;
         }
@@ -503,104 +516,133 @@ std::vector<ClockData> generatedLayout(const Plan& plan, Shape shape, Random& r)
     return clocks;
 }
 
-Plan generatedPlan(int number, float p, const std::vector<ClockType>& introduced, bool fillGrid,
-                   Random& r) {
+// What a generated level may hold: the kinds that may be combined, a kind just introduced that
+// comes alone on a gentle board, the refill clock (left for last), a band's new shape.
+struct Kinds {
+    std::vector<ClockType> combinable;
+    std::optional<ClockType> alone;
+    bool fillGrid = false;
+};
+
+Plan generatedPlan(int number, float p, const Kinds& kinds, Random& r) {
     Plan plan;
     // A longer level every tenth, a lighter one after it.
     const bool peak = number % 10 == 0;
     const bool rest = number % 10 == 1;
-    int clocks = static_cast<int>(std::lround(5.0f + 9.0f * p)) + r.range(-1, 2);
+    const bool gentle = kinds.alone.has_value();
+    int clocks = static_cast<int>(std::lround(4.5f + 8.0f * p)) + r.range(-1, 2);
     if (peak) clocks += 2;
-    if (rest) clocks -= 2;
-    plan.clocks = std::clamp(clocks, 4, 19);
+    if (rest || gentle) clocks -= 2;
+    plan.clocks = std::clamp(clocks, 4, 16);
 
-    plan.speedHi = 110.0f + 110.0f * p;
-    plan.speedLo = std::max(50.0f, 55.0f + 35.0f * p - (rest ? 30.0f : 0.0f));
-    plan.scaleHi = 0.7f - 0.1f * p;
-    plan.scaleLo = 0.7f - 0.3f * std::min(1.0f, 1.3f * p);
+    plan.speedHi = 100.0f + 90.0f * p - (gentle ? 20.0f : 0.0f);
+    plan.speedLo = std::max(50.0f, 55.0f + 30.0f * p - (rest || gentle ? 30.0f : 0.0f));
+    plan.scaleHi = 0.7f - 0.05f * p;
+    plan.scaleLo =
+        std::min(plan.scaleHi, 0.7f - 0.25f * std::min(1.0f, 1.3f * p) + (gentle ? 0.1f : 0.0f));
     plan.ccwChance = 0.25f + 0.25f * std::min(1.0f, 2.0f * p);
 
-    const float draw = r.value();
-    int specials = 0;
-    if (p < 0.25f)
-        specials = draw < 0.4f ? 0 : 1;
-    else if (p < 0.6f)
-        specials = draw < 0.25f ? 0 : draw < 0.75f ? 1 : 2;
-    else
-        specials = draw < 0.15f ? 0 : draw < 0.55f ? 1 : draw < 0.85f ? 2 : 3;
-    std::vector<ClockType> pool;
-    for (ClockType t : kBasicSpecials)
-        if (std::find(introduced.begin(), introduced.end(), t) != introduced.end())
-            pool.push_back(t);
-    for (int i = 0; i < specials && !pool.empty(); ++i) {
-        const size_t k = static_cast<size_t>(r.range(0, static_cast<int>(pool.size())));
-        plan.specials.push_back(pool[k]);
-        pool.erase(pool.begin() + static_cast<long>(k));
+    if (kinds.alone) {
+        plan.specials.push_back(*kinds.alone);
+        // Quick hands everywhere are no gentle board: the speed-up comes late.
+        if (*kinds.alone == ClockType::SPEED_UP)
+            plan.accept = [](const LevelRun::Result& route) {
+                return indexOfHit(route, ClockType::SPEED_UP) + 2 >=
+                       static_cast<int>(route.shots.size());
+            };
+    } else {
+        const float draw = r.value();
+        int specials = 0;
+        if (p < 0.25f)
+            specials = draw < 0.4f ? 0 : 1;
+        else if (p < 0.6f)
+            specials = draw < 0.25f ? 0 : draw < 0.75f ? 1 : 2;
+        else
+            specials = draw < 0.15f ? 0 : draw < 0.55f ? 1 : draw < 0.85f ? 2 : 3;
+        std::vector<ClockType> pool = kinds.combinable;
+        for (int i = 0; i < specials && !pool.empty(); ++i) {
+            const size_t k = static_cast<size_t>(r.range(0, static_cast<int>(pool.size())));
+            plan.specials.push_back(pool[k]);
+            pool.erase(pool.begin() + static_cast<long>(k));
+        }
     }
-    if (fillGrid) plan.specials.push_back(ClockType::FILL_GRID);
+    if (kinds.fillGrid) {
+        plan.specials.push_back(ClockType::FILL_GRID);
+        // The refill is the last clock taken: hit earlier, it fills the field.
+        plan.accept = [](const LevelRun::Result& route) {
+            return indexOfHit(route, ClockType::FILL_GRID) + 1 ==
+                   static_cast<int>(route.shots.size());
+        };
+    }
 
-    std::string kinds;
-    for (ClockType t : plan.specials) kinds += std::string(kinds.empty() ? "" : "+") + toString(t);
+    std::string names;
+    for (ClockType t : plan.specials) names += std::string(names.empty() ? "" : "+") + toString(t);
     char buf[160];
     std::snprintf(buf, sizeof buf, "%d clocks, hands %d..%d deg/s, scales %.2f..%.2f%s%s%s",
                   plan.clocks, static_cast<int>(plan.speedLo), static_cast<int>(plan.speedHi),
-                  plan.scaleLo, plan.scaleHi, kinds.empty() ? "" : ", ", kinds.c_str(),
-                  peak   ? " (peak)"
+                  plan.scaleLo, plan.scaleHi, names.empty() ? "" : ", ", names.c_str(),
+                  gentle ? " (again, alone)"
+                  : peak ? " (peak)"
                   : rest ? " (rest)"
                          : "");
     plan.idea = buf;
-    plan.targetHardness = 2.6 + 2.6 * std::pow(p, 0.9) + (peak ? 0.3 : 0.0) - (rest ? 0.4 : 0.0);
-    plan.targetSolveRate = 0.95 - 0.55 * p;
+    if (kinds.fillGrid) plan.idea += ", the refill left for last";
+    plan.targetHardness = 2.6 + 2.2 * std::pow(p, 0.9) + (peak ? 0.3 : 0.0) - (rest ? 0.4 : 0.0);
+    plan.targetSolveRate = 0.92 - 0.4 * p + (gentle ? 0.05 : 0.0) + (rest ? 0.05 : 0.0);
+    plan.minSolveRate = std::max(0.4, plan.targetSolveRate - 0.25);
     return plan;
 }
 
-// A bounce puzzle: a wall clock where the shooting arrow soon points, its own arrow turning
-// slowly from upright, and clocks that it reaches off a wall long before it turns to them.
-Plan bouncePlan(float p) {
+// A bank shot: the shooting clock's arrow soon points at a wall clock; from there the next
+// target stands behind a blocker, straight in the wall clock's line, but its image in a side wall
+// is where the wall clock's slow arrow points early in its turn. One shot off the wall takes it
+// while the walls stand; straight, it waits for the blocker to go first.
+Plan bankPlan(float p) {
     Plan plan;
-    plan.idea = "bounce: off the wall is the quick way";
+    plan.idea = "bank shot: off the wall, round the blocker";
     plan.handLaid = true;
-    plan.bounce = true;
-    plan.targetSolveRate = 0.9 - 0.5 * p;
+    plan.bank = true;
+    plan.targetSolveRate = 0.85 - 0.35 * p;
     plan.targetHardness = 2.6 + 2.6 * p;
-    const int extra = 1 + (p > 0.3f ? 1 : 0) + (p > 0.65f ? 1 : 0);
-    plan.layout = [p, extra](Random& r) {
-        // The wall clock stands to one side; its arrow, turning from upright towards that
-        // side's wall, meets the image of the first target in that wall early in its turn,
-        // while the target itself stands on the far side, late in the turn.
+    plan.layout = [p](Random& r) {
         const bool ccw = r.value() < 0.5f;
-        const float side = ccw ? -1.0f : 1.0f;  // clockwise arrows sweep right first
         const float turn = ccw ? 1.0f : -1.0f;
-        const Vec2 w{side * r.range(0.6f, 1.6f), r.range(-1.6f, 1.2f)};
+        const float side = ccw ? -1.0f : 1.0f;  // a counter-clockwise arrow sweeps left first
+        const Vec2 w{r.range(-0.6f, 0.6f) - side * r.range(0.0f, 0.6f), r.range(-1.8f, -0.4f)};
         const float wallX = GameArt::kViewRight - GameArt::kWallInset - GameArt::kBulletSize * 0.5f;
-        const float imageAngle = turn * r.range(45.0f, 110.0f);
-        const Vec2 image = w + RouteSolver::direction(imageAngle) * r.range(3.6f, 5.2f);
+        const float imageAngle = turn * r.range(25.0f, 55.0f);
+        const Vec2 image = w + RouteSolver::direction(imageAngle) * r.range(3.8f, 5.2f);
         const Vec2 target{2.0f * side * wallX - image.x, image.y};
-        const float targetScale = scaleStep(r.range(0.65f - 0.1f * p, 0.7f));
+        const float along = r.range(0.5f, 0.65f);
+        const Vec2 blocker = w + (target - w) * along;
         std::vector<ClockData> clocks;
-        // The shooting clock, below the wall clock, its arrow soon pointing at it.
-        const float shooterSpeed = speedStep(r.range(60.0f, 90.0f + 60.0f * p));
+        const float shooterSpeed = speedStep(r.range(60.0f, 80.0f + 40.0f * p));
         const bool shooterCcw = r.value() < 0.5f;
-        const float soon = (shooterCcw ? 1.0f : -1.0f) * shooterSpeed * r.range(0.4f, 0.8f);
-        const Vec2 s = w - RouteSolver::direction(soon) * r.range(1.6f, 2.4f);
-        if (!roomAt(s, 0.6f, clocks)) return clocks;
+        const float soon = (shooterCcw ? 1.0f : -1.0f) * shooterSpeed * r.range(0.9f, 1.4f);
+        const Vec2 s = w - RouteSolver::direction(soon) * r.range(1.5f, 2.0f);
+        if (!roomAt(s, 0.6f, clocks)) return std::vector<ClockData>{};
         clocks.push_back(
             clockAt(s.x, s.y, 0.6f, shooterSpeed, shooterCcw, ClockType::NORMAL, true));
         if (!roomAt(w, 0.65f, clocks)) return std::vector<ClockData>{};
         clocks.push_back(
-            clockAt(w.x, w.y, 0.65f, speedStep(r.range(50.0f, 60.0f)), ccw, ClockType::WALL));
+            clockAt(w.x, w.y, 0.65f, speedStep(r.range(45.0f, 55.0f)), ccw, ClockType::WALL));
+        const float targetScale = scaleStep(r.range(0.6f, 0.7f));
         if (!roomAt(target, targetScale, clocks)) return std::vector<ClockData>{};
         clocks.push_back(clockAt(target.x, target.y, targetScale,
-                                 speedStep(r.range(50.0f, 70.0f + 60.0f * p)), r.value() < 0.5f));
-        const int n = extra - 1 + r.range(0, 2);
+                                 speedStep(r.range(50.0f, 70.0f + 30.0f * p)), r.value() < 0.5f));
+        const float blockerScale = scaleStep(r.range(0.6f, 0.7f));
+        if (!roomAt(blocker, blockerScale, clocks)) return std::vector<ClockData>{};
+        clocks.push_back(clockAt(blocker.x, blocker.y, blockerScale,
+                                 speedStep(r.range(50.0f, 70.0f + 30.0f * p)), r.value() < 0.5f));
+        const int n = r.range(0, p > 0.4f ? 3 : 2);
         for (int i = 0; i < n; ++i) {
-            const float scale = scaleStep(r.range(0.6f - 0.15f * p, 0.7f));
+            const float scale = scaleStep(r.range(0.6f - 0.1f * p, 0.7f));
             bool placed = false;
             for (int tries = 0; tries < 60 && !placed; ++tries) {
                 const Vec2 at = anywhere(r);
                 if (!roomAt(at, scale, clocks)) continue;
                 clocks.push_back(clockAt(at.x, at.y, scale,
-                                         speedStep(r.range(50.0f, 70.0f + 80.0f * p)),
+                                         speedStep(r.range(50.0f, 70.0f + 40.0f * p)),
                                          r.value() < 0.5f));
                 placed = true;
             }
@@ -608,13 +650,15 @@ Plan bouncePlan(float p) {
         }
         return clocks;
     };
+    // The wall clock first, then the bank shot at the target behind the blocker; one bounce in
+    // all.
     plan.accept = [](const LevelRun::Result& route) {
-        if (indexOfHit(route, ClockType::WALL) != 0) return false;
-        for (const LevelRun::Shot& s : route.shots)
-            if (s.bounces > 0) return true;
-        return false;
+        if (indexOfHit(route, ClockType::WALL) != 0 || route.shots.size() < 3) return false;
+        int bounces = 0;
+        for (const LevelRun::Shot& s : route.shots) bounces += s.bounces;
+        return bounces == 1 && route.shots[1].bounces == 1;
     };
-    plan.routeCap = 12.0;
+    plan.routeCap = 14.0;
     return plan;
 }
 
@@ -627,19 +671,6 @@ LevelPieces piecesOf(const LevelData& level) {
 LevelRun::Result playLevel(const LevelData& level, LevelRun::Player player, uint64_t seed) {
     LevelRun run(piecesOf(level), level.levelNumber, seed);
     return run.play(kMaxPlaySeconds, player, seed);
-}
-
-// Cheap first look at a bounce candidate, on the solver's model alone: the route with bounces
-// must come well before the quickest straight one the solver finds.
-bool bounceLooksQuicker(const LevelData& level) {
-    const RouteSolver::Board board = RouteSolver::Board::fromLevel(level);
-    RouteSolver::Options options;
-    options.deadline = 60.0;
-    const RouteSolver::Route bounced = RouteSolver::solve(board, options);
-    if (!bounced.found || !bounced.usesBounce()) return false;
-    options.bounces = false;
-    options.deadline = bounced.time + 2.5;
-    return !RouteSolver::solve(board, options).found;
 }
 
 // The clock kinds of a level, with a bounce puzzle counted as one more.
@@ -658,10 +689,41 @@ Needs needsOf(const LevelDesigner::Design& d) {
     return n;
 }
 
+// The average player's plays of a timed level: the star time's own and as many more on other
+// seeds.
+struct Judged {
+    int plays = 0, solved = 0, stars = 0;
+    int leastStars = 0;  ///< the fewer stars of the two sets of plays
+};
+
+Judged judge(const LevelData& level, const StarTimeRule::Suggestion& star,
+             const LevelDesigner::Options& options) {
+    Judged j;
+    j.plays = star.plays;
+    j.solved = static_cast<int>(star.solvedTimes.size());
+    j.stars = star.stars;
+    const int more = options.humanPlays;
+    std::vector<StarTimeRule::Play> plays(static_cast<size_t>(more));
+    parallelFor(more, options.threads, [&](int i) {
+        plays[static_cast<size_t>(i)] = StarTimeRule::play(
+            level, LevelRun::Player::Average, static_cast<uint64_t>(StarTimeRule::kPlays + 1 + i));
+    });
+    int stars = 0;
+    for (const StarTimeRule::Play& p : plays) {
+        ++j.plays;
+        if (p.outcome != StarTimeRule::Play::Outcome::Solved) continue;
+        ++j.solved;
+        stars += p.time < level.getStarTime ? 1 : 0;
+    }
+    j.stars += stars;
+    j.leastStars = std::min(star.stars, stars);
+    return j;
+}
+
 // ---- Ordering. -------------------------------------------------------------------------------
 
 // How far the band means fall short of a curve that never falls: hardness may not drop and the
-// human model's solve rate may not rise from one band of ten to the next.
+// human model's solve rate may not rise from one band of ten to the next, nor fall steeply.
 double curveFault(const std::vector<LevelDesigner::Design>& levels) {
     std::vector<double> hard, rate;
     for (size_t from = 0; from < levels.size(); from += 10) {
@@ -676,7 +738,8 @@ double curveFault(const std::vector<LevelDesigner::Design>& levels) {
     }
     double fault = 0.0;
     for (size_t b = 0; b + 1 < hard.size(); ++b)
-        fault += std::max(0.0, hard[b] - hard[b + 1]) + 4.0 * std::max(0.0, rate[b + 1] - rate[b]);
+        fault += std::max(0.0, hard[b] - hard[b + 1]) + 4.0 * std::max(0.0, rate[b + 1] - rate[b]) +
+                 8.0 * std::max(0.0, rate[b] - rate[b + 1] - 0.04);
     return fault;
 }
 
@@ -728,28 +791,129 @@ std::vector<std::string> LevelDesigner::layoutFaults(const LevelData& level) {
     return faults;
 }
 
+namespace {
+
+// The shapes every generated level may take, and the new idea of each band of ten from 51 on.
+constexpr Shape kFirstShapes[] = {Shape::Scatter, Shape::Mirror, Shape::Rows, Shape::Lanes};
+
+enum class Idea { Shape, SlowDownFirst, SpeedUpLast, BigThroughACrowd, WallsFall, EveryKind };
+
+struct BandIdea {
+    int from;
+    Idea idea;
+    Shape shape;  // for Idea::Shape
+    const char* name;
+};
+
+const BandIdea kBandIdeas[] = {
+    {51, Idea::Shape, Shape::Ring, "a ring round the shooting clock"},
+    {61, Idea::Shape, Shape::Corridor, "a corridor: one file, taken in order"},
+    {71, Idea::SlowDownFirst, Shape::Scatter, "quick hands: the slow-down must come first"},
+    {81, Idea::Shape, Shape::Spiral, "a spiral"},
+    {91, Idea::SpeedUpLast, Shape::Scatter, "the speed-up is best left for last"},
+    {101, Idea::Shape, Shape::Clusters, "clusters"},
+    {111, Idea::Shape, Shape::Arc, "an arc: a fan of far clocks"},
+    {121, Idea::BigThroughACrowd, Shape::Scatter, "big bullets through a crowd of small clocks"},
+    {131, Idea::WallsFall, Shape::Scatter, "walls first: order matters because the walls fall"},
+    {141, Idea::EveryKind, Shape::Scatter, "every special kind in one level"},
+};
+
+// The band idea a level of this number belongs to, if any.
+const BandIdea* bandIdeaOf(int number) {
+    for (const BandIdea& b : kBandIdeas)
+        if (number >= b.from && number < b.from + 10) return &b;
+    return nullptr;
+}
+
+// Gives a generated plan a band's idea.
+void applyIdea(Plan& plan, const BandIdea& band, Random& r) {
+    plan.earliest = band.from;
+    plan.idea = std::string(band.name) + ": " + plan.idea;
+    switch (band.idea) {
+        case Idea::Shape:
+            plan.shapes = {static_cast<int>(band.shape)};
+            break;
+        case Idea::SlowDownFirst:
+            plan.speedLo = std::max(plan.speedLo, 160.0f);
+            plan.speedHi = std::max(plan.speedHi, 230.0f);
+            plan.specials = {ClockType::SPEED_DOWN};
+            plan.accept = [](const LevelRun::Result& route) {
+                return indexOfHit(route, ClockType::SPEED_DOWN) == 0;
+            };
+            break;
+        case Idea::SpeedUpLast:
+            plan.specials = {ClockType::SPEED_UP};
+            if (r.value() < 0.5f) plan.specials.push_back(ClockType::SPEED_DOWN);
+            plan.accept = [](const LevelRun::Result& route) {
+                return indexOfHit(route, ClockType::SPEED_UP) + 1 ==
+                       static_cast<int>(route.shots.size());
+            };
+            break;
+        case Idea::BigThroughACrowd:
+            plan.clocks = std::max(plan.clocks, 9);
+            plan.scaleLo = 0.4f;
+            plan.scaleHi = 0.45f;
+            plan.specials = {ClockType::BIG_BULLET};
+            plan.accept = [](const LevelRun::Result& route) {
+                return indexOfHit(route, ClockType::BIG_BULLET) == 0;
+            };
+            break;
+        case Idea::WallsFall:
+            plan.specials = {ClockType::WALL};
+            plan.accept = [](const LevelRun::Result& route) {
+                if (indexOfHit(route, ClockType::WALL) != 0) return false;
+                for (const LevelRun::Shot& s : route.shots)
+                    if (s.bounces > 0) return true;
+                return false;
+            };
+            break;
+        case Idea::EveryKind:
+            plan.specials = {ClockType::BIG_BULLET, ClockType::SPEED_DOWN, ClockType::SPEED_UP,
+                             ClockType::WALL};
+            plan.clocks = std::max(plan.clocks, 8);
+            break;
+    }
+}
+
+}  // namespace
+
 std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options) {
     const std::vector<Plan> teaching = teachingPlans();
     const int count = options.count;
-    // Where each new idea comes first, a few levels apart: the plain teaching levels, then one
-    // special clock at a time, the first bounce puzzle, and the fill-grid twist.
+    // Where each new idea comes first: the plain teaching levels, then one special clock at a
+    // time, each met again alone on gentle boards before it is combined, the first bank shot,
+    // and the refill clock.
     std::map<int, Plan> pinned;
     for (int i = 0; i < 7; ++i) pinned[i + 1] = teaching[static_cast<size_t>(i)];
     const std::vector<std::pair<int, ClockType>> introductions{{8, ClockType::BIG_BULLET},
-                                                               {11, ClockType::SPEED_DOWN},
-                                                               {14, ClockType::SPEED_UP},
-                                                               {17, ClockType::WALL}};
-    for (size_t i = 0; i < introductions.size(); ++i)
-        pinned[introductions[i].first] = teaching[7 + i];
-    const int firstBounce = 20;
-    const int fillIntro = std::max(firstBounce + 5, std::min(45, count / 3));
-    pinned[firstBounce] = bouncePlan(0.0f);
-    pinned[fillIntro] = fillGridPlan();
+                                                               {13, ClockType::SPEED_DOWN},
+                                                               {18, ClockType::WALL},
+                                                               {28, ClockType::SPEED_UP}};
+    constexpr int kAloneLevels = 3;  // gentle levels with the new kind alone after its first
+    // The teaching plans of the kinds, in their order there.
+    const ClockType taught[] = {ClockType::BIG_BULLET, ClockType::SPEED_DOWN, ClockType::SPEED_UP,
+                                ClockType::WALL};
+    for (const auto& [at, kind] : introductions)
+        for (size_t k = 0; k < 4; ++k)
+            if (taught[k] == kind) pinned[at] = teaching[7 + k];
+    const int firstBank = 20;
+    const int fillIntro = std::max(firstBank + 5, std::min(45, count / 3));
+    auto isBank = [&](int number) { return number >= firstBank && (number - firstBank) % 11 == 0; };
+    auto isFill = [&](int number) { return number >= fillIntro && (number - fillIntro) % 25 == 0; };
     auto introOf = [&](ClockType t) {
         if (t == ClockType::FILL_GRID) return fillIntro;
         for (const auto& [at, kind] : introductions)
             if (kind == t) return at;
         return 0;
+    };
+    // A kind just introduced, met alone on the next gentle levels.
+    auto aloneAt = [&](int number) -> std::optional<ClockType> {
+        for (const auto& [at, kind] : introductions) {
+            int met = 0;
+            for (int n = at + 1; n < number; ++n) met += isBank(n) ? 0 : 1;
+            if (number > at && met < kAloneLevels && !isBank(number)) return kind;
+        }
+        return std::nullopt;
     };
 
     std::vector<Design> designs;
@@ -759,32 +923,56 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
             count > 9 ? std::clamp(static_cast<float>(number - 9) / static_cast<float>(count - 9),
                                    0.0f, 1.0f)
                       : 1.0f;
-        const bool isPinned = pinned.count(number) > 0;
+        bool isPinned = pinned.count(number) > 0;
         Plan plan;
         if (isPinned) {
             plan = pinned[number];
-        } else if (number > firstBounce && (number - firstBounce) % 11 == 0) {
-            plan = bouncePlan(p);
+        } else if (isBank(number)) {
+            plan = bankPlan(p);
+            isPinned = true;
         } else {
-            std::vector<ClockType> introduced;
+            Kinds kinds;
+            kinds.alone = aloneAt(number);
             for (const auto& [at, kind] : introductions)
-                if (at < number) introduced.push_back(kind);
-            const bool fills = number > fillIntro && (number - fillIntro) % 15 == 0;
-            plan = generatedPlan(number, p, introduced, fills, r);
+                if (at + kAloneLevels + 1 < number && !kinds.alone)
+                    kinds.combinable.push_back(kind);
+            kinds.fillGrid = isFill(number);
+            if (kinds.fillGrid && number == fillIntro) kinds.combinable.clear();
+            plan = generatedPlan(number, p, kinds, r);
+            isPinned = kinds.alone.has_value() || kinds.fillGrid;
+            const BandIdea* band = bandIdeaOf(number);
+            // The band's first free level shows its idea; a few more of the band take it too.
+            if (band && !kinds.fillGrid &&
+                (number == band->from || number == band->from + 1 || r.value() < 0.35f)) {
+                applyIdea(plan, *band, r);
+                isPinned = isPinned || number <= band->from + 1;
+            }
         }
-        if (plan.targetSolveRate > 0.9 && isPinned && !plan.bounce)
-            plan.targetSolveRate = 0.97 - 0.004 * number;
+        if (number <= 10) {
+            plan.targetSolveRate = std::max(plan.targetSolveRate, 0.97 - 0.004 * number);
+            plan.minSolveRate = 0.85;
+        }
+        if (plan.shapes.empty()) {
+            for (Shape sh : kFirstShapes) plan.shapes.push_back(static_cast<int>(sh));
+            for (const BandIdea& b : kBandIdeas)
+                if (b.idea == Idea::Shape && b.from + 10 <= number)
+                    plan.shapes.push_back(static_cast<int>(b.shape));
+        }
 
         std::vector<Design> candidates;
         struct {
-            int layout = 0, copy = 0, bounce = 0, route = 0, human = 0;
+            int layout = 0, copy = 0, bank = 0, route = 0, human = 0;
         } turnedDown;
         Design tooHard;  // the best of the layouts the human model solved too rarely
         const int wanted = plan.handLaid ? 3 : std::max(1, options.candidates);
-        const int attempts = plan.bounce ? 600 : 80;
+        const int attempts = plan.bank ? 1500 : plan.handLaid ? 160 : 120;
         for (int attempt = 0; attempt < attempts && static_cast<int>(candidates.size()) < wanted;
              ++attempt) {
-            const Shape shape = static_cast<Shape>(r.range(0, static_cast<int>(Shape::kCount)));
+            Shape shape = static_cast<Shape>(
+                plan.shapes[static_cast<size_t>(r.range(0, static_cast<int>(plan.shapes.size())))]);
+            // Scatter, the shape of no idea, for at most a third of the levels.
+            if (shape == Shape::Scatter && plan.shapes.size() > 1 && r.value() < 0.5f)
+                shape = static_cast<Shape>(plan.shapes[1]);
             Design d;
             d.level.levelNumber = number;
             d.level.listClockData =
@@ -800,8 +988,8 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
                 ++turnedDown.copy;
                 continue;
             }
-            if (plan.bounce && !bounceLooksQuicker(d.level)) {
-                ++turnedDown.bounce;
+            if (plan.bank && !LevelChecker::bankShot(d.level)) {
+                ++turnedDown.bank;
                 continue;
             }
             d.level.getStarTime = 1000.0f;  // timed below
@@ -820,32 +1008,29 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
             // The average player's plays, each with its own refills and reactions, and the
             // star time they give.
             const StarTimeRule::Suggestion star =
-                StarTimeRule::suggest(d.level, options.humanPlays);
-            d.humanPlays = star.plays;
-            d.humanSolved = static_cast<int>(star.solvedTimes.size());
-            if (3 * d.humanSolved < d.humanPlays) {
+                StarTimeRule::suggest(d.level, options.humanPlays, nullptr, options.threads);
+            d.level.getStarTime = star.starTime;
+            // Judged on more plays than the star time's, so that a layout is not chosen for
+            // the luck of twenty plays.
+            const Judged judged = judge(d.level, star, options);
+            d.humanPlays = judged.plays;
+            d.humanSolved = judged.solved;
+            d.humanStars = judged.stars;
+            d.hardness = hardness(d.route);
+            d.needsBounce = RouteSolver::prove(d.level).needsBounce;
+            d.bankShot = plan.bank;
+            d.earliest = plan.earliest;
+            // A shape that is a band's idea comes no earlier than that band.
+            for (const BandIdea& b : kBandIdeas)
+                if (b.idea == Idea::Shape && b.shape == shape)
+                    d.earliest = std::max(d.earliest, b.from);
+            d.idea = plan.handLaid ? plan.idea : plan.idea + ", " + shapeName(shape) + " layout";
+            if (d.humanSolved < plan.minSolveRate * d.humanPlays || judged.leastStars == 0) {
                 ++turnedDown.human;
                 // Kept in case no layout suits the human model better.
-                if (d.humanSolved > tooHard.humanSolved) {
-                    tooHard = d;
-                    tooHard.level.getStarTime = star.starTime;
-                    tooHard.humanStars = star.stars;
-                    tooHard.hardness = hardness(d.route);
-                    tooHard.needsBounce = RouteSolver::prove(tooHard.level).needsBounce;
-                    tooHard.idea =
-                        plan.handLaid ? plan.idea : plan.idea + ", " + shapeName(shape) + " layout";
-                }
+                if (d.humanSolved > tooHard.humanSolved) tooHard = d;
                 continue;
             }
-            d.level.getStarTime = star.starTime;
-            d.humanStars = star.stars;
-            d.needsBounce = RouteSolver::prove(d.level).needsBounce;
-            if (plan.bounce && !d.needsBounce) {
-                ++turnedDown.bounce;
-                continue;
-            }
-            d.hardness = hardness(d.route);
-            d.idea = plan.handLaid ? plan.idea : plan.idea + ", " + shapeName(shape) + " layout";
             candidates.push_back(std::move(d));
         }
         // Nearest the curve: the human model's solve rate first, the hardness of the route next.
@@ -859,32 +1044,37 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
         Design best;
         if (!candidates.empty()) {
             best = candidates.front();
-        } else if (tooHard.humanSolved > 0 && (!plan.bounce || tooHard.needsBounce)) {
+        } else if (tooHard.humanSolved > 0 && tooHard.humanStars > 0) {
             best = tooHard;
         } else {
             // Nothing fit: a plain level in its place keeps the numbering whole.
-            Plan plain = generatedPlan(number, p, {}, false, r);
-            for (int attempt = 0; attempt < 200; ++attempt) {
+            Plan plain = generatedPlan(number, p, Kinds{}, r);
+            for (int attempt = 0; attempt < 400; ++attempt) {
                 best.level.levelNumber = number;
-                best.level.listClockData = generatedLayout(plain, Shape::Scatter, r);
+                best.level.listClockData = generatedLayout(plain, Shape::Rows, r);
                 if (best.level.listClockData.empty() || !layoutFaults(best.level).empty()) continue;
+                bool copy = false;
+                for (const Design& e : designs)
+                    copy = copy || LevelChecker::nearCopies(e.level, best.level);
+                if (copy) continue;
                 best.level.getStarTime = 1000.0f;
                 best.route = playLevel(best.level, LevelRun::Player::Solver, 1);
-                if (best.route.outcome == LevelRun::Outcome::Solved) break;
+                if (best.route.outcome != LevelRun::Outcome::Solved) continue;
+                const StarTimeRule::Suggestion star =
+                    StarTimeRule::suggest(best.level, options.humanPlays, nullptr, options.threads);
+                best.level.getStarTime = star.starTime;
+                best.humanPlays = star.plays;
+                best.humanSolved = static_cast<int>(star.solvedTimes.size());
+                best.humanStars = star.stars;
+                if (best.humanStars > 0) break;
             }
-            const StarTimeRule::Suggestion star =
-                StarTimeRule::suggest(best.level, options.humanPlays);
-            best.level.getStarTime = star.starTime;
-            best.humanPlays = star.plays;
-            best.humanSolved = static_cast<int>(star.solvedTimes.size());
-            best.humanStars = star.stars;
             best.hardness = hardness(best.route);
             char why[240];
             std::snprintf(why, sizeof why,
                           "plain level: no layout of the plan fit (%d did not fit the field, %d "
-                          "near copies, %d no bounce puzzle, %d routes too slow or off the "
+                          "near copies, %d no bank shot, %d routes too slow or off the "
                           "plan, %d too hard for the human model)",
-                          turnedDown.layout, turnedDown.copy, turnedDown.bounce, turnedDown.route,
+                          turnedDown.layout, turnedDown.copy, turnedDown.bank, turnedDown.route,
                           turnedDown.human);
             best.idea = why;
         }
@@ -894,13 +1084,15 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
     }
 
     // Order the levels that are free to move so the curve never falls; a level stays after the
-    // first level of each of its kinds (and the bounce levels after the first bounce puzzle).
+    // first level of each of its kinds, after the band that brings its idea, and bounce levels
+    // after the first bank shot.
     auto allowedAt = [&](const Design& d, int number) {
         if (d.pinned) return d.level.levelNumber == number;
+        if (number < d.earliest) return false;
         const Needs n = needsOf(d);
         for (ClockType t : n.kinds)
-            if (introOf(t) >= number) return false;
-        return !n.bounce || firstBounce < number;
+            if (introOf(t) + kAloneLevels >= number) return false;
+        return !n.bounce || firstBank < number;
     };
     std::vector<Design> free;
     for (const Design& d : designs)
@@ -920,6 +1112,7 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
                  (free[i].humanSolveRate() == free[pick].humanSolveRate() &&
                   free[i].hardness < free[pick].hardness)))
                 pick = i;
+        if (pick == free.size()) pick = 0;  // nothing allowed: keep the numbering whole
         ordered.push_back(free[pick]);
         free.erase(free.begin() + static_cast<long>(pick));
     }
@@ -938,6 +1131,29 @@ std::vector<LevelDesigner::Design> LevelDesigner::design(const Options& options)
         else
             std::swap(da, db);
     }
+    // Relief after a spike: a level far harder than its band is followed by an easier one,
+    // taken from the same band when it can be.
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i + 1 < count; ++i) {
+            const size_t from = static_cast<size_t>(i / 10 * 10);
+            const size_t to = std::min(static_cast<size_t>(count), from + 10);
+            double band = 0.0;
+            for (size_t k = from; k < to; ++k) band += ordered[k].humanSolveRate();
+            band /= static_cast<double>(to - from);
+            Design& spike = ordered[static_cast<size_t>(i)];
+            Design& next = ordered[static_cast<size_t>(i) + 1];
+            if (spike.humanSolveRate() >= band - 0.2 ||
+                next.humanSolveRate() > spike.humanSolveRate())
+                continue;
+            for (size_t k = from; k < to && !next.pinned; ++k) {
+                Design& other = ordered[k];
+                if (static_cast<int>(k) <= i + 1 || other.pinned) continue;
+                if (other.humanSolveRate() <= spike.humanSolveRate()) continue;
+                if (!allowedAt(other, i + 2) || !allowedAt(next, static_cast<int>(k) + 1)) continue;
+                std::swap(next, other);
+                break;
+            }
+        }
     for (int number = 1; number <= count; ++number)
         ordered[static_cast<size_t>(number - 1)].level.levelNumber = number;
     return ordered;

@@ -39,6 +39,8 @@ class LevelDesigner {
         int candidates = 3;
         /// Plays of the human model per candidate (one game and bot seed each).
         int humanPlays = StarTimeRule::kPlays;
+        /// Threads the model's plays may run on (the levels come out the same).
+        int threads = 1;
         /// Told one line per level made (may be empty).
         std::function<void(const std::string&)> progress;
     };
@@ -54,8 +56,12 @@ class LevelDesigner {
         int humanSolved = 0;
         int humanStars = 0;
         bool needsBounce = false;
+        /// A bank shot: the quickest route takes one clock off a wall.
+        bool bankShot = false;
         /// Placed where its idea is taught; the other levels are ordered by the curve.
         bool pinned = false;
+        /// The first level number it may move to (the band that brings its idea).
+        int earliest = 0;
         double humanSolveRate() const;
         double humanStarRate() const;
     };

@@ -40,9 +40,7 @@ void LevelRun::step(int frames) {
 LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSeed) {
     engine::Runtime& rt = session_->runtime();
     AimBot careful(botSeed, AimBot::kCarefulPlayer);
-    HumanBot human(botSeed, player == Player::Novice   ? HumanBot::kNovice
-                            : player == Player::Expert ? HumanBot::kExpert
-                                                       : HumanBot::kAverage);
+    HumanBot human(botSeed, HumanBot::skillOf(player));
     SolverBot solver(maxSeconds);
     rt.setInputHook([&](engine::Runtime& r) {
         switch (player) {
@@ -55,6 +53,7 @@ LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSe
             case Player::Novice:
             case Player::Average:
             case Player::Expert:
+            case Player::BlindAfterWall:
                 human.step(r);
                 break;
         }

@@ -55,7 +55,7 @@ class LevelRun {
     /// Who plays: the route solver's bot (only shots it is sure of), the careful aiming bot or
     /// the human model at one of its skills (they may miss; their slips are drawn from the bot
     /// seed).
-    enum class Player { Solver, Careful, Novice, Average, Expert };
+    enum class Player { Solver, Careful, Novice, Average, Expert, BlindAfterWall };
 
     /// Plays until the level is completed or lost, or `maxSeconds` of game time have passed
     /// since the load.

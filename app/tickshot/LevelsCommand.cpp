@@ -15,6 +15,7 @@
 #include "GameSession.h"
 #include "LevelChecker.h"
 #include "LevelDesigner.h"
+#include "LevelMeasure.h"
 #include "LevelRun.h"
 #include "editor/AuthoringTool.h"
 #include "editor/EditorSession.h"
@@ -263,13 +264,16 @@ int picturesCommand(const std::vector<std::string>& args, std::ostream& out, std
 
 int designCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Words words;
-    if (auto why = readWords(args, {"--out", "--count", "--seed", "--pictures"}, {}, false, words))
+    if (auto why = readWords(args, {"--out", "--count", "--seed", "--pictures", "--threads"}, {},
+                             false, words))
         return badArguments(err, *why);
     if (!words.values.count("--out")) return badArguments(err, "design needs --out FILE");
     LevelDesigner::Options options;
     if (auto why = numberOption(words, "--count", 1, 10000, options.count))
         return badArguments(err, *why);
     if (auto why = numberOption<uint64_t>(words, "--seed", 0, UINT64_MAX, options.seed))
+        return badArguments(err, *why);
+    if (auto why = numberOption(words, "--threads", 1, 64, options.threads))
         return badArguments(err, *why);
     options.progress = [&out](const std::string& line) {
         out << "made " << line << "\n" << std::flush;
@@ -325,6 +329,39 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                : 1;
 }
 
+int measureCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Words words;
+    if (auto why =
+            readWords(args, {"--plays", "--first-seed", "--threads"}, {"--json"}, true, words))
+        return badArguments(err, *why);
+    LevelMeasure::Options options;
+    if (auto why = numberOption(words, "--plays", 1, 1000, options.plays))
+        return badArguments(err, *why);
+    if (auto why =
+            numberOption<uint64_t>(words, "--first-seed", 0, UINT64_MAX / 2, options.firstSeed))
+        return badArguments(err, *why);
+    if (auto why = numberOption(words, "--threads", 1, 64, options.threads))
+        return badArguments(err, *why);
+    std::string text;
+    if (auto why = readFile(words.positional, text)) return badArguments(err, *why);
+    const LevelPieces pieces = LevelFile::split(std::move(text));
+    std::vector<LevelData> levels;
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        try {
+            levels.push_back(LevelFile::readRecord(pieces[i], i + 1));
+        } catch (const LevelFileError& e) {
+            err << "levels: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    const std::vector<LevelMeasure::Level> figures = LevelMeasure::measure(levels, options);
+    if (words.flags.count("--json"))
+        out << LevelMeasure::toJson(figures).dump(2) << "\n";
+    else
+        out << LevelMeasure::table(figures);
+    return 0;
+}
+
 }  // namespace
 
 int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -332,6 +369,7 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (args[0] == "check") return checkCommand(args, out, err);
     if (args[0] == "design") return designCommand(args, out, err);
     if (args[0] == "pictures") return picturesCommand(args, out, err);
+    if (args[0] == "measure") return measureCommand(args, out, err);
     if (args[0] == "author") return authorCommand(args, out, err);
     if (args[0] == "--help" || args[0] == "-h") {
         out << describeForms(levelsForms());

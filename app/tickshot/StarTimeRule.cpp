@@ -5,6 +5,7 @@
 
 #include "AimBot.h"
 #include "HumanBot.h"
+#include "ParallelFor.h"
 #include "SolverBot.h"
 #include "engine/core/Runtime.h"
 #include "gameplay/GameManager.h"
@@ -23,9 +24,7 @@ StarTimeRule::Play StarTimeRule::play(const LevelData& level, LevelRun::Player p
     rt.telemetry().setSink([&tracker](const engine::Telemetry::Event& e) { tracker.onEvent(e); });
     SolverBot solver(maxSeconds);
     AimBot careful(seed, AimBot::kCarefulPlayer);
-    HumanBot human(seed, player == LevelRun::Player::Novice   ? HumanBot::kNovice
-                         : player == LevelRun::Player::Expert ? HumanBot::kExpert
-                                                              : HumanBot::kAverage);
+    HumanBot human(seed, HumanBot::skillOf(player));
     rt.setInputHook([&](engine::Runtime& r) {
         switch (player) {
             case LevelRun::Player::Solver:
@@ -37,6 +36,7 @@ StarTimeRule::Play StarTimeRule::play(const LevelData& level, LevelRun::Player p
             case LevelRun::Player::Novice:
             case LevelRun::Player::Average:
             case LevelRun::Player::Expert:
+            case LevelRun::Player::BlindAfterWall:
                 human.step(r);
                 break;
         }
@@ -65,17 +65,24 @@ StarTimeRule::Play StarTimeRule::play(const LevelData& level, LevelRun::Player p
 }
 
 StarTimeRule::Suggestion StarTimeRule::suggest(const LevelData& level, int plays,
-                                               const std::function<bool()>& cancelled) {
+                                               const std::function<bool()>& cancelled,
+                                               int threads) {
     LevelData timed = level;
     timed.getStarTime = 1000.0f;  // so the solver's bot plays its quickest route, unhurried
     Suggestion s;
     s.route = play(timed, LevelRun::Player::Solver, 1, kMaxSeconds, cancelled);
     if (!s.routeSolved()) return s;
-    for (int k = 1; k <= plays && !(cancelled && cancelled()); ++k) {
-        const Play h = play(timed, LevelRun::Player::Average, static_cast<uint64_t>(k), kMaxSeconds,
-                            cancelled);
+    std::vector<Play> model(static_cast<size_t>(std::max(plays, 0)));
+    std::vector<char> made(model.size(), 0);
+    parallelFor(plays, threads, [&](int i) {
+        if (cancelled && cancelled()) return;
+        model[static_cast<size_t>(i)] = play(timed, LevelRun::Player::Average,
+                                             static_cast<uint64_t>(i + 1), kMaxSeconds, cancelled);
+        made[static_cast<size_t>(i)] = 1;
+    });
+    for (size_t i = 0; i < model.size() && made[i]; ++i) {
         ++s.plays;
-        if (h.outcome == Play::Outcome::Solved) s.solvedTimes.push_back(h.time);
+        if (model[i].outcome == Play::Outcome::Solved) s.solvedTimes.push_back(model[i].time);
     }
     s.starTime = fromPlays(s.solvedTimes, s.route.time, slowestTurnOf(s.route.shots));
     for (double t : s.solvedTimes) s.stars += t < s.starTime ? 1 : 0;

@@ -46,8 +46,9 @@ class StarTimeRule {
     };
     /// Plays the level; no star time when the solver's bot does not solve it. `plays` below
     /// kPlays is for quick trials (tests) only. Stops between plays once `cancelled` says so.
+    /// The model's plays may run on `threads` threads; the figures are the same.
     static Suggestion suggest(const LevelData& level, int plays = kPlays,
-                              const std::function<bool()>& cancelled = nullptr);
+                              const std::function<bool()>& cancelled = nullptr, int threads = 1);
     /// The rule on the plays' figures; `slowestTurn` is 0 when not known.
     static float fromPlays(std::vector<double> solvedTimes, double routeSeconds,
                            double slowestTurn = 0.0);

@@ -28,11 +28,11 @@ std::string fileOf(const std::vector<LevelDesigner::Design>& designs) {
 
 TEST(LevelDesigner, MakesLevelsTheCheckerPasses) {
     LevelDesigner::Options options;
-    options.count = 20;  // the teaching levels, each special clock alone, the first bounce
+    options.count = 29;  // the teaching levels, each special clock alone, the first bank shot
     options.candidates = 1;
     options.humanPlays = 3;
     const std::vector<LevelDesigner::Design> designs = LevelDesigner::design(options);
-    ASSERT_EQ(designs.size(), 20u);
+    ASSERT_EQ(designs.size(), 29u);
 
     const LevelChecker::Report report = LevelChecker::check(fileOf(designs), {});
     for (const std::string& p : report.fileProblems) ADD_FAILURE() << p;
@@ -51,11 +51,11 @@ TEST(LevelDesigner, MakesLevelsTheCheckerPasses) {
     }
     EXPECT_EQ(designs[0].level.listClockData.size(), 2u);
     // Each special clock is introduced alone, in its own level, a few levels apart, and seen
-    // to work there; the first bounce puzzle comes after them.
+    // to work there, then met alone again; the first bank shot comes after the wall clock.
     const std::vector<std::pair<int, ClockType>> introductions{{8, ClockType::BIG_BULLET},
-                                                               {11, ClockType::SPEED_DOWN},
-                                                               {14, ClockType::SPEED_UP},
-                                                               {17, ClockType::WALL}};
+                                                               {13, ClockType::SPEED_DOWN},
+                                                               {18, ClockType::WALL},
+                                                               {28, ClockType::SPEED_UP}};
     for (const auto& [number, kind] : introductions) {
         SCOPED_TRACE(number);
         const LevelDesigner::Design& d = designs[static_cast<size_t>(number - 1)];
@@ -72,9 +72,18 @@ TEST(LevelDesigner, MakesLevelsTheCheckerPasses) {
     }
     for (int number = 1; number <= 7; ++number)
         EXPECT_TRUE(specialsOf(designs[static_cast<size_t>(number - 1)].level).empty());
-    EXPECT_TRUE(designs[19].needsBounce);
-    for (int number = 1; number < 20; ++number)
+    for (int number : {9, 14, 19}) {
+        const LevelDesigner::Design& d = designs[static_cast<size_t>(number - 1)];
+        if (d.idea.find("plain level") == std::string::npos) {
+            EXPECT_EQ(specialsOf(d.level).size(), 1u) << "level " << number;
+        }
+    }
+    EXPECT_TRUE(designs[19].bankShot);
+    EXPECT_TRUE(report.levels[19].bankShot);
+    for (int number = 1; number < 20; ++number) {
         EXPECT_FALSE(designs[static_cast<size_t>(number - 1)].needsBounce);
+        EXPECT_FALSE(report.levels[static_cast<size_t>(number - 1)].bankShot);
+    }
 }
 
 TEST(LevelDesigner, MakesTheSameLevelsFromTheSameSeed) {

@@ -12,6 +12,8 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "tests/testkit/TestSupport.h"
+#include "tickshot/DraftSolver.h"
+#include "tickshot/StarTimeRule.h"
 
 namespace {
 
@@ -84,6 +86,26 @@ TEST(LevelsCommand, WritesTheReportAsJson) {
     EXPECT_EQ(j["levels"][1]["outcome"], "solved");
     EXPECT_FALSE(j["levels"][1]["route"].empty());
     EXPECT_EQ(j["levels"][1]["route"][0]["from"].size(), 2u);
+}
+
+// The editor's live proof and the level check time the star by the one rule: the same star
+// time for the same shipped level.
+TEST(LevelsCommand, SuggestsTheStarTimeTheEditorSuggests) {
+    test_support::TempDir dir;
+    const Outcome o = runLevels("check --json \"" + firstLevels(dir, 14) + "\"");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const nlohmann::json j = nlohmann::json::parse(o.out);
+    ASSERT_EQ(j["levels"].size(), 14u);
+    const nlohmann::json& reported = j["levels"][13];
+    ASSERT_TRUE(reported.contains("suggestedStarTime")) << reported.dump();
+
+    const LevelPieces pieces = LevelFile::split(test_support::readFile(dir / "levels.json"));
+    const LevelData level = LevelFile::readRecord(pieces[13], 14, 0);
+    const ProofResult proof = DraftSolver::solve(level, [] { return false; });
+    ASSERT_TRUE(proof.solvable()) << proof.summary();
+    EXPECT_EQ(proof.humanPlays, StarTimeRule::kPlays);
+    EXPECT_GT(proof.suggestedStarTime, 0.0f);
+    EXPECT_EQ(reported["suggestedStarTime"].get<float>(), proof.suggestedStarTime);
 }
 
 TEST(LevelsCommand, ExitsOneNamingEveryLevelThatFails) {
