@@ -524,6 +524,17 @@ struct Kinds {
     bool fillGrid = false;
 };
 
+// "8 clocks, hands 60..120 deg/s, scales 0.55..0.70, WALL+BIG_BULLET" and the note given.
+std::string summaryOf(const Plan& plan, const char* note) {
+    std::string names;
+    for (ClockType t : plan.specials) names += std::string(names.empty() ? "" : "+") + toString(t);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%d clocks, hands %d..%d deg/s, scales %.2f..%.2f%s%s%s",
+                  plan.clocks, static_cast<int>(plan.speedLo), static_cast<int>(plan.speedHi),
+                  plan.scaleLo, plan.scaleHi, names.empty() ? "" : ", ", names.c_str(), note);
+    return buf;
+}
+
 Plan generatedPlan(int number, float p, const Kinds& kinds, Random& r) {
     Plan plan;
     // A longer level every tenth, a lighter one after it.
@@ -575,17 +586,10 @@ Plan generatedPlan(int number, float p, const Kinds& kinds, Random& r) {
         };
     }
 
-    std::string names;
-    for (ClockType t : plan.specials) names += std::string(names.empty() ? "" : "+") + toString(t);
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%d clocks, hands %d..%d deg/s, scales %.2f..%.2f%s%s%s",
-                  plan.clocks, static_cast<int>(plan.speedLo), static_cast<int>(plan.speedHi),
-                  plan.scaleLo, plan.scaleHi, names.empty() ? "" : ", ", names.c_str(),
-                  gentle ? " (again, alone)"
-                  : peak ? " (peak)"
-                  : rest ? " (rest)"
-                         : "");
-    plan.idea = buf;
+    plan.idea = summaryOf(plan, gentle ? " (again, alone)"
+                                : peak ? " (peak)"
+                                : rest ? " (rest)"
+                                       : "");
     if (kinds.fillGrid) plan.idea += ", the refill left for last";
     plan.targetHardness = 2.6 + 2.2 * std::pow(p, 0.9) + (peak ? 0.3 : 0.0) - (rest ? 0.4 : 0.0);
     plan.targetSolveRate = 0.92 - 0.4 * p + (gentle ? 0.05 : 0.0) + (rest ? 0.05 : 0.0);
@@ -828,7 +832,6 @@ const BandIdea* bandIdeaOf(int number) {
 // Gives a generated plan a band's idea.
 void applyIdea(Plan& plan, const BandIdea& band, Random& r) {
     plan.earliest = band.from;
-    plan.idea = std::string(band.name) + ": " + plan.idea;
     switch (band.idea) {
         case Idea::Shape:
             plan.shapes = {static_cast<int>(band.shape)};
@@ -873,6 +876,7 @@ void applyIdea(Plan& plan, const BandIdea& band, Random& r) {
             plan.clocks = std::max(plan.clocks, 8);
             break;
     }
+    plan.idea = std::string(band.name) + ": " + summaryOf(plan, "");
 }
 
 }  // namespace
