@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusNavigator.h"
@@ -27,8 +28,10 @@
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
 #include "screens/PageIndicator.h"
+#include "screens/PlayerSettings.h"
 #include "screens/RefusalShake.h"
 #include "screens/ScrollviewSnap.h"
+#include "tickshot/Version.h"
 
 namespace {
 
@@ -200,26 +203,71 @@ void buildFirstScene(engine::Scene& scene) {
                       "Close", 64, bind(&LevelSelectionUI::HandleExitLeveScrollView));
 
     // Settings come after the grid panel, so they are drawn (and close on Escape) above it.
+    // Sound and music, the look's switches, about and reset; the link buttons (MenuExtras) below.
     engine::Object& settings = addPanel(canvas, "settingUI");
     addLabel(settings, "TxtSettings", kTop, {0.0f, -110.0f}, {700.0f, 130.0f}, "Settings", 88);
+    const Vec2 half{460.0f, 130.0f};
     engine::Button& soundOn =
-        addMenuButton(settings, "btnSoundOn", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f},
-                      "Sound: on", 64, bind(&LevelSelectionUI::HandleSoundButton));
+        addMenuButton(settings, "btnSoundOn", kMiddle, {-245.0f, 560.0f}, half, "Sound: on", 52,
+                      bind(&LevelSelectionUI::HandleSoundButton));
     engine::Button& soundOff =
-        addMenuButton(settings, "btnSoundOff", kMiddle, {0.0f, 130.0f}, {560.0f, 150.0f},
-                      "Sound: off", 64, bind(&LevelSelectionUI::HandleSoundButton));
+        addMenuButton(settings, "btnSoundOff", kMiddle, {-245.0f, 560.0f}, half, "Sound: off", 52,
+                      bind(&LevelSelectionUI::HandleSoundButton));
     engine::Button& music =
-        addMenuButton(settings, "btnMusic", kMiddle, {0.0f, -70.0f}, {560.0f, 150.0f}, "Music: on",
-                      64, bind(&LevelSelectionUI::HandleMusicButton));
+        addMenuButton(settings, "btnMusic", kMiddle, {245.0f, 560.0f}, half, "Music: on", 52,
+                      bind(&LevelSelectionUI::HandleMusicButton));
+    const Vec2 wide{760.0f, 130.0f};
+    engine::Button& reducedMotion = addMenuButton(
+        settings, "btnReducedMotion", kMiddle, {0.0f, 410.0f}, wide, "Reduced motion: off", 56,
+        bind(&LevelSelectionUI::HandleReducedMotionButton));
+    engine::Button& highContrast =
+        addMenuButton(settings, "btnHighContrast", kMiddle, {0.0f, 260.0f}, wide,
+                      "High contrast: off", 56, bind(&LevelSelectionUI::HandleHighContrastButton));
+    engine::Button& largerText =
+        addMenuButton(settings, "btnLargerText", kMiddle, {0.0f, 110.0f}, wide, "Larger text: off",
+                      56, bind(&LevelSelectionUI::HandleLargerTextButton));
+    addMenuButton(settings, "btnAbout", kMiddle, {-245.0f, -50.0f}, half, "About", 52,
+                  bind(&LevelSelectionUI::HandleAboutButton));
+    addMenuButton(settings, "btnResetProgress", kMiddle, {245.0f, -50.0f}, half, "Reset progress",
+                  48, bind(&LevelSelectionUI::HandleResetProgressButton));
     engine::Button& exitSettings =
         addMenuButton(settings, "btnExitSettings", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f},
                       "Close", 64, bind(&LevelSelectionUI::HandleExitSettingsButton));
     const MenuExtras extras = buildMenuExtras(canvas, settings, support, bind);
+
+    // The question before a reset, and the about panel: above the settings.
+    engine::Object& reset = addPanel(canvas, "resetUI");
+    addLabel(reset, "TxtReset", kTop, {0.0f, -110.0f}, {900.0f, 130.0f}, "Reset progress", 88);
+    addLabel(reset, "TxtResetQuestion", kMiddle, {0.0f, 300.0f}, {900.0f, 300.0f},
+             "Every solved level, star, score and achievement is lost. Your settings stay.", 56);
+    addMenuButton(reset, "btnConfirmReset", kMiddle, {0.0f, -20.0f}, {560.0f, 150.0f}, "Reset", 64,
+                  bind(&LevelSelectionUI::HandleConfirmResetButton));
+    engine::Button& cancelReset =
+        addMenuButton(reset, "btnCancelReset", kMiddle, {0.0f, -220.0f}, {560.0f, 150.0f},
+                      "Keep progress", 56, bind(&LevelSelectionUI::HandleCancelResetButton));
+
+    engine::Object& about = addPanel(canvas, "aboutUI");
+    addLabel(about, "TxtAbout", kTop, {0.0f, -110.0f}, {900.0f, 130.0f}, "About", 88);
+    addLabel(about, "TxtAboutName", kMiddle, {0.0f, 480.0f}, {900.0f, 160.0f}, "tickshot", 120);
+    addLabel(about, "TxtAboutVersion", kMiddle, {0.0f, 330.0f}, {900.0f, 90.0f},
+             std::string("Version ") + TICKSHOT_VERSION, 56);
+    addLabel(about, "TxtAboutLicence", kMiddle, {0.0f, 230.0f}, {900.0f, 90.0f}, "Licence: MIT",
+             56);
+    addLabel(about, "TxtAboutPage", kMiddle, {0.0f, 130.0f}, {960.0f, 90.0f}, TICKSHOT_HOMEPAGE,
+             44);
+    addMenuButton(about, "btnProjectPage", kMiddle, {0.0f, -60.0f}, {560.0f, 150.0f},
+                  "Project page", 56, [] { engine::UrlOpener::open(TICKSHOT_HOMEPAGE); });
+    engine::Button& exitAbout =
+        addMenuButton(about, "btnExitAbout", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f}, "Close", 64,
+                      bind(&LevelSelectionUI::HandleExitAboutButton));
+
     // Back closes the topmost open panel, one per press.
-    // Keyboard play: the focus starts on Quest.
-    canvas.add<engine::FocusNavigator>().defaults = {engine::Ref<engine::Button>(&quest)};
-    addBackKey(canvas,
-               {extras.btnExitAchievement, extras.btnExitLeaderboard, &exitSettings, &exitLevels});
+    // Keyboard play: the focus starts on Quest; an opened panel's first button takes it.
+    canvas.add<engine::FocusNavigator>().defaults = {
+        engine::Ref<engine::Button>(&quest), engine::Ref<engine::Button>(&cancelReset),
+        engine::Ref<engine::Button>(&soundOn), engine::Ref<engine::Button>(&soundOff)};
+    addBackKey(canvas, {&cancelReset, &exitAbout, extras.btnExitAchievement,
+                        extras.btnExitLeaderboard, &exitSettings, &exitLevels});
 
     // Below the bottom row of buttons, above every panel.
     addNoticeBanner(canvas, kBottom, {0.0f, 95.0f});
@@ -242,7 +290,14 @@ void buildFirstScene(engine::Scene& scene) {
     ui.imgStar = &starImage;
     ui.txtStar = &stars;
     ui.txtTitle = &title;
-    ui.colors = GameField::palette();
+    ui.colors = PlayerSettings::backgrounds(scene.runtime().prefs(), GameField::palette());
+    ui.otherColors = ui.colors == GameField::palette() ? PlayerSettings::highContrastBackgrounds()
+                                                       : GameField::palette();
+    ui.txtReducedMotion = reducedMotion.object().findChild("Text")->get<engine::Text>();
+    ui.txtHighContrast = highContrast.object().findChild("Text")->get<engine::Text>();
+    ui.txtLargerText = largerText.object().findChild("Text")->get<engine::Text>();
+    ui.resetUI = &reset;
+    ui.aboutUI = &about;
     addMenuFramework(scene, canvas, levelPanel);
 }
 

@@ -25,6 +25,7 @@
 #include "screens/GameplayKeys.h"
 #include "screens/GameplayUI.h"
 #include "screens/PlayFeedback.h"
+#include "screens/PlayerSettings.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ void buildGameScene(engine::Scene& scene) {
     engine::Object& managerObject = scene.create("GameManager");
     auto& gameManager = managerObject.add<GameManager>();
     field.applyTo(gameManager);
+    gameManager.colors = PlayerSettings::backgrounds(scene.runtime().prefs(), gameManager.colors);
     GameField::addGridPoints(managerObject);
     gameManager.walls = &GameField::buildWalls(scene);
     GameplayUI& screen = buildScreen(scene, gameManager);

@@ -4,6 +4,7 @@
 #include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "screens/PlayerSettings.h"
 #include "support/CoinManager.h"
 #include "support/DailyRewardController.h"
 #include "support/ScoreManager.h"
@@ -11,6 +12,8 @@
 #include "support/Utilities.h"
 
 void buildServices(engine::Scene& scene) {
+    // The player's settings hold from the scene's first frame.
+    PlayerSettings::apply(scene.runtime());
     // Each service on its own object: a duplicate removes its whole object, and an earlier
     // scene may have made only some of them.
     scene.create("ScoreManager").add<Brenvik::ScoreManager>();

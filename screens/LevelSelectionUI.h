@@ -44,6 +44,16 @@ class LevelSelectionUI : public engine::Component {
     engine::Ref<engine::Text> txtTitle;
     /// Candidate background colours; the last one is never drawn.
     std::vector<engine::Color> colors;
+    /// The other list of background colours (the curated ones or the high-contrast ones,
+    /// PlayerSettings): a change of the high-contrast setting swaps the two lists.
+    std::vector<engine::Color> otherColors;
+    /// The captions of the player's settings: "Reduced motion: on" or "... off", and so on.
+    engine::Ref<engine::Text> txtReducedMotion;
+    engine::Ref<engine::Text> txtHighContrast;
+    engine::Ref<engine::Text> txtLargerText;
+    /// The question before a reset of progress, and the about panel.
+    engine::Ref<engine::Object> resetUI;
+    engine::Ref<engine::Object> aboutUI;
 
     /// Sound buttons follow the mute setting of the sound player, the music caption its music
     /// setting.
@@ -65,6 +75,18 @@ class LevelSelectionUI : public engine::Component {
     /// Tints the achievements panel with the background colour and shows it.
     void ShowAchievementUI();
     void HandleExitAchievementButton();
+    void HandleReducedMotionButton();
+    /// Also gives the menu a background of the other list at once.
+    void HandleHighContrastButton();
+    void HandleLargerTextButton();
+    /// Asks first: shows the reset question.
+    void HandleResetProgressButton();
+    /// The answer "Reset": progress goes (PlayerSettings::resetProgress) and the menu starts
+    /// again from it.
+    void HandleConfirmResetButton();
+    void HandleCancelResetButton();
+    void HandleAboutButton();
+    void HandleExitAboutButton();
 
   protected:
     void onCreate() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/Presentation.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "support/SoundManager.h"
@@ -10,6 +11,8 @@
 void RefusalShake::refuse() {
     if (Brenvik::SoundManager* sound = Brenvik::SoundManager::Instance().get())
         sound->PlaySound(sound->button, true, 1.0f);
+    // Under reduced motion the sound alone says no.
+    if (engine::Presentation::of(runtime()).reducedMotion) return;
     shaking_ = true;
     age_ = 0.0f;
 }

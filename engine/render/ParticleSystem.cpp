@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Object.h"
+#include "engine/core/Presentation.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ float unit(uint32_t seed, uint32_t i, uint32_t k) {
 }  // namespace
 
 void ParticleSystem::play() {
+    // A player who asked for reduced motion sees no bursts.
+    if (Presentation::of(runtime()).reducedMotion) return;
     uint32_t h = 2166136261u;
     for (char c : object().name()) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     Vec3 p = object().position();

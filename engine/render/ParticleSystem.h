@@ -14,6 +14,8 @@ namespace engine {
 /// `startSpeed` world units per second and fading. `shape` names the particle sprite (a name in the
 /// runtime's sprite book).
 ///
+/// Under reduced motion (Presentation) a play emits nothing.
+///
 /// A play is deterministic: its seed comes from the object (name and world position at the
 /// play) and the number of plays so far, never from the run's random generator, so drawing
 /// or not drawing changes nothing in the game.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/Presentation.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -65,15 +66,15 @@ void UiRenderer::drawImage(const Image& img, const Rect& px, float scale, Color 
 }
 
 const TextCache::Fitted* UiRenderer::layout(TextCache& texts, const Text& t, const Rect& px,
-                                            float scale) {
-    int size = static_cast<int>(std::lround(t.fontSize * scale));
+                                            float scale, float textScale) {
+    int size = static_cast<int>(std::lround(t.fontSize * scale * textScale));
     if (t.text.empty() || size <= 0) return nullptr;
     return &texts.fit(t.text, size, t.bold, std::max(1, static_cast<int>(std::floor(px.w))),
                       std::max(1, static_cast<int>(std::floor(px.h))), t.wrap);
 }
 
 void UiRenderer::drawText(const Text& t, const Rect& px, float scale, Color color, Vec2 offset) {
-    const TextCache::Fitted* fitted = layout(r_.texts(), t, px, scale);
+    const TextCache::Fitted* fitted = layout(r_.texts(), t, px, scale, textScale_);
     if (!fitted) return;
     if (r_.digestText(fitted->text, fitted->pixelSize, t.bold, px, static_cast<int>(t.alignment),
                       color, offset))
@@ -88,6 +89,7 @@ void UiRenderer::drawText(const Text& t, const Rect& px, float scale, Color colo
 
 void UiRenderer::draw(Scene& scene, const ViewMapping& map, double realNow) {
     UiTree tree(scene);
+    textScale_ = Presentation::of(scene.runtime()).textScale;
     bool clipping = false;
     Rect clipPx;
     for (const UiTree::Node& n : tree.nodes()) {

@@ -15,7 +15,8 @@ class Renderer;
 class Scene;
 
 /// One pass over a UiTree: for each node its outline copies, then its image, then its label.
-/// A canvas group's alpha multiplies everything under it; a button looks pressed (darker)
+/// Labels are drawn at the runtime's Presentation text scale. A canvas group's alpha multiplies
+/// everything under it; a button looks pressed (darker)
 /// while held and for a moment after a press; scroll views clip their content.
 class UiRenderer {
   public:
@@ -27,11 +28,11 @@ class UiRenderer {
     static void placeText(Renderer& renderer, const TextCache::Entry& text, const Rect& pixels,
                           TextAlign align, Color color, Vec2 offset = {});
 
-    /// How a label is drawn in its rectangle (pixels): its font size scaled to the output, shrunk
-    /// until it fits the rectangle, with its lines broken between words. nullptr for an empty
-    /// text or a font size of no pixels.
+    /// How a label is drawn in its rectangle (pixels): its font size scaled to the output (and
+    /// by the player's `textScale`), shrunk until it fits the rectangle, with its lines broken
+    /// between words. nullptr for an empty text or a font size of no pixels.
     static const TextCache::Fitted* layout(TextCache& texts, const Text& text, const Rect& pixels,
-                                           float scale);
+                                           float scale, float textScale = 1.0f);
 
     /// The share of its colour a pressed button keeps.
     static constexpr float kPressedShade = 0.78f;
@@ -41,6 +42,7 @@ class UiRenderer {
     void drawText(const Text& text, const Rect& px, float scale, Color color, Vec2 offset);
 
     Renderer& r_;
+    float textScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/testkit/RenderTestSupport.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Png.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Gui.h"
+#include "tests/testkit/RenderTestSupport.h"
 
 namespace {
 

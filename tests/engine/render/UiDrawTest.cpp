@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Presentation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -107,6 +108,28 @@ TEST(UiDraw, TextTakesItsColourAndWrapsToItsWidth) {
     EXPECT_EQ(inkIn(b, 135, 0, 270, 480), 0);  // wrapped, not spilled right
     EXPECT_GT(count(b, {0, 255, 0}, 0, 0, 135, 480, 8), 50);
     EXPECT_EQ(count(b, kWhite, 0, 0, 270, 480, 60), 0);
+}
+
+TEST(UiDraw, ThePlayersTextScaleEnlargesLabelsThatStillShrinkToFit) {
+    // A short word grows by the scale; a long line in a narrow box stays inside it.
+    auto inkOf = [](float scale, const char* text, Rect box) {
+        Dark world;
+        Presentation::of(world.runtime).textScale = scale;
+        auto& t = world.ui("label", box).add<Text>();
+        t.text = text;
+        t.fontSize = 60;
+        t.wrap = false;
+        Bitmap b = world.draw();
+        return std::make_pair(inkIn(b, 0, 0, 270, 480), b);
+    };
+    const Rect wide{0, 960, 1080, 400};
+    const int plain = inkOf(1.0f, "Big", wide).first;
+    const int larger = inkOf(1.5f, "Big", wide).first;
+    EXPECT_GT(larger, plain * 3 / 2) << "ink grows with the square of the scale";
+    const Rect narrow{0, 960, 540, 200};
+    auto [ink, b] = inkOf(2.0f, "A longer label", narrow);
+    EXPECT_GT(ink, 50);
+    EXPECT_EQ(inkIn(b, 137, 0, 270, 480), 0) << "it shrinks to its box";
 }
 
 TEST(UiDraw, ScrollViewClipsItsContent) {

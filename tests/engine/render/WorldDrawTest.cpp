@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Presentation.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteBook.h"
 #include "engine/render/ViewMapping.h"
@@ -195,6 +196,20 @@ TEST(WorldDraw, ParticlesFlyOutFadeAndRepeatExactly) {
     EXPECT_GT(270 * 480 - count(early, rgbOf(kBackground), 0, 0, -1, -1, 2), 100);
     EXPECT_EQ(early.rgba, again.rgba);
     EXPECT_EQ(count(late, rgbOf(kBackground)), 270 * 480);  // its lifetime is over
+}
+
+TEST(WorldDraw, UnderReducedMotionAParticlePlayEmitsNothing) {
+    World world;
+    Presentation::of(world.runtime).reducedMotion = true;
+    auto& ps = world.scene().create("burst").add<ParticleSystem>();
+    world.step();
+    ps.play();
+    world.step(3);
+    std::vector<ParticleSystem::Particle> out;
+    ps.particles(out);
+    EXPECT_FALSE(ps.isPlaying());
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(count(world.draw(), rgbOf(kBackground)), 270 * 480);
 }
 
 TEST(WorldDraw, EachPlayOfAParticleSystemIsItsOwn) {
