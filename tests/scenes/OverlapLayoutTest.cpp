@@ -185,6 +185,17 @@ TEST(OverlapLayout, MenuAndEachPanelAtEveryWindowSize) {
             expectNothingOver(seen(run.rt.scene(), texts, size));
             run.pressKey(engine::Key::Escape);
         }
+        // The panels the settings open.
+        for (const char* button : {"btnAbout", "btnResetProgress"}) {
+            SCOPED_TRACE(button);
+            ASSERT_TRUE(run.press(run.button("btnSetting")));
+            run.step();
+            ASSERT_TRUE(run.press(run.button(button)));
+            run.step();
+            expectNothingOver(seen(run.rt.scene(), texts, size));
+            run.pressKey(engine::Key::Escape);
+            run.pressKey(engine::Key::Escape);
+        }
         // The grid, then its hint after the idle delay.
         ASSERT_TRUE(run.press(run.button("btnLevelMode")));
         run.step();
