@@ -37,7 +37,7 @@ const std::vector<CommandForm>& levelsForms() {
          "--pictures also their pictures"},
         {"tickshot levels measure FILE [--plays N] [--first-seed N] [--threads N] [--json]",
          "plays every level N times (24 unless set) with the novice, average and expert player "
-         "models, and a blind shooter while walls stand, on seeds from --first-seed (1001 unless "
+         "models, and a blind shooter once walls rise, on seeds from --first-seed (1001 unless "
          "set), and prints each level's and each band of ten's solved share and star share of "
          "the solved plays"},
         {"tickshot levels pictures FILE [--out DIR] [--level N] [--width W] [--height H]",

@@ -32,7 +32,7 @@ HumanBot::Skill HumanBot::skillOf(LevelRun::Player player) {
         case LevelRun::Player::BlindAfterWall: {
             Skill blind = kExpert;
             blind.name = "blind";
-            blind.blindWhileWalls = true;
+            blind.blindAfterWall = true;
             return blind;
         }
         default:
@@ -132,13 +132,14 @@ bool HumanBot::step(engine::Runtime& runtime) {
                           : now + skill_.findArrow;
         firstLookDone_ = false;
         lastShooter_ = shooter.position;
-        if (skill_.blindWhileWalls && board->wallsUntil > 0) {
+        blind_ = blind_ || (skill_.blindAfterWall && board->wallsUntil > 0);
+        if (blind_) {
             pressIn_ =
                 std::max(1, static_cast<int>(std::lround(random_.range(0.25f, 1.0f) / board->dt)));
             return false;
         }
     }
-    if (skill_.blindWhileWalls && board->wallsUntil > 0) return false;
+    if (blind_) return false;
     if (now < lookFrom_ - 1e-9) return false;
 
     const int soonest = static_cast<int>(std::ceil(skill_.warning / board->dt - 1e-4f));

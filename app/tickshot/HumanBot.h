@@ -37,9 +37,9 @@ class HumanBot {
         float passChance = 0.15f;      ///< share of chosen alignments it lets pass
         float wrongTarget = 0.03f;     ///< share of shots at another clock than the chosen one
         bool plansBounces = false;     ///< plans shots off a standing wall
-        /// While the walls stand it fires blindly, 0.25 to 1 s after each new arrow: the
+        /// Once the walls have risen it fires blindly, 0.25 to 1 s after each new arrow: the
         /// measure of a bank-shot level that its star needs the planned shot.
-        bool blindWhileWalls = false;
+        bool blindAfterWall = false;
     };
     static constexpr Skill kNovice{"novice", 0.85f, 0.03f, 0.60f, 0.45f, 0.32f,
                                    0.15f,    3.0f,  0.25f, 0.06f, false, false};
@@ -101,4 +101,5 @@ class HumanBot {
     double sightAt_ = 0.0;    ///< game time the current shooting clock came into sight
     bool firstLookDone_ = false;
     engine::Vec2 lastShooter_{1e9f, 1e9f};
+    bool blind_ = false;  ///< firing blindly from here on
 };

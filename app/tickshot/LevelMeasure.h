@@ -9,7 +9,7 @@
 #include "gameplay/LevelData.h"
 
 /// Plays every level with the novice, average and expert player models (and, on levels with a
-/// wall clock, a player that fires blindly while the walls stand), `plays` times each on seeds
+/// wall clock, a player that fires blindly once the walls have risen), `plays` times each on seeds
 /// firstSeed, firstSeed + 1, ..., in the star-time rule's harness, and counts the plays that
 /// solve the level and those that earn its star (solved before its star time).
 class LevelMeasure {

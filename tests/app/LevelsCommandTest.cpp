@@ -128,7 +128,8 @@ TEST(LevelsCommand, ExitsOneNamingEveryLevelThatFails) {
 TEST(LevelsCommand, ExitsTwoForBadArguments) {
     for (const char* arguments :
          {"", "check", "frobnicate", "check /nonexistent/levels.json", "check a.json --seed x",
-          "check a.json b.json", "design", "pictures", "check a.json --bogus"}) {
+          "check a.json b.json", "design", "pictures", "check a.json --bogus", "measure",
+          "measure a.json --plays 0", "measure a.json --threads x"}) {
         SCOPED_TRACE(arguments);
         const Outcome o = runLevels(arguments);
         EXPECT_EQ(o.status, 2);
