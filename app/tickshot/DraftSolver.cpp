@@ -19,7 +19,9 @@ ProofResult DraftSolver::solve(const LevelData& draft, const std::function<bool(
     }
 
     // The route and the star time, from the one rule's plays.
-    const StarTimeRule::Suggestion star = StarTimeRule::suggest(draft, kHumanPlays, cancelled);
+    // The model's plays on a few threads of their own, so the panel's verdict comes soon.
+    const StarTimeRule::Suggestion star =
+        StarTimeRule::suggest(draft, kHumanPlays, cancelled, kThreads);
     const StarTimeRule::Play& route = star.route;
     for (const RouteTracker::Shot& s : route.shots)
         result.route.push_back({s.t, s.from, s.tip, s.bouncePoints, s.hit, s.to, s.type});

@@ -19,6 +19,8 @@ class DraftSolver {
     static constexpr double kMaxSeconds = StarTimeRule::kMaxSeconds;
     /// Plays of the human model behind the suggested star time.
     static constexpr int kHumanPlays = StarTimeRule::kPlays;
+    /// Threads the human model's plays run on.
+    static constexpr int kThreads = 4;
 
     static ProofResult solve(const LevelData& draft, const std::function<bool()>& cancelled);
 };
