@@ -39,9 +39,11 @@ target_include_directories(imgui_sdlrenderer SYSTEM PUBLIC ${web_prefix}/include
 target_link_libraries(imgui_sdlrenderer PUBLIC PkgConfig::IMGUI SDL2::SDL2)
 target_compile_options(imgui_sdlrenderer PRIVATE -w)
 
-# Exceptions are the game's way to report bad input; emscripten turns them off by default.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions are the game's way to report bad input; emscripten turns them off by default. The
+# browser's own (WebAssembly exceptions) make a smaller program that starts sooner than
+# emscripten's exceptions in JavaScript.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # Its libc++ has coroutines only under std::experimental (engine/core/Coroutine.h), which clang
 # 14 warns of.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
