@@ -18,7 +18,8 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallLayout.h.in
                ${CMAKE_BINARY_DIR}/generated/tickshot/InstallLayout.h @ONLY)
 
 add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp app/tickshot/GameSession.cpp
-                            app/tickshot/DataLocation.cpp app/tickshot/EventJson.cpp)
+                            app/tickshot/DataLocation.cpp app/tickshot/EditorLevelFile.cpp
+                            app/tickshot/EventJson.cpp)
 target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app)
 # EM_ASM blocks name their arguments $0, $1...
 target_compile_options(tickshot_web PRIVATE -Wno-dollar-in-identifier-extension
