@@ -9,6 +9,7 @@
 #include "GameSession.h"
 #include "HumanBot.h"
 #include "InputScript.h"
+#include "engine/core/Gamepad.h"
 #include "engine/core/Object.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Screenshot.h"
@@ -130,6 +131,14 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                     case ScriptAction::Kind::Key:
                         r.input().setKey(scriptKey(a.key).value_or(engine::Key::Return), a.down);
                         break;
+                    case ScriptAction::Kind::Pad: {
+                        engine::Gamepad& pad = engine::Gamepad::of(r);
+                        if (!a.axis.empty())
+                            pad.axis(r.input(), *engine::Gamepad::axisNamed(a.axis), a.value);
+                        else
+                            pad.button(r.input(), *engine::Gamepad::buttonNamed(a.button), a.down);
+                        break;
+                    }
                     case ScriptAction::Kind::Drag: {
                         // The same pointer path as a finger in the window: press, moves, release.
                         int moves =

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Gamepad.h"
+
 std::optional<engine::Key> scriptKey(const std::string& name) {
     struct Named {
         const char* name;
@@ -86,6 +88,32 @@ std::vector<ScriptAction> parseInputScript(const std::string& text, const std::s
             if (down != j.end() && !down->is_boolean())
                 fail(source, lineNo, "\"down\" must be true or false");
             a.down = down == j.end() || down->get<bool>();
+        } else if (act == "pad") {
+            a.kind = ScriptAction::Kind::Pad;
+            const auto button = j.find("button");
+            const auto axis = j.find("axis");
+            if ((button == j.end()) == (axis == j.end()))
+                fail(source, lineNo, "pad needs \"button\" or \"axis\"");
+            if (button != j.end()) {
+                if (!button->is_string() ||
+                    !engine::Gamepad::buttonNamed(button->get<std::string>()))
+                    fail(source, lineNo,
+                         "unknown pad button (a, b, start, dpup, dpdown, dpleft, dpright)");
+                a.button = button->get<std::string>();
+                auto down = j.find("down");
+                if (down != j.end() && !down->is_boolean())
+                    fail(source, lineNo, "\"down\" must be true or false");
+                a.down = down == j.end() || down->get<bool>();
+            } else {
+                if (!axis->is_string() || !engine::Gamepad::axisNamed(axis->get<std::string>()))
+                    fail(source, lineNo, "unknown pad axis (leftx, lefty)");
+                a.axis = axis->get<std::string>();
+                auto value = j.find("value");
+                if (value == j.end() || !value->is_number() || !(value->get<double>() >= -1.0) ||
+                    !(value->get<double>() <= 1.0))
+                    fail(source, lineNo, "\"value\" of a pad axis must be a number from -1 to 1");
+                a.value = value->get<float>();
+            }
         } else if (act == "drag") {
             a.kind = ScriptAction::Kind::Drag;
             a.from = point(j, "from", source, lineNo);

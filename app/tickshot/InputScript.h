@@ -12,9 +12,11 @@
 /// One action of a script: {"t": 1.25, "do": "shoot"}, {"t": 2, "do": "press", "button":
 /// "btnRetry"},
 /// {"t": 1, "do": "press", "level": 3}, {"t": 3, "do": "key", "key": "space", "down": true},
-/// {"t": 4, "do": "drag", "from": [x, y], "to": [x, y], "seconds": 0.3} (canvas units).
+/// {"t": 4, "do": "drag", "from": [x, y], "to": [x, y], "seconds": 0.3} (canvas units),
+/// {"t": 5, "do": "pad", "button": "a", "down": true} or {"t": 5, "do": "pad", "axis": "lefty",
+/// "value": 0.8} (a game controller's button or left stick, engine::Gamepad's names).
 struct ScriptAction {
-    enum class Kind { Shoot, Press, Key, Drag };
+    enum class Kind { Shoot, Press, Key, Drag, Pad };
     double t = 0.0;
     Kind kind = Kind::Shoot;
     std::string button;
@@ -22,6 +24,9 @@ struct ScriptAction {
     std::string key;
     bool down = true;
     engine::Vec2 from, to;
+    /// A pad's axis ("leftx", "lefty") and its value, or a pad button in `button`.
+    std::string axis;
+    float value = 0.0f;
     double seconds = 0.2;
     int line = 0;
 };

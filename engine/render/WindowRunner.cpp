@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "engine/core/Gamepad.h"
 #include "engine/core/Runtime.h"
 #include "engine/fsm/MachineView.h"
 #include "engine/platform/Log.h"
@@ -95,11 +97,34 @@ bool mapKey(SDL_Keycode k, Key& out) {
 
 // One input event kept for the frame's input step.
 struct PendingInput {
-    enum class Kind { Key, Down, Move, Up } kind;
+    enum class Kind { Key, Down, Move, Up, PadButton, PadAxis, PadGone } kind;
     Key key = Key::Space;
     bool keyDown = false;
-    Vec2 points;  // window points
+    Vec2 points;  // window points; for a pad's axis, x is its value
+    int pad = 0;  // PadButton or PadAxis
 };
+
+// The game controller's controls the game answers (Gamepad).
+std::optional<PadButton> padButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -117,6 +142,10 @@ struct WindowRunner::Impl {
     Uint64 last = 0;
     long frames = 0;
     bool videoStarted = false;
+    bool padsStarted = false;
+    // The controllers plugged in, opened as they come (SDL reports those present at the start
+    // as coming too) and closed as they go.
+    std::vector<SDL_GameController*> pads;
     bool closed = false;
     bool minimised = false;
     bool hidden = false;
@@ -263,6 +292,40 @@ void WindowRunner::Impl::handle(const SDL_Event& e) {
             pending.push_back({PendingInput::Kind::Key, k, down, {}});
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads.push_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+            auto it = std::find(pads.begin(), pads.end(), gone);
+            if (it != pads.end()) {
+                SDL_GameControllerClose(gone);
+                pads.erase(it);
+            }
+            pending.push_back({PendingInput::Kind::PadGone, Key::Space, false, {}, 0});
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto b = padButtonOf(e.cbutton.button))
+                pending.push_back({PendingInput::Kind::PadButton,
+                                   Key::Space,
+                                   e.type == SDL_CONTROLLERBUTTONDOWN,
+                                   {},
+                                   static_cast<int>(*b)});
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                pending.push_back(
+                    {PendingInput::Kind::PadAxis,
+                     Key::Space,
+                     false,
+                     {std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f), 0.0f},
+                     static_cast<int>(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? PadAxis::LeftX
+                                                                                : PadAxis::LeftY)});
+            break;
         // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID: those are skipped, or
         // every tap would count twice.
         case SDL_MOUSEBUTTONDOWN:
@@ -313,6 +376,15 @@ void WindowRunner::Impl::input(Runtime& rt) {
         switch (in.kind) {
             case PendingInput::Kind::Key:
                 rt.input().setKey(in.key, in.keyDown);
+                break;
+            case PendingInput::Kind::PadButton:
+                Gamepad::of(rt).button(rt.input(), static_cast<PadButton>(in.pad), in.keyDown);
+                break;
+            case PendingInput::Kind::PadAxis:
+                Gamepad::of(rt).axis(rt.input(), static_cast<PadAxis>(in.pad), in.points.x);
+                break;
+            case PendingInput::Kind::PadGone:
+                Gamepad::of(rt).release(rt.input());
                 break;
             case PendingInput::Kind::Down:
                 ui.pointerDown(scene, toCanvas(in.points));
@@ -392,6 +464,8 @@ bool WindowRunner::open(std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("window: SDL video");
     m.videoStarted = true;
+    // A pad is welcome, not needed: without the subsystem the game plays as before.
+    m.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // Without a display SDL falls back to a driver that draws into memory: an invisible window
     // that costs a core. Only a run that asks for such a driver by name gets one.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -502,6 +576,10 @@ void WindowRunner::close() {
     if (m.window) SDL_DestroyWindow(m.window);
     m.sdl = nullptr;
     m.window = nullptr;
+    for (SDL_GameController* pad : m.pads) SDL_GameControllerClose(pad);
+    m.pads.clear();
+    if (m.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    m.padsStarted = false;
     if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     m.videoStarted = false;
 }

@@ -186,6 +186,10 @@ TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
          "\"seconds\" of a drag must be 0 to 60"},
         {"{\"t\": 1, \"do\": \"key\", \"key\": \"space\", \"down\": \"yes\"}\n",
          "\"down\" must be true or false"},
+        {"{\"t\": 1, \"do\": \"pad\", \"button\": \"x\"}\n", "unknown pad button"},
+        {"{\"t\": 1, \"do\": \"pad\", \"axis\": \"lefty\", \"value\": 2}\n",
+         "\"value\" of a pad axis must be a number from -1 to 1"},
+        {"{\"t\": 1, \"do\": \"pad\"}\n", "pad needs \"button\" or \"axis\""},
     };
     for (const Case& c : cases) {
         RunOptions o = endless(1, 1);
@@ -195,6 +199,47 @@ TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
         EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+TEST_F(HeadlessRuns, AGamepadPlaysTheMenuAndTheGameThroughTheScript) {
+    // The d-pad shows the focus (on Quest), the stick moves it down to Endless (a lean that
+    // eases to 0.4 moves it once), A starts the game, A shoots, B goes back to the menu; then
+    // A (on Quest again) and A open the grid and its first level, and Start leaves it.
+    const std::string script = R"({"t": 0.5, "do": "pad", "button": "dpdown"}
+{"t": 0.55, "do": "pad", "button": "dpdown", "down": false}
+{"t": 0.7, "do": "pad", "axis": "lefty", "value": 0.8}
+{"t": 0.75, "do": "pad", "axis": "lefty", "value": 0.4}
+{"t": 0.8, "do": "pad", "axis": "lefty", "value": 0.1}
+{"t": 0.9, "do": "pad", "button": "a"}
+{"t": 0.95, "do": "pad", "button": "a", "down": false}
+{"t": 2.5, "do": "pad", "button": "a"}
+{"t": 2.55, "do": "pad", "button": "a", "down": false}
+{"t": 4.0, "do": "pad", "button": "b"}
+{"t": 4.05, "do": "pad", "button": "b", "down": false}
+{"t": 4.7, "do": "pad", "button": "a"}
+{"t": 4.75, "do": "pad", "button": "a", "down": false}
+{"t": 5.2, "do": "pad", "button": "a"}
+{"t": 5.25, "do": "pad", "button": "a", "down": false}
+{"t": 6.5, "do": "pad", "button": "start"}
+{"t": 6.55, "do": "pad", "button": "start", "down": false}
+)";
+    RunOptions o;
+    o.seed = 3;
+    o.seconds = 7;
+    o.inputFile = write("pad.jsonl", script);
+    Output r = run(o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> seen;
+    std::istringstream lines(r.events);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json e = nlohmann::json::parse(line);
+        if (e["ev"] == "scene") seen.push_back("scene " + e["name"].get<std::string>());
+        if (e["ev"] == "sound" && e["name"] == "shoot") seen.push_back("shot");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"scene FirstScene", "scene GameScene", "shot",
+                                              "scene FirstScene", "scene GameScene",
+                                              "scene FirstScene"}));
+    EXPECT_EQ(r.summary()["mode"], "Quest") << "the last game was the first level";
 }
 
 TEST_F(HeadlessRuns, AnUnknownSceneIsReported) {

@@ -177,6 +177,30 @@ TEST(WindowInput, FocusLostWithoutEverHavingItKeepsTheGameRunning) {
     EXPECT_EQ(w.runtime.time().frame(), frame + 1);
 }
 
+TEST(WindowInput, AGamepadPluggedInWhileRunningPlaysAndLetsGoWhenUnplugged) {
+    Windowed w;
+    // A virtual controller stands for one plugged in while the game runs; the dummy driver's
+    // window never has the focus, and SDL holds back a pad's input from a window without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    w.runner.frame();
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000), 0);
+    w.runner.frame();
+    EXPECT_TRUE(w.runtime.input().held(Key::Space)) << "A";
+    EXPECT_TRUE(w.runtime.input().held(Key::Left)) << "the stick to the left";
+    // Pulled out with A still down: nothing stays held.
+    SDL_JoystickClose(stick);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    w.runner.frame();
+    EXPECT_FALSE(w.runtime.input().held(Key::Space));
+    EXPECT_FALSE(w.runtime.input().held(Key::Left));
+}
+
 TEST(WindowInput, ClosingEndsTheFrames) {
     Windowed w;
     EXPECT_TRUE(w.runner.frame());
