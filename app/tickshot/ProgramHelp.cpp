@@ -103,7 +103,10 @@ std::string ProgramHelp::make_footer(const CLI::App*) const {
                   0, 0);
     s += "\nExamples:\n";
     s += "  $ tickshot --mode endless\n";
-    s += "  $ tickshot --headless --mode endless --seed 7 --bot --seconds 60\n";
+    // The bot's example is played by a test: it must keep going for the whole minute.
+    s += "  $ tickshot --headless --mode endless --seed 2 --bot --seconds 60\n";
+    s += "                              a careful bot plays a minute of endless, still going at "
+         "the end\n";
     s += "  $ tickshot --headless --mode quest --level 12 --frames 90 --screenshot level12.png\n";
     s += "  $ tickshot prefs get HIGHSCORE\n";
     s += std::string("  $ tickshot levels check /usr/share/games/tickshot/") +

@@ -75,9 +75,11 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"endless", "quest"}).description(""))
         ->option_text("MODE");
     auto* levelOpt = app.add_option("--level", o.level,
-                                    "Quest level to play, 1 to 1000000 (1 unless set); given "
-                                    "without --mode it plays that level in quest mode; the editor "
-                                    "opens with this level of its file loaded")
+                                    edit ? "Editor: the level of FILE to open, 1 to 1000000"
+                                         : "Quest level to play, 1 to 1000000 (1 unless set); "
+                                           "given without --mode it plays that level in quest "
+                                           "mode; a level not open yet is played as practice "
+                                           "and records nothing")
                          ->check(CLI::Range(1, 1000000).description(""))
                          ->option_text("N");
     app.add_option("--seed", o.seed, "Seed of the run's random numbers (1 unless set)")
@@ -126,10 +128,13 @@ int main(int argc, char** argv) {
         ->option_text("H");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
     app.add_flag("--fsm-view", o.fsmView, "Show the running state machines (F1 toggles)");
-    app.add_option("--log", o.logFile, "Also write the log to FILE (appended)");
+    app.add_option("--log", o.logFile, "Also write the log to FILE (appended)")
+        ->option_text("FILE");
     app.add_option("--verbose", o.verbose,
-                   "Raise every framework component's log threshold to LEVEL")
-        ->check(CLI::IsMember({"NONE", "ERROR", "STATUS", "DEBUG", "ALL"}));
+                   "Raise every framework component's log threshold to LEVEL: NONE, ERROR, "
+                   "STATUS, DEBUG or ALL")
+        ->check(CLI::IsMember({"NONE", "ERROR", "STATUS", "DEBUG", "ALL"}).description(""))
+        ->option_text("LEVEL");
     if (edit)
         app.add_option("--pictures", o.editPictures,
                        "Editor: folder of the level pictures (default: Screenshots beside FILE)");

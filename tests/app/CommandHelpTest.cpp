@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -90,3 +91,26 @@ TEST(CommandHelp, WrapsAtTheColumnLimitAndIndentsTheRest) {
 }
 
 }  // namespace
+
+// The bot example of --help shows what it says: played as written, the bot is still going when
+// the minute is up (a seed whose game ends at once would teach a reader nothing).
+TEST(CommandHelp, TheBotExamplePlaysItsWholeMinute) {
+    test_support::TempDir dir;
+    const std::string help = dir / "help.txt";
+    ASSERT_EQ(std::system((std::string(TICKSHOT_BINARY) + " --help > " + help).c_str()), 0);
+    std::istringstream lines(test_support::readFile(help));
+    std::string example;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("$ tickshot --headless") != std::string::npos &&
+            line.find("--bot") != std::string::npos)
+            example = line.substr(line.find("tickshot ") + 9);
+    ASSERT_FALSE(example.empty()) << "no bot example in --help";
+    const std::string out = dir / "out.txt";
+    ASSERT_EQ(
+        std::system((std::string(TICKSHOT_BINARY) + " " + example + " > " + out + " 2>&1").c_str()),
+        0)
+        << example;
+    const std::string text = test_support::readFile(out);
+    const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_NE(last.find("\"state\":\"Playing\""), std::string::npos) << example << "\n" << last;
+}
