@@ -67,6 +67,7 @@ void ScrollviewSnap::turnTo(int page) {
     const int pageCount = static_cast<int>(content->object().childCount());
     page = std::clamp(page, 0, std::max(pageCount - 1, 0));
     if (snapRoutine) stopRoutine(snapRoutine);
+    snapPage_ = page;
     snapRoutine = startRoutine(CRSnap({-static_cast<float>(page) * step, 0.0f, 0.0f}, snapTime));
 }
 
@@ -82,7 +83,11 @@ void ScrollviewSnap::onUpdate() {
     if (turn != 0 && content && contentGridLayoutGroup) {
         const float step = contentGridLayoutGroup->cellSize.x + contentGridLayoutGroup->spacing.x;
         const int pageCount = static_cast<int>(content->object().childCount());
-        turnTo(nearestPage(content->object().localPosition().x, step, pageCount) + turn);
+        // A key pressed while the grid glides turns on from the page it glides to.
+        const int from = snapRoutine
+                             ? snapPage_
+                             : nearestPage(content->object().localPosition().x, step, pageCount);
+        turnTo(from + turn);
     }
     if (!scrollRect || !scrollRect->dragging() || !content) {
         samples_.clear();
@@ -115,6 +120,7 @@ void ScrollviewSnap::OnEndDrag() {
     const int pageCount = static_cast<int>(rect->object().childCount());
     const int page = nearestPage(x, step, pageCount);
     if (snapRoutine) stopRoutine(snapRoutine);
+    snapPage_ = page;
     snapRoutine = startRoutine(CRSnap({-static_cast<float>(page) * step, 0.0f, 0.0f}, snapTime));
 }
 

@@ -19,7 +19,8 @@ class ScrollRect;
 /// that position in LevelScroller::anchoredPositionX; a new drag stops a running snap. A fast
 /// swipe carries on: the page is the one nearest to where the content would be `flingSeconds`
 /// later at the speed of the drag's last tenth of a second, so a flick may turn several pages.
-/// Page Down and Page Up turn one page while the grid is shown; the keyboard's focus moving past
+/// Page Down and Page Up turn one page while the grid is shown (from the page a running snap goes
+/// to, so a key pressed during the glide is not lost); the keyboard's focus moving past
 /// the grid's edge turns to the page of the button it goes to (ScrollRect::reveal).
 class ScrollviewSnap : public engine::Component {
   public:
@@ -59,4 +60,6 @@ class ScrollviewSnap : public engine::Component {
     engine::Ref<engine::RectTransform> content;
     engine::Ref<engine::GridLayoutGroup> contentGridLayoutGroup;
     engine::RoutineRef snapRoutine;
+    /// The page the running snap goes to.
+    int snapPage_ = 0;
 };

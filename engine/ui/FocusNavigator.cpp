@@ -72,8 +72,27 @@ void FocusNavigator::onStart() {
 }
 
 const FocusNavigator::Candidate* FocusNavigator::settle(const std::vector<Candidate>& all) {
+    // A button covered by the panel it opened takes the focus back once the panel is gone.
+    while (!covered_.empty()) {
+        Button* b = covered_.back().get();
+        if (!b || !b->object().activeInHierarchy()) {
+            covered_.pop_back();
+            continue;
+        }
+        for (const Candidate& c : all)
+            if (c.button == b) {
+                covered_.pop_back();
+                focused_ = b;
+                return &c;
+            }
+        break;
+    }
     for (const Candidate& c : all)
         if (c.button == focused_.get()) return &c;
+    // Still shown and pressable, out of a scroll view, yet out of reach: covered (a panel).
+    if (Button* f = focused_.get(); f && f->pressable() && !viewOf(&f->object()) &&
+                                    (covered_.empty() || covered_.back().get() != f))
+        covered_.push_back(f);
     for (const Ref<Button>& d : defaults)
         for (const Candidate& c : all)
             if (d && c.button == d.get()) return &c;

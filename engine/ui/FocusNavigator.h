@@ -26,7 +26,9 @@ class Scene;
 ///
 /// A focus that can no longer be taken (its panel closed, its page turned) passes to the first
 /// of `defaults` that can take it, else to the button nearest to where it was; so an end panel's
-/// main action, listed first, is what Enter presses when the panel appears; a focus scrolled
+/// main action, listed first, is what Enter presses when the panel appears. A focused button
+/// that is still shown but covered (by the panel it opened) takes the focus back as soon as it
+/// can be reached again (the panel closed), panels within panels in turn; a focus scrolled
 /// out of its view passes to a button of the same view. An arrow with no button ahead in the
 /// view that holds the focus moves on to the nearest button beyond the view's edge, when the
 /// view can bring it into sight (ScrollRect::reveal: a paged grid turns its page), and the focus
@@ -81,6 +83,8 @@ class FocusNavigator : public Component {
     void placeRing(const Candidate* at);
 
     Ref<Button> focused_;
+    /// Focused buttons covered since, the latest last.
+    std::vector<Ref<Button>> covered_;
     /// The button the focus goes to once it is in sight (a page turning in), until this real time.
     Ref<Button> arriving_;
     double arrivingUntil_ = 0.0;

@@ -53,7 +53,7 @@ TEST(KeyboardPlay, TheMenuByArrowsTabAndEnter) {
     run.pressKey(engine::Key::Tab);
     EXPECT_EQ(focusedName(run.rt), "btnLeaderboard");
 
-    // Enter opens the settings; Escape closes them and the focus comes back to Quest.
+    // Enter opens the settings; Escape closes them and the focus comes back to Settings.
     run.pressKey(engine::Key::Left);
     run.pressKey(engine::Key::Return);
     EXPECT_TRUE(run.menu().settingUI->activeSelf());
@@ -62,7 +62,9 @@ TEST(KeyboardPlay, TheMenuByArrowsTabAndEnter) {
     run.pressKey(engine::Key::Escape);
     EXPECT_FALSE(run.menu().settingUI->activeSelf());
     run.step();
-    EXPECT_EQ(focusedName(run.rt), "btnLevelMode");
+    EXPECT_EQ(focusedName(run.rt), "btnSetting");
+    run.pressKey(engine::Key::Up);
+    run.pressKey(engine::Key::Up);
 
     // Quest, then the grid: the focus goes to level 1, the only open level; Enter starts it.
     run.pressKey(engine::Key::Return);
@@ -78,6 +80,69 @@ TEST(KeyboardPlay, TheMenuByArrowsTabAndEnter) {
     EXPECT_TRUE(focusOf(run.rt).focusShown());
     EXPECT_EQ(focusedName(run.rt), "btnShoot");
     EXPECT_TRUE(run.rt.scene().findObject("FocusRing")) << "the ring is drawn";
+}
+
+// Each panel of the menu, opened by keyboard and closed by Escape or its Close button, gives
+// the focus back to the button that opened it.
+struct PanelCase {
+    const char* opener;
+    const char* closer;  ///< "" closes by Escape
+};
+
+class MenuPanelFocus : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(MenuPanelFocus, ClosingGivesTheFocusBackToItsOpener) {
+    MenuRun run(30);
+    run.start();
+    run.pressKey(engine::Key::Down);  // shows the focus
+    for (int i = 0; i < 12 && focusedName(run.rt) != GetParam().opener; ++i)
+        run.pressKey(engine::Key::Tab);
+    ASSERT_EQ(focusedName(run.rt), GetParam().opener);
+    run.pressKey(engine::Key::Return);
+    run.step();
+    ASSERT_NE(focusedName(run.rt), GetParam().opener) << "the panel took the focus";
+    if (*GetParam().closer) {
+        for (int i = 0; i < 40 && focusedName(run.rt) != GetParam().closer; ++i)
+            run.pressKey(engine::Key::Tab);
+        ASSERT_EQ(focusedName(run.rt), GetParam().closer);
+        run.pressKey(engine::Key::Return);
+    } else {
+        run.pressKey(engine::Key::Escape);
+    }
+    run.step(2);
+    EXPECT_EQ(focusedName(run.rt), GetParam().opener);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, MenuPanelFocus,
+    ::testing::Values(PanelCase{"btnSetting", ""}, PanelCase{"btnLeaderboard", ""},
+                      PanelCase{"btnAchievement", ""}, PanelCase{"btnLevelMode", ""},
+                      PanelCase{"btnLevelMode", "btnExitLevelChooser"}),
+    [](const auto& info) {
+        return std::string(info.param.opener + 3) + (*info.param.closer ? "ByClose" : "ByEscape");
+    });
+
+// Page Down pressed while the grid still glides to a page turns on from that page: no key is
+// lost to the snap.
+TEST(KeyboardPlay, PageKeysDuringTheSnapTurnOnFromItsPage) {
+    MenuRun run(40);
+    run.start();
+    ASSERT_TRUE(run.press(run.button("btnLevelMode")));
+    run.step();
+    const float step = run.pageStep();
+    struct Case {
+        engine::Key first, second;
+        float page;
+    };
+    for (const Case c : {Case{engine::Key::PageDown, engine::Key::PageDown, 2.0f},
+                         Case{engine::Key::PageUp, engine::Key::PageUp, 0.0f},
+                         Case{engine::Key::PageDown, engine::Key::PageUp, 0.0f}}) {
+        run.pressKey(c.first);
+        run.step(3);  // well inside the 0.3 s snap
+        run.pressKey(c.second);
+        run.step(40);
+        EXPECT_FLOAT_EQ(run.content().anchoredPosition().x, -c.page * step) << c.page;
+    }
 }
 
 TEST(KeyboardPlay, TheGridMovesByArrowsAndTurnsByPageKeys) {
