@@ -31,6 +31,7 @@
 #include "screens/PlayerSettings.h"
 #include "screens/RefusalShake.h"
 #include "screens/ScrollviewSnap.h"
+#include "support/AndroidBackButtonHandler.h"
 #include "tickshot/Version.h"
 
 namespace {
@@ -262,12 +263,20 @@ void buildFirstScene(engine::Scene& scene) {
                       bind(&LevelSelectionUI::HandleExitAboutButton));
 
     // Back closes the topmost open panel, one per press.
-    // Keyboard play: the focus starts on Quest; an opened panel's first button takes it.
+    // With nothing open, the back key asks whether to quit (a desktop has no other way out).
+    const QuitQuestion quit = addQuitQuestion(canvas);
+    // Keyboard play: the focus starts on Quest; an opened panel's first button takes it (the
+    // quit question's: Stay).
     canvas.add<engine::FocusNavigator>().defaults = {
-        engine::Ref<engine::Button>(&quest), engine::Ref<engine::Button>(&cancelReset),
-        engine::Ref<engine::Button>(&soundOn), engine::Ref<engine::Button>(&soundOff)};
-    addBackKey(canvas, {&cancelReset, &exitAbout, extras.btnExitAchievement,
-                        extras.btnExitLeaderboard, &exitSettings, &exitLevels});
+        engine::Ref<engine::Button>(&quest), engine::Ref<engine::Button>(quit.btnStay),
+        engine::Ref<engine::Button>(&cancelReset), engine::Ref<engine::Button>(&soundOn),
+        engine::Ref<engine::Button>(&soundOff)};
+    engine::Ref<engine::Object> quitPanel(quit.panel);
+    addBackKey(canvas, {quit.btnStay, &cancelReset, &exitAbout, extras.btnExitAchievement,
+                        extras.btnExitLeaderboard, &exitSettings, &exitLevels})
+        .otherwise = [quitPanel] {
+        if (quitPanel) quitPanel->setActive(true);
+    };
 
     // Below the bottom row of buttons, above every panel.
     addNoticeBanner(canvas, kBottom, {0.0f, 95.0f});

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/WindowControl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -114,7 +117,36 @@ void addDriftingDecoration(engine::Object& canvas) {
     band.add<scroll>();
 }
 
-void addBackKey(engine::Object& object, const std::vector<engine::Button*>& buttons) {
+AndroidBackButtonHandler& addBackKey(engine::Object& object,
+                                     const std::vector<engine::Button*>& buttons) {
     auto& back = object.add<AndroidBackButtonHandler>();
     for (engine::Button* b : buttons) back.backButtons.emplace_back(b);
+    return back;
+}
+
+QuitQuestion addQuitQuestion(engine::Object& canvas) {
+    // A dim cover over the whole menu (it takes the presses), a card with the question.
+    engine::Object& panel = stretched(canvas, "quitUI");
+    auto& cover = panel.add<engine::Image>();
+    cover.color = engine::Color::hex(0x000000, 0.55f);
+    engine::Object& card = uiObject(panel, "card", kMiddle, {0.0f, 0.0f}, {860.0f, 520.0f});
+    auto& face = card.add<engine::Image>();
+    face.sprite = GameArt::kImagePanel;
+    face.color = engine::Color::hex(0x202020);  // white text and buttons read on it
+    addLabel(card, "txtQuit", kTop, {0.0f, -120.0f}, {780.0f, 140.0f}, "Quit tickshot?", 80);
+    engine::Runtime& rt = canvas.scene().runtime();
+    QuitQuestion q;
+    q.panel = &panel;
+    engine::Ref<engine::Object> shown(&panel);
+    q.btnStay = &addMenuButton(card, "btnStay", kBottom, {-200.0f, 130.0f}, {340.0f, 140.0f},
+                               "Stay", 64, [shown] {
+                                   if (shown) shown->setActive(false);
+                               });
+    q.btnQuit = &addMenuButton(card, "btnQuit", kBottom, {200.0f, 130.0f}, {340.0f, 140.0f}, "Quit",
+                               64, [&rt] {
+                                   rt.service<engine::WindowControl>().quitRequested = true;
+                                   if (rt.telemetry().enabled()) rt.telemetry().emit("quit", {});
+                               });
+    panel.setActive(false);
+    return q;
 }

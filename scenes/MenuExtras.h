@@ -7,6 +7,7 @@
 
 #include "scenes/SupportExtras.h"
 
+class AndroidBackButtonHandler;
 class LevelSelectionUI;
 namespace engine {
 class Button;
@@ -30,4 +31,14 @@ MenuExtras buildMenuExtras(engine::Object& canvas, engine::Object& settings,
 /// after it).
 void addDriftingDecoration(engine::Object& canvas);
 /// The back key presses the first shown of `buttons`: list them topmost first.
-void addBackKey(engine::Object& object, const std::vector<engine::Button*>& buttons);
+AndroidBackButtonHandler& addBackKey(engine::Object& object,
+                                     const std::vector<engine::Button*>& buttons);
+/// The menu's question on Escape with nothing open: "Quit tickshot?", Quit closes the window
+/// (WindowControl), Stay (also Escape) hides the question. Hidden at first; add it above the
+/// menu's panels.
+struct QuitQuestion {
+    engine::Object* panel = nullptr;
+    engine::Button* btnQuit = nullptr;
+    engine::Button* btnStay = nullptr;
+};
+QuitQuestion addQuitQuestion(engine::Object& canvas);

@@ -5,7 +5,7 @@
 #include "engine/ui/UiSystem.h"
 
 void AndroidBackButtonHandler::onUpdate() {
-    if (runtime().input().pressed(engine::Key::Escape)) goBack();
+    if (runtime().input().pressed(engine::Key::Escape) && !goBack() && otherwise) otherwise();
 }
 
 bool AndroidBackButtonHandler::goBack() {

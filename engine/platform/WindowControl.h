@@ -7,6 +7,8 @@ namespace engine {
 /// simply never taken.
 struct WindowControl {
     bool toggleFullscreenRequested = false;
+    /// The player asked to quit: the window closes after this frame, as by its close button.
+    bool quitRequested = false;
 };
 
 }  // namespace engine

@@ -540,6 +540,10 @@ bool WindowRunner::frame() {
         control.toggleFullscreenRequested = false;
         setFullscreen(!fullscreen());
     }
+    if (auto& control = m.runtime.service<WindowControl>(); control.quitRequested) {
+        control.quitRequested = false;
+        m.closed = true;
+    }
     if (m.drewThisFrame) {
         SDL_RenderPresent(m.sdl);
         m.renderer->endFrame();

@@ -12,6 +12,7 @@
 #include "engine/audio/components/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WindowControl.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -304,12 +305,28 @@ TEST(MenuScreen, EscapeClosesTheTopmostOpenPanel) {
         bool grid;
         bool settings;
     };
-    for (After a : {After{true, false}, After{false, false}, After{false, false}}) {
+    for (After a : {After{true, false}, After{false, false}}) {
         run.pressKey(engine::Key::Escape);
         EXPECT_EQ(menu.levelScrollView->activeSelf(), a.grid);
         EXPECT_EQ(menu.settingUI->activeSelf(), a.settings);
     }
     EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
+
+    // With nothing open, Escape asks whether to quit; Escape again stays, Quit quits.
+    engine::Object* question = run.rt.scene().findObject("quitUI", true);
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(question->activeSelf());
+    run.pressKey(engine::Key::Escape);
+    EXPECT_TRUE(question->activeSelf());
+    EXPECT_FALSE(menu.levelScrollView->activeSelf());
+    run.pressKey(engine::Key::Escape);
+    EXPECT_FALSE(question->activeSelf()) << "Escape on the question stays";
+    auto& window = run.rt.service<engine::WindowControl>();
+    EXPECT_FALSE(window.quitRequested);
+    run.pressKey(engine::Key::Escape);
+    ASSERT_TRUE(question->activeSelf());
+    ASSERT_TRUE(run.press(run.button("btnQuit")));
+    EXPECT_TRUE(window.quitRequested);
 }
 
 }  // namespace
