@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +40,12 @@ namespace {
 using engine::Vec2;
 
 using namespace ui_build;
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 
 const engine::Color kLockedColor = engine::Color::hex(0x9E9E9E);
 const engine::Color kLockColor = engine::Color::hex(0x4A4A4A);
@@ -272,11 +279,14 @@ void buildFirstScene(engine::Scene& scene) {
         engine::Ref<engine::Button>(&cancelReset), engine::Ref<engine::Button>(&soundOn),
         engine::Ref<engine::Button>(&soundOff)};
     engine::Ref<engine::Object> quitPanel(quit.panel);
-    addBackKey(canvas, {quit.btnStay, &cancelReset, &exitAbout, extras.btnExitAchievement,
-                        extras.btnExitLeaderboard, &exitSettings, &exitLevels})
-        .otherwise = [quitPanel] {
-        if (quitPanel) quitPanel->setActive(true);
-    };
+    AndroidBackButtonHandler& back =
+        addBackKey(canvas, {quit.btnStay, &cancelReset, &exitAbout, extras.btnExitAchievement,
+                            extras.btnExitLeaderboard, &exitSettings, &exitLevels});
+    // A page in a browser is left by the browser, an app by its phone; a desktop window here.
+    if (!kInBrowser && engine::Device::platform() == engine::Platform::Other)
+        back.otherwise = [quitPanel] {
+            if (quitPanel) quitPanel->setActive(true);
+        };
 
     // Below the bottom row of buttons, above every panel.
     addNoticeBanner(canvas, kBottom, {0.0f, 95.0f});
