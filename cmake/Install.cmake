@@ -14,24 +14,12 @@
 
 include(GNUInstallDirs)
 
-# The names the outside world knows the game by (maintainer, home page, AppStream id), from their
-# one file; the Debian files that must spell them out are held to it.
-file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/identity identity_lines REGEX "^[a-z-]+=")
-foreach(line ${identity_lines})
-  string(REGEX REPLACE "^([a-z-]+)=(.*)$" "\\1" key "${line}")
-  string(REGEX REPLACE "^([a-z-]+)=(.*)$" "\\2" identity_${key} "${line}")
-endforeach()
-foreach(key maintainer homepage app-id)
-  if(NOT identity_${key})
-    message(FATAL_ERROR "packaging/identity: no ${key}=")
-  endif()
-endforeach()
-set(TICKSHOT_APP_ID ${identity_app-id})
-set(TICKSHOT_HOMEPAGE ${identity_homepage})
+# The Debian files that must spell out the names of packaging/identity (cmake/Identity.cmake)
+# are held to it.
 file(STRINGS ${CMAKE_SOURCE_DIR}/debian/control control_maintainer REGEX "^Maintainer: ")
 file(STRINGS ${CMAKE_SOURCE_DIR}/debian/control control_homepage REGEX "^Homepage: ")
-foreach(pair "control_maintainer;Maintainer: ${identity_maintainer}"
-             "control_homepage;Homepage: ${identity_homepage}")
+foreach(pair "control_maintainer;Maintainer: ${TICKSHOT_MAINTAINER}"
+             "control_homepage;Homepage: ${TICKSHOT_HOMEPAGE}")
   list(GET pair 0 found)
   list(GET pair 1 wanted)
   if(NOT "${${found}}" STREQUAL "${wanted}")
@@ -58,7 +46,7 @@ set(TICKSHOT_GENERATED ${CMAKE_BINARY_DIR}/packaging)
 # metainfo and the package carry this date, not the build's, so one source gives the same files.
 set(TICKSHOT_CHANGELOG_SOURCE ${CMAKE_SOURCE_DIR}/debian/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TICKSHOT_CHANGELOG_SOURCE}
-             ${CMAKE_SOURCE_DIR}/packaging/identity ${CMAKE_SOURCE_DIR}/debian/control)
+             ${CMAKE_SOURCE_DIR}/debian/control)
 foreach(field Version Timestamp Maintainer)
   execute_process(COMMAND dpkg-parsechangelog -l ${TICKSHOT_CHANGELOG_SOURCE} -S${field}
                   OUTPUT_VARIABLE changelog_${field} OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -72,9 +60,9 @@ if(NOT changelog_Version STREQUAL PROJECT_VERSION)
                       "the project is ${PROJECT_VERSION}: add an entry for this release")
 endif()
 set(TICKSHOT_RELEASE_EPOCH ${changelog_Timestamp})
-if(NOT changelog_Maintainer STREQUAL identity_maintainer)
+if(NOT changelog_Maintainer STREQUAL TICKSHOT_MAINTAINER)
   message(FATAL_ERROR "debian/changelog: its first entry is signed by ${changelog_Maintainer}, "
-                      "packaging/identity says ${identity_maintainer}")
+                      "packaging/identity says ${TICKSHOT_MAINTAINER}")
 endif()
 set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${TICKSHOT_RELEASE_EPOCH})

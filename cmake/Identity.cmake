@@ -1,0 +1,16 @@
+# The names the outside world knows the game by (maintainer, home page, AppStream id), from their
+# one file, packaging/identity: TICKSHOT_MAINTAINER, TICKSHOT_HOMEPAGE, TICKSHOT_APP_ID.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/identity)
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/identity identity_lines REGEX "^[a-z-]+=")
+foreach(line ${identity_lines})
+  string(REGEX REPLACE "^([a-z-]+)=(.*)$" "\\1" key "${line}")
+  string(REGEX REPLACE "^([a-z-]+)=(.*)$" "\\2" identity_${key} "${line}")
+endforeach()
+foreach(key maintainer homepage app-id)
+  if(NOT identity_${key})
+    message(FATAL_ERROR "packaging/identity: no ${key}=")
+  endif()
+endforeach()
+set(TICKSHOT_MAINTAINER ${identity_maintainer})
+set(TICKSHOT_HOMEPAGE ${identity_homepage})
+set(TICKSHOT_APP_ID ${identity_app-id})
