@@ -11,6 +11,7 @@
 #include "InputScript.h"
 #include "engine/core/Gamepad.h"
 #include "engine/core/Object.h"
+#include "engine/fsm/MachineDebugger.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
@@ -137,6 +138,18 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                             pad.axis(r.input(), *engine::Gamepad::axisNamed(a.axis), a.value);
                         else
                             pad.button(r.input(), *engine::Gamepad::buttonNamed(a.button), a.down);
+                        break;
+                    }
+                    case ScriptAction::Kind::Machines: {
+                        auto& debugger = r.service<engine::fsm::MachineDebugger>();
+                        if (a.breakAt != "none") debugger.setBreakpoint("", a.breakAt);
+                        if (a.pause == 1) debugger.pause();
+                        if (a.pause == 0) debugger.resume();
+                        debugger.step(a.steps);
+                        if (r.telemetry().enabled())
+                            r.telemetry().emit("machines", {{"line", a.line},
+                                                            {"paused", debugger.paused()},
+                                                            {"breakAt", debugger.breakState()}});
                         break;
                     }
                     case ScriptAction::Kind::Drag: {

@@ -124,6 +124,24 @@ std::vector<ScriptAction> parseInputScript(const std::string& text, const std::s
             a.seconds = sec != j.end() ? sec->get<double>() : 0.2;
             if (!(a.seconds >= 0 && a.seconds <= 60))
                 fail(source, lineNo, "\"seconds\" of a drag must be 0 to 60");
+        } else if (act == "machines") {
+            a.kind = ScriptAction::Kind::Machines;
+            for (const auto& [key, value] : j.items()) {
+                if (key == "t" || key == "do") continue;
+                if (key == "pause" && value.is_boolean()) {
+                    a.pause = value.get<bool>() ? 1 : 0;
+                } else if (key == "step" && value.is_number_integer() &&
+                           value.get<int64_t>() >= 1 && value.get<int64_t>() <= 100000) {
+                    a.steps = value.get<int>();
+                } else if (key == "breakAt" && value.is_string()) {
+                    a.breakAt = value.get<std::string>();
+                } else {
+                    fail(source, lineNo,
+                         "machines takes \"pause\" (true or false), \"step\" (frames, 1 or "
+                         "more) and \"breakAt\" (a state's name), not \"" +
+                             key + "\" = " + value.dump());
+                }
+            }
         } else {
             fail(source, lineNo, "unknown action \"" + act + "\"");
         }

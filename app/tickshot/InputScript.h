@@ -14,9 +14,11 @@
 /// {"t": 1, "do": "press", "level": 3}, {"t": 3, "do": "key", "key": "space", "down": true},
 /// {"t": 4, "do": "drag", "from": [x, y], "to": [x, y], "seconds": 0.3} (canvas units),
 /// {"t": 5, "do": "pad", "button": "a", "down": true} or {"t": 5, "do": "pad", "axis": "lefty",
-/// "value": 0.8} (a game controller's button or left stick, engine::Gamepad's names).
+/// "value": 0.8} (a game controller's button or left stick, engine::Gamepad's names),
+/// {"t": 6, "do": "machines", "pause": true, "step": 1, "breakAt": "Tick"} (the live view's
+/// pause, step, continue and breakpoint; "breakAt": "" clears it).
 struct ScriptAction {
-    enum class Kind { Shoot, Press, Key, Drag, Pad };
+    enum class Kind { Shoot, Press, Key, Drag, Pad, Machines };
     double t = 0.0;
     Kind kind = Kind::Shoot;
     std::string button;
@@ -28,6 +30,11 @@ struct ScriptAction {
     std::string axis;
     float value = 0.0f;
     double seconds = 0.2;
+    /// Machines: the live view's controls. -1 leaves pause as it is, 0 continues, 1 pauses;
+    /// `steps` frames are stepped; `breakAt` "" clears, "none" leaves the breakpoint as it is.
+    int pause = -1;
+    int steps = 0;
+    std::string breakAt = "none";
     int line = 0;
 };
 

@@ -2,11 +2,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/fsm/MachineDebugger.h"
 #include "engine/platform/Log.h"
 
 namespace engine::fsm {
 
 GlobalVariables& StateMachine::globals() const { return runtime().service<GlobalVariables>(); }
+
+MachineDebugger& StateMachine::debugger() const { return runtime().service<MachineDebugger>(); }
 
 State& StateMachine::addState(const std::string& name) {
     if (State* s = findState(name)) return *s;
@@ -35,6 +39,7 @@ void StateMachine::addGlobalTransition(const std::string& event, const std::stri
 void StateMachine::clear() {
     active_ = nullptr;
     pending_ = nullptr;
+    history_.clear();
     states_.clear();
     globalTransitions_.clear();
     startState_.clear();
@@ -57,6 +62,7 @@ State* StateMachine::transitionFor(const std::string& event) const {
 void StateMachine::sendEvent(const std::string& event) {
     if (!active_ || pending_) return;  // before start, or a transition is already on its way
     pending_ = transitionFor(event);
+    if (pending_) pendingEvent_ = event;
     if (pending_ && depth_ == 0) follow();
 }
 
@@ -64,13 +70,17 @@ void StateMachine::onStart() {
     State* start = findState(startState_);
     if (!start) return;
     ++depth_;
-    enter(*start);
+    enter(*start, "");
     --depth_;
     follow();
 }
 
 void StateMachine::onUpdate() {
-    if (!active_) return;
+    if (!active_ || debugger().holds(time().frame())) return;
+    if (pending_) {  // a transition held by the debugger goes first
+        follow();
+        return;
+    }
     ++depth_;
     runPass(false);
     if (!pending_) checkFinished();
@@ -81,7 +91,10 @@ void StateMachine::onUpdate() {
 void StateMachine::follow() {
     int hops = 0;
     while (pending_) {
+        // Paused (a breakpoint hit on the way): the transition waits for the next step.
+        if (debugger().held(time().frame())) return;
         State* to = pending_;
+        const std::string event = pendingEvent_;
         pending_ = nullptr;
         if (++hops > kMaxChain) {
             Log::shared().error("FSM: machine \"" + machineName + "\" on \"" + object().name() +
@@ -93,7 +106,7 @@ void StateMachine::follow() {
         ++depth_;
         leave();
         pending_ = nullptr;  // events sent while leaving are not followed
-        enter(*to);
+        enter(*to, event);
         --depth_;
     }
 }
@@ -103,15 +116,22 @@ void StateMachine::leave() {
     for (const auto& a : active_->actions_) a->onExit();
 }
 
-void StateMachine::enter(State& state) {
+void StateMachine::enter(State& state, const std::string& event) {
+    const std::string from = activeStateName();
     active_ = &state;
     finishedSent_ = false;
     for (const auto& a : state.actions_) a->finished_ = false;
+    history_.push_back({time().time(), from, state.name(), event});
+    if (history_.size() > kHistory) history_.pop_front();
     Telemetry& telemetry = runtime().telemetry();
     if (telemetry.enabled())
-        telemetry.emit(
-            "fsm",
-            {{"object", object().name()}, {"machine", machineName}, {"state", state.name()}});
+        telemetry.emit("fsm", {{"object", object().name()},
+                               {"machine", machineName},
+                               {"state", state.name()},
+                               {"from", from},
+                               {"event", event}});
+    if (debugger().entered(machineName, state.name()) && telemetry.enabled())
+        telemetry.emit("fsmBreak", {{"machine", machineName}, {"state", state.name()}});
     runPass(true);
     if (!pending_) checkFinished();
 }
@@ -132,6 +152,7 @@ void StateMachine::checkFinished() {
         if (!a->finished()) return;
     finishedSent_ = true;
     pending_ = transitionFor(kFinished);
+    if (pending_) pendingEvent_ = kFinished;
 }
 
 }  // namespace engine::fsm

@@ -1,6 +1,7 @@
 #pragma once
 // The state-machine component: variables, states, events and transitions on one object.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ namespace engine::fsm {
 /// state. An event sent while an action runs takes effect when that action's hook returns: the
 /// rest of the state's actions are skipped, the state is left and the target entered. A state
 /// whose actions have all finished sends FINISHED once per entry. Every entry is reported as
-/// the run event "fsm" (object, machine, state).
+/// the run event "fsm" (object, machine, state, the state left and the event that moved it; both
+/// "" for the start) and kept in the machine's history. The run's MachineDebugger can hold it.
 class StateMachine : public Component {
   public:
     static constexpr const char* kFinished = "FINISHED";
@@ -58,6 +60,17 @@ class StateMachine : public Component {
     /// Sends an event: the active state's transition on it, else a global one, is taken. Events
     /// with no transition, and events before the start step, are dropped.
     void sendEvent(const std::string& event);
+    /// One entry of a state: when, from which state ("" at start), on which event.
+    struct Change {
+        double time = 0.0;
+        std::string from;
+        std::string to;
+        std::string event;
+    };
+    /// Changes kept, the latest last.
+    static constexpr size_t kHistory = 20;
+    const std::deque<Change>& history() const { return history_; }
+
     /// The active state, or nullptr before start.
     const State* activeState() const { return active_; }
     /// Its name, or "".
@@ -68,13 +81,14 @@ class StateMachine : public Component {
     void onUpdate() override;
 
   private:
-    void enter(State& state);
+    void enter(State& state, const std::string& event);
     void leave();
     /// Runs a hook of each action from `first`; a pending transition stops the pass.
     void runPass(bool entering);
     void follow();
     void checkFinished();
     State* transitionFor(const std::string& event) const;
+    class MachineDebugger& debugger() const;
 
     Variables variables_;
     std::vector<std::unique_ptr<State>> states_;
@@ -82,6 +96,8 @@ class StateMachine : public Component {
     std::string startState_;
     State* active_ = nullptr;
     State* pending_ = nullptr;
+    std::string pendingEvent_;
+    std::deque<Change> history_;
     int depth_ = 0;
     bool finishedSent_ = false;
 };

@@ -190,6 +190,9 @@ TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
         {"{\"t\": 1, \"do\": \"pad\", \"axis\": \"lefty\", \"value\": 2}\n",
          "\"value\" of a pad axis must be a number from -1 to 1"},
         {"{\"t\": 1, \"do\": \"pad\"}\n", "pad needs \"button\" or \"axis\""},
+        {"{\"t\": 1, \"do\": \"machines\", \"step\": 0}\n",
+         "machines takes \"pause\" (true or false), \"step\" (frames, 1 or more)"},
+        {"{\"t\": 1, \"do\": \"machines\", \"break\": \"Tick\"}\n", "not \"break\" = \"Tick\""},
     };
     for (const Case& c : cases) {
         RunOptions o = endless(1, 1);
