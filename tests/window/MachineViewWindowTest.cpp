@@ -1,4 +1,5 @@
-// The live view of the state machines in the real window: shown by --fsm-view, hidden by F1.
+// The live view of the state machines in the real window: shown by --fsm-view below the top
+// band (the back button stays clear), hidden by F1.
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,23 @@ using windowtest::Process;
 using windowtest::sleepSeconds;
 using windowtest::X11Session;
 
-/// Near-black pixels in the top-left corner, where the view's dark window opens; the game's
-/// own background there is a bright colour.
-int darkInCorner(const Bitmap& b) {
+/// Near-black pixels in a 200-point wide band at the left, from `top` down; the game's own
+/// background there is a bright colour.
+int darkAt(const Bitmap& b, int top, int height = 200) {
     int dark = 0;
-    for (int y = 40; y < 240 && y < b.height; ++y)
+    for (int y = top; y < top + height && y < b.height; ++y)
         for (int x = 20; x < 220 && x < b.width; ++x) {
             size_t i = (static_cast<size_t>(y) * static_cast<size_t>(b.width) + x) * 4;
             if (b.rgba[i] < 40 && b.rgba[i + 1] < 40 && b.rgba[i + 2] < 40) ++dark;
         }
     return dark;
 }
+
+/// The top band with the back button: the top eighth of the window.
+int topBand(const Bitmap& b) { return b.height / 8; }
+
+/// Where the view's dark window opens: at the left, below the top band.
+int darkInView(const Bitmap& b) { return darkAt(b, b.height / 5); }
 
 }  // namespace
 
@@ -48,16 +55,20 @@ TEST(MachineViewWindow, ShownAtStartAndHiddenByF1) {
     sleepSeconds(1.5);
     Bitmap shown;
     ASSERT_TRUE(x.capture(window, shown, &error)) << error;
-    EXPECT_GT(darkInCorner(shown), 20000) << "no view at start";
+    EXPECT_GT(darkInView(shown), 20000) << "no view at start";
+    const int bandShown = darkAt(shown, 0, topBand(shown));
     x.run({"xdotool", "key", "--window", window, "F1"});
     // Give a loaded machine some seconds to draw the next frames.
-    int dark = -1;
+    int dark = -1, bandHidden = -1;
     for (int i = 0; i < 40 && (dark < 0 || dark >= 500); ++i) {
         sleepSeconds(0.25);
         Bitmap hidden;
         ASSERT_TRUE(x.capture(window, hidden, &error)) << error;
-        dark = darkInCorner(hidden);
+        dark = darkInView(hidden);
+        bandHidden = darkAt(hidden, 0, topBand(hidden));
     }
     EXPECT_LT(dark, 500) << "F1 did not hide the view";
+    // The top band, with the back button, looks the same with the view and without it.
+    EXPECT_NEAR(bandShown, bandHidden, 300) << "the view covers the back button";
     EXPECT_EQ(game.terminate(20), 0) << test_support::readFile(log);
 }
