@@ -21,27 +21,28 @@ struct NamedColour {
     const char* sgr;  // the parameters after ESC [
 };
 
-// The eight basic names use the terminal's own palette (readable on dark and light themes);
-// the other common colour names are given exactly.
+// The basic names use the terminal's own palette, which its theme keeps readable; black and
+// white, which vanish on a dark or a light ground, are the terminal's own text colour, and the
+// dark shades of blue and red the palette's. The other common names are given exactly.
 const NamedColour kColours[] = {
-    {"black", "30"},
+    {"black", "39"},
     {"red", "31"},
     {"green", "32"},
     {"yellow", "33"},
     {"blue", "34"},
     {"magenta", "35"},
     {"cyan", "36"},
-    {"white", "37"},
+    {"white", "39"},
     {"aqua", "38;2;0;255;255"},
     {"brown", "38;2;165;42;42"},
-    {"darkblue", "38;2;0;0;160"},
+    {"darkblue", "34"},
     {"fuchsia", "38;2;255;0;255"},
     {"grey", "38;2;128;128;128"},
     {"gray", "38;2;128;128;128"},
     {"lightblue", "38;2;173;216;230"},
     {"lime", "38;2;0;255;0"},
-    {"maroon", "38;2;128;0;0"},
-    {"navy", "38;2;0;0;128"},
+    {"maroon", "31"},
+    {"navy", "34"},
     {"olive", "38;2;128;128;0"},
     {"orange", "38;2;255;165;0"},
     {"purple", "38;2;128;0;128"},
@@ -121,6 +122,8 @@ bool parseTag(std::string_view body, Tag& tag) {
     }
     if (text.rfind("color=", 0) == 0) {
         tag.kind = TagKind::Colour;
+        // "<color=>" names no colour (the level NONE's): a tag that changes nothing.
+        if (text.size() == 6) return true;
         tag.sgr = colourSgr(std::string(body.substr(6)));
         return !tag.sgr.empty();
     }
@@ -143,7 +146,7 @@ std::string escape(const std::string& sgr) { return "\x1b[" + sgr + "m"; }
 // NO_COLOR is the common convention for asking terminal programs not to colour their output.
 Log::Log()
     : stderrMode_(isatty(STDERR_FILENO) && !std::getenv("NO_COLOR") ? Mode::Terminal
-                                                                    : Mode::Plain) {}
+                                                                    : Mode::Stripped) {}
 
 Log::~Log() { closeFile(); }
 
@@ -168,6 +171,7 @@ const char* Log::prefix(LogLevel level) {
 
 std::string Log::render(std::string_view message, Mode mode) {
     if (mode == Mode::Plain) return std::string(message);
+    const bool ansi = mode == Mode::Terminal;
 
     std::string out;
     out.reserve(message.size() + 16);
@@ -180,6 +184,7 @@ std::string Log::render(std::string_view message, Mode mode) {
             out += message[i++];
             continue;
         }
+        if (!ansi) tag.sgr.clear();  // stripped: the tags go, their text stays
         if (!tag.closing) {
             if (!tag.sgr.empty()) out += escape(tag.sgr);
             open.push_back(tag);
@@ -278,7 +283,7 @@ std::string Log::format(LogLevel level, const std::string& raw, Mode mode,
     // place where control characters and bytes that are not UTF-8 become escapes.
     const std::string message = escapeControls(raw, keepLineBreaks);
     const char* word = prefix(level);
-    if (mode == Mode::Plain || *word == '\0') return word + render(message, mode);
+    if (mode != Mode::Terminal || *word == '\0') return word + render(message, mode);
     const char* colour = level == LogLevel::Error     ? "1;31"
                          : level == LogLevel::Warning ? "1;33"
                                                       : "2";

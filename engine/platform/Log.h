@@ -12,17 +12,20 @@ namespace engine {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 /// Where lines go and how their tags look. A line may carry tags: <b>..</b>, <i>..</i>,
-/// <color=red>..</color> (a name or #rrggbb[aa]) and <size=N>..</size>. In Terminal mode they
-/// become ANSI escapes (size is dropped); in Plain mode (log files, pipes) they stay literally,
-/// so a log file reads like the source line. Text that only looks like a tag stays as it is.
-/// Safe to call from several threads.
+/// <color=red>..</color> (a name or #rrggbb[aa]; "<color=>" names none) and <size=N>..</size>.
+/// In Terminal mode they become ANSI escapes (size is dropped; black and white are the
+/// terminal's own text colour, readable on dark and light themes); in Stripped mode (stderr
+/// that is no terminal, or NO_COLOR) they are taken out; in Plain mode (log files, sinks) they
+/// stay literally, so a log file reads like the source line. Text that only looks like a tag
+/// stays as it is. Safe to call from several threads.
 class Log {
   public:
-    enum class Mode { Terminal, Plain };
+    enum class Mode { Terminal, Plain, Stripped };
     /// Receives each line already rendered, without a trailing newline.
     using Sink = std::function<void(LogLevel level, const std::string& line)>;
 
-    /// Writes to stderr, in Terminal mode when stderr is a terminal and NO_COLOR is not set.
+    /// Writes to stderr, in Terminal mode when stderr is a terminal and NO_COLOR is not set,
+    /// else Stripped.
     Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
@@ -54,7 +57,7 @@ class Log {
     void openFile(const std::string& path);
     void closeFile();
 
-    /// The line as shown in `mode`: tags to ANSI escapes, or kept literally.
+    /// The line as shown in `mode`: tags to ANSI escapes, taken out, or kept literally.
     static std::string render(std::string_view message, Mode mode);
     /// The text with its control characters as escapes (\n, \r, \t, else \xNN), and as \xNN
     /// every byte that is no part of a UTF-8 character and the C1 controls; escaping twice

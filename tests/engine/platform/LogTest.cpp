@@ -28,6 +28,11 @@ TEST(Log, TagsBecomeAnsiOnATerminalAndStayLiteralInPlainMode) {
         {"<color=#FF8000>hex</color>", "\x1b[38;2;255;128;0mhex\x1b[0m"},
         {"<color=#ff800080>alpha</color>", "\x1b[38;2;255;128;0malpha\x1b[0m"},
         {"<color=\"lime\">quoted</color>", "\x1b[38;2;0;255;0mquoted\x1b[0m"},
+        // Black and white would vanish on one ground or the other: the terminal's own colour.
+        {"<color=black>k</color>", "\x1b[39mk\x1b[0m"},
+        {"<color=white>w</color>", "\x1b[39mw\x1b[0m"},
+        // The level NONE's empty colour name: no colour, and no tag left over.
+        {"<color=><b>1.00) Saver:</b> </color> hi", "\x1b[1m1.00) Saver:\x1b[0m  hi"},
         // Closing an inner tag restores the outer style.
         {"<b>a<color=red>b</color>c</b>", "\x1b[1ma\x1b[31mb\x1b[0m\x1b[1mc\x1b[0m"},
         {"<b>a<color=blue>b</b>c</color>", "\x1b[1ma\x1b[34mb\x1b[0m\x1b[34mc\x1b[0m"},
@@ -46,6 +51,23 @@ TEST(Log, TagsBecomeAnsiOnATerminalAndStayLiteralInPlainMode) {
         EXPECT_EQ(Log::render(c.message, Log::Mode::Terminal), c.terminal) << c.message;
         EXPECT_EQ(Log::render(c.message, Log::Mode::Plain), c.message);
     }
+}
+
+TEST(Log, TagsAreTakenOutWhereNoTerminalShowsThem) {
+    struct Case {
+        const char* message;
+        const char* stripped;
+    };
+    const Case cases[] = {
+        {"<color=><b>1.00) Saver:</b> </color> hi", "1.00) Saver:  hi"},
+        {"<color=Green><b>START: </b></color>0.000) K", "START: 0.000) K"},
+        {"<b>a<color=#ff8000>b</color>c</b> <size=3>d</size>", "abc d"},
+        {"a < b > c <unknown>x</unknown> <color=nosuch>y</color>",
+         "a < b > c <unknown>x</unknown> <color=nosuch>y</color>"},
+        {"</b>stray <b", "</b>stray <b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Log::render(c.message, Log::Mode::Stripped), c.stripped) << c.message;
 }
 
 TEST(Log, SinkGetsLinesInItsModeAboveTheMinimumLevel) {
