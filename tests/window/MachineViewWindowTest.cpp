@@ -18,17 +18,18 @@ using windowtest::X11Session;
 
 /// Near-black pixels in a 200-point wide band at the left, from `top` down; the game's own
 /// background there is a bright colour.
-int darkAt(const Bitmap& b, int top, int height = 200) {
+int darkAt(const Bitmap& b, int top, int height = 200, int width = 200) {
     int dark = 0;
     for (int y = top; y < top + height && y < b.height; ++y)
-        for (int x = 20; x < 220 && x < b.width; ++x) {
+        for (int x = 20; x < 20 + width && x < b.width; ++x) {
             size_t i = (static_cast<size_t>(y) * static_cast<size_t>(b.width) + x) * 4;
             if (b.rgba[i] < 40 && b.rgba[i + 1] < 40 && b.rgba[i + 2] < 40) ++dark;
         }
     return dark;
 }
 
-/// The top band with the back button: the top eighth of the window.
+/// The top band's back button (left of the elapsed time, whose digits change): the top
+/// eighth of the window, 80 points wide.
 int topBand(const Bitmap& b) { return b.height / 8; }
 
 /// Where the view's dark window opens: at the left, below the top band.
@@ -56,7 +57,7 @@ TEST(MachineViewWindow, ShownAtStartAndHiddenByF1) {
     Bitmap shown;
     ASSERT_TRUE(x.capture(window, shown, &error)) << error;
     EXPECT_GT(darkInView(shown), 20000) << "no view at start";
-    const int bandShown = darkAt(shown, 0, topBand(shown));
+    const int bandShown = darkAt(shown, 0, topBand(shown), 80);
     x.run({"xdotool", "key", "--window", window, "F1"});
     // Give a loaded machine some seconds to draw the next frames.
     int dark = -1, bandHidden = -1;
@@ -65,10 +66,10 @@ TEST(MachineViewWindow, ShownAtStartAndHiddenByF1) {
         Bitmap hidden;
         ASSERT_TRUE(x.capture(window, hidden, &error)) << error;
         dark = darkInView(hidden);
-        bandHidden = darkAt(hidden, 0, topBand(hidden));
+        bandHidden = darkAt(hidden, 0, topBand(hidden), 80);
     }
     EXPECT_LT(dark, 500) << "F1 did not hide the view";
     // The top band, with the back button, looks the same with the view and without it.
-    EXPECT_NEAR(bandShown, bandHidden, 300) << "the view covers the back button";
+    EXPECT_NEAR(bandShown, bandHidden, 100) << "the view covers the back button";
     EXPECT_EQ(game.terminate(20), 0) << test_support::readFile(log);
 }
