@@ -73,9 +73,16 @@ void battle_master::setLevels(float softLocal, float medLocal, float forteLocal)
 
 void battle_master::applyLevels() {
     if (!battle_mixer) return;
-    battle_mixer->setFloat("soft", audio_soft_vol);
-    battle_mixer->setFloat("med", audio_med_vol);
-    battle_mixer->setFloat("forte", audio_forte_vol);
+    // Every frame: the parameters are named once.
+    if (!levelIdsKnown_) {
+        levelIds_[0] = battle_mixer->parameterId("soft");
+        levelIds_[1] = battle_mixer->parameterId("med");
+        levelIds_[2] = battle_mixer->parameterId("forte");
+        levelIdsKnown_ = true;
+    }
+    battle_mixer->setFloat(levelIds_[0], audio_soft_vol);
+    battle_mixer->setFloat(levelIds_[1], audio_med_vol);
+    battle_mixer->setFloat(levelIds_[2], audio_forte_vol);
 }
 
 void battle_master::startAll() {

@@ -76,4 +76,6 @@ class battle_master : public engine::Component {
     float audio_forte_vol = 0.0f;
     bool first_run = false;
     bool silenced_ = false;
+    int levelIds_[3] = {-1, -1, -1};  ///< the mixer's parameters "soft", "med", "forte"
+    bool levelIdsKnown_ = false;
 };

@@ -97,22 +97,27 @@ void FirstTimeHints::onStart() {
     if (banner) banner->setActive(false);
 }
 
-bool FirstTimeHints::seen(const std::string& name) const {
-    for (const SeenMark& mark : seenMarks_)
-        if (mark.name == name) return mark.pref.get(runtime().prefs()) == 1;
-    seenMarks_.push_back({name, engine::CachedPref(KEY_PREFIX + name, 0)});
-    return seenMarks_.back().pref.get(runtime().prefs()) == 1;
+std::string FirstTimeHints::nameOf(int hint) {
+    return hint == 0 ? SHOOT_HINT : toString(static_cast<ClockType>(hint));
 }
 
-std::string FirstTimeHints::pending() const {
-    if (GameManager::gameMode == GameMode::Quest && GameManager::levelLoaded == 1 &&
-        !seen(SHOOT_HINT))
-        return SHOOT_HINT;
-    std::string next;
+std::vector<engine::CachedPref> FirstTimeHints::makeMarks() {
+    std::vector<engine::CachedPref> marks;
+    for (int hint = 0; hint < kHints; ++hint) marks.emplace_back(KEY_PREFIX + nameOf(hint), 0);
+    return marks;
+}
+
+bool FirstTimeHints::seen(int hint) const {
+    return seenMarks_[static_cast<size_t>(hint)].get(runtime().prefs()) == 1;
+}
+
+int FirstTimeHints::pending() const {
+    if (GameManager::gameMode == GameMode::Quest && GameManager::levelLoaded == 1 && !seen(0))
+        return 0;
+    int next = -1;
     scene().forEach<ClockController>([&](const ClockController* clock) {
-        if (next.empty() && clock->clockType != ClockType::NORMAL &&
-            !seen(toString(clock->clockType)))
-            next = toString(clock->clockType);
+        const int hint = static_cast<int>(clock->clockType);
+        if (next < 0 && hint > 0 && hint < kHints && !seen(hint)) next = hint;
     });
     return next;
 }
@@ -134,7 +139,7 @@ bool FirstTimeHints::pressedSinceShown() const {
 void FirstTimeHints::onUpdate() {
     // The game manager holds the screen as its star flags; the play screen is a GameplayUI.
     const auto* screen =
-        gameManager ? dynamic_cast<const GameplayUI*>(gameManager->gameplayUI.get()) : nullptr;
+        gameManager ? engine::componentCast<GameplayUI>(gameManager->gameplayUI.get()) : nullptr;
     const bool ended = screen && screen->endPanelShown();
     if (!showing_.empty() && (pressedSinceShown() || ended)) {
         // Dismissed: remembered for good.
@@ -143,8 +148,8 @@ void FirstTimeHints::onUpdate() {
     }
     if (ended) return;
     if (showing_.empty()) {
-        const std::string next = pending();
-        if (!next.empty()) show(next);
+        const int next = pending();
+        if (next >= 0) show(nameOf(next));
     }
     // Clocks come and grow while it shows: it keeps clear of them.
     if (!showing_.empty()) place();

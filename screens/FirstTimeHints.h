@@ -55,9 +55,13 @@ class FirstTimeHints : public engine::Component {
     void onUpdate() override;
 
   private:
+    /// Hints by number: 0 the shoot hint, else a clock type's value.
+    static constexpr int kHints = static_cast<int>(ClockType::WALL) + 1;
+    static std::string nameOf(int hint);
     /// Asked every frame for each special clock on the field: kept between store writes.
-    bool seen(const std::string& name) const;
-    std::string pending() const;
+    bool seen(int hint) const;
+    /// The number of the hint to show now, -1 for none.
+    int pending() const;
     void show(const std::string& name);
     /// Moves the banner into the field's free band.
     void place();
@@ -65,9 +69,6 @@ class FirstTimeHints : public engine::Component {
 
     std::string showing_;
     double shownAfter_ = 0.0;  ///< the latest button press when the hint came up
-    struct SeenMark {
-        std::string name;
-        engine::CachedPref pref;
-    };
-    mutable std::vector<SeenMark> seenMarks_;  ///< in the order first asked
+    std::vector<engine::CachedPref> seenMarks_ = makeMarks();  ///< by hint number
+    static std::vector<engine::CachedPref> makeMarks();
 };

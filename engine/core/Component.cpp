@@ -23,6 +23,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ++scene().revision_;
     if (!created_ || removed_ || !object_->activeInHierarchy()) return;
     scene().refreshStepping(*this);
     if (enabled) scene().requeueStart(*this);

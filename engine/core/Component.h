@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ComponentKind.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -52,6 +53,14 @@ class Component {
 
     const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
+    /// Whether this component is of kind T (a class it is or derives from), from its class's
+    /// note in the scene: the cast runs once per class of component.
+    template <class T>
+    bool isA() const {
+        if (!kinds_) return kind::test<T>(this);
+        return kind::member(*kinds_, kind::slot<T>(), &kind::test<T>, this);
+    }
+
   protected:
     /// Once the builder that added it (a scene's or a template's) is done, before any creation
     /// step: checks the settings and reports a programmer error (engine::programmerError) for
@@ -97,7 +106,19 @@ class Component {
     bool started_ = false;
     bool removed_ = false;
     bool startQueued_ = false;
-    uint64_t serial_ = 0;  ///< creation order within the scene
+    uint64_t serial_ = 0;          ///< creation order within the scene
+    kind::Note* kinds_ = nullptr;  ///< its class's kinds, set when its scene registers it
 };
+
+/// A cast of a component to a kind by its class's note (see Component::isA); nullptr when it is
+/// not of that kind.
+template <class T>
+T* componentCast(Component* c) {
+    return c && c->isA<T>() ? kind::as<T>(c) : nullptr;
+}
+template <class T>
+const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

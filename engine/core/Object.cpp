@@ -19,6 +19,11 @@ Object* Object::findChild(const std::string& name) const {
     return nullptr;
 }
 
+void Object::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++scene_->revision_;
+}
+
 void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
@@ -37,6 +42,7 @@ void Object::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        ++scene_->revision_;
         // Components are visited by index: a step may add components to this object.
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];

@@ -30,7 +30,7 @@ class Object {
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
 
     /// Own active flag.
     bool activeSelf() const { return activeSelf_; }
@@ -89,8 +89,7 @@ class Object {
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->removed_ && c->template isA<T>()) return kind::as<T>(c.get());
         return nullptr;
     }
     /// The first T on this object or its descendants (depth first).
@@ -136,8 +135,7 @@ class Object {
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->removed_ && c->template isA<T>()) out.push_back(kind::as<T>(c.get()));
         for (Object* ch : children_) ch->collect(out, includeInactive);
     }
     void refreshActive(bool parentActive);

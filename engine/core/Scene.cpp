@@ -51,7 +51,7 @@ Object& Scene::instantiate(const Template& tmpl, Vec3 position, Object* parent) 
     return root;
 }
 
-size_t Scene::nextKindSlot() {
+size_t kind::nextSlot() {
     static std::atomic<size_t> next{0};
     return next.fetch_add(1);
 }
@@ -62,7 +62,8 @@ const std::vector<Component*>& Scene::ofKind(size_t slot, KindTest test) const {
         auto index = std::make_unique<KindIndex>();
         index->test = test;
         for (Component* c : components_)
-            if (!c->removed_ && test(c)) index->members.push_back(c);
+            if (!c->removed_ && kind::member(*c->kinds_, slot, test, c))
+                index->members.push_back(c);
         kinds_[slot] = std::move(index);
     }
     return kinds_[slot]->members;
@@ -136,16 +137,20 @@ void Scene::prepareUpdates() {
     updatesJoining_.clear();
 }
 
+Scene::KindMemo& Scene::memoOf(size_t kindSlot) const {
+    if (kindSlot >= memos_.size()) memos_.resize(kindSlot + 1);
+    return memos_[kindSlot];
+}
+
 void Scene::registerComponent(Component& c) {
     c.serial_ = nextSerial_++;
+    ++revision_;
     components_.push_back(&c);
-    std::vector<uint8_t>& classKinds = kindsOfClass_[&typeid(c)];
-    if (classKinds.size() < kinds_.size()) classKinds.resize(kinds_.size(), 0);
+    kind::Note& classKinds = kindsOfClass_[&typeid(c)];
+    c.kinds_ = &classKinds;
     for (size_t slot = 0; slot < kinds_.size(); ++slot) {
-        KindIndex* kind = kinds_[slot].get();
-        if (!kind) continue;
-        if (classKinds[slot] == 0) classKinds[slot] = kind->test(&c) ? 1 : 2;
-        if (classKinds[slot] == 1) kind->members.push_back(&c);
+        KindIndex* index = kinds_[slot].get();
+        if (index && kind::member(classKinds, slot, index->test, &c)) index->members.push_back(&c);
     }
     requeueStart(c);
     if (c.wantsGui()) guiComponents_.push_back(&c);
@@ -254,6 +259,7 @@ void Scene::removeNow(Object& object) {
         c->removed_ = true;
         c->stepping_ = false;
         c->anchor_->target = nullptr;
+        ++revision_;
     }
     object.anchor_->target = nullptr;
     if (object.parent_) {

@@ -50,25 +50,25 @@ class Scene {
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : ofKind(kindSlot<T>(), &isKind<T>))
+        for (Component* c : ofKind(kind::slot<T>(), &kind::test<T>))
             if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
-                out.push_back(asKind<T>(c));
+                out.push_back(kind::as<T>(c));
         return out;
     }
     /// Calls `visit` with each component findAll would list, in the same order, without making
     /// the list (per-frame queries). `visit` must add and remove no component.
     template <class T, class Visit>
     void forEach(Visit&& visit, bool includeInactive = false) const {
-        for (Component* c : ofKind(kindSlot<T>(), &isKind<T>))
+        for (Component* c : ofKind(kind::slot<T>(), &kind::test<T>))
             if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
-                visit(asKind<T>(c));
+                visit(kind::as<T>(c));
     }
     /// The first such component, or nullptr.
     template <class T>
     T* find(bool includeInactive = false) const {
-        for (Component* c : ofKind(kindSlot<T>(), &isKind<T>))
+        for (Component* c : ofKind(kind::slot<T>(), &kind::test<T>))
             if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
-                return asKind<T>(c);
+                return kind::as<T>(c);
         return nullptr;
     }
     /// The first object with this name (active only unless asked), or nullptr.
@@ -94,37 +94,28 @@ class Scene {
     /// the frame.
     const std::vector<Component*>& components() const { return components_; }
 
+    /// Moves whenever a component is added, removed, enabled or disabled, or an object is
+    /// shown, hidden or given a tag: an answer about the whole scene made from those alone holds
+    /// while it stands.
+    uint64_t revision() const { return revision_; }
+    /// One kept answer of that sort per kind (the main camera among the cameras).
+    struct KindMemo {
+        Ref<Component> value;
+        uint64_t revision = 0;  ///< 0: never answered
+    };
+    KindMemo& memoOf(size_t kindSlot) const;
+
   private:
     friend class Object;
     friend class Component;
 
-    using KindTest = bool (*)(const Component*);
+    using KindTest = kind::Test;
     /// Components of one queried kind (and of its subclasses), in creation order. Built on the
     /// first query of that kind, then kept up to date as components are added and removed.
     struct KindIndex {
         KindTest test;
         std::vector<Component*> members;
     };
-    template <class T>
-    static bool isKind(const Component* c) {
-        return dynamic_cast<const T*>(c) != nullptr;
-    }
-    /// Kinds that are not components (interfaces a component also implements) need the
-    /// cross-cast; component kinds are found in the index already.
-    template <class T>
-    static T* asKind(Component* c) {
-        if constexpr (std::is_base_of_v<Component, T>)
-            return static_cast<T*>(c);
-        else
-            return dynamic_cast<T*>(c);
-    }
-    /// A small number per queried kind, the same in every scene.
-    static size_t nextKindSlot();
-    template <class T>
-    static size_t kindSlot() {
-        static const size_t slot = nextKindSlot();
-        return slot;
-    }
     const std::vector<Component*>& ofKind(size_t slot, KindTest test) const;
     void requeueStart(Component& c);
     /// Sets c's stepping flag from its state and puts it on the update list once it can step.
@@ -152,7 +143,7 @@ class Scene {
     mutable std::vector<std::unique_ptr<KindIndex>> kinds_;  ///< by kind slot
     /// Which kind slots a class of component belongs to (by its type's identity; 0 not yet
     /// tested, 1 member, 2 not), so that adding a component tests each kind once per class.
-    std::unordered_map<const std::type_info*, std::vector<uint8_t>> kindsOfClass_;
+    std::unordered_map<const std::type_info*, kind::Note> kindsOfClass_;
     /// Components that may start this frame; those that cannot (inactive, disabled, not yet
     /// created) leave it and come back when they can.
     std::vector<Component*> startQueue_;
@@ -161,6 +152,8 @@ class Scene {
     size_t startCursor_ = kNoPass;  ///< the component starting now, during a start pass
     bool startQueueUnordered_ = false;
     uint64_t nextSerial_ = 0;
+    uint64_t revision_ = 1;
+    mutable std::vector<KindMemo> memos_;  ///< by kind slot
     /// The components that step every frame (stepping, with a step of their own), in creation
     /// order. Entries that stop stepping stay, skipped by their flag, until the next pass.
     std::vector<Component*> updates_;

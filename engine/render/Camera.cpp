@@ -21,13 +21,20 @@ Vec3 Camera::viewportToWorld(Vec3 vp) const {
 bool Camera::render() const { return targetTexture && targetTexture->renderCamera(*this); }
 
 Camera* Camera::main(const Scene& scene) {
+    // Asked many times a frame: the answer is kept until a component or a tag changes.
+    Scene::KindMemo& memo = scene.memoOf(kind::slot<Camera>());
+    if (memo.revision == scene.revision()) return static_cast<Camera*>(memo.value.get());
     Camera* first = nullptr;
-    for (Camera* cam : scene.findAll<Camera>()) {
-        if (!cam->enabled()) continue;
-        if (cam->object().tag() == "MainCamera") return cam;
+    Camera* tagged = nullptr;
+    scene.forEach<Camera>([&](Camera* cam) {
+        if (tagged || !cam->enabled()) return;
+        if (cam->object().tag() == "MainCamera") tagged = cam;
         if (!first) first = cam;
-    }
-    return first;
+    });
+    Camera* found = tagged ? tagged : first;
+    memo.value = found;
+    memo.revision = scene.revision();
+    return found;
 }
 
 }  // namespace engine

@@ -322,10 +322,10 @@ void Renderer::drawWorld(Scene& scene, const Camera& cam, const ViewMapping& map
     items_.clear();
     for (Component* c : scene.components()) {
         if (!c) continue;
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+        if (auto* sr = componentCast<SpriteRenderer>(c)) {
             if (!sr->sprite.empty() && sr->isActiveAndEnabled())
                 items_.push_back({sr, sr->sortingOrder, false});
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (auto* ps = componentCast<ParticleSystem>(c)) {
             if (ps->isPlaying() && ps->isActiveAndEnabled())
                 items_.push_back({ps, ps->sortingOrder, true});
         }

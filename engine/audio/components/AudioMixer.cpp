@@ -23,10 +23,20 @@ const AudioMixer::Group* AudioMixer::exposing(const std::string& parameter) cons
     return nullptr;
 }
 
-bool AudioMixer::setFloat(const std::string& parameter, float decibels) {
+int AudioMixer::parameterId(const std::string& parameter) const {
     const Group* g = exposing(parameter);
-    if (!g) return false;
-    runtime().audio().setGroupDecibels(g->name, decibels);
+    return g ? static_cast<int>(g - groups_.data()) : -1;
+}
+
+bool AudioMixer::setFloat(const std::string& parameter, float decibels) {
+    return setFloat(parameterId(parameter), decibels);
+}
+
+bool AudioMixer::setFloat(int parameterId, float decibels) {
+    if (parameterId < 0 || static_cast<size_t>(parameterId) >= groups_.size()) return false;
+    const Group& g = groups_[static_cast<size_t>(parameterId)];
+    if (g.parameter.empty()) return false;  // a group that exposes nothing
+    runtime().audio().setGroupDecibels(g.name, decibels);
     return true;
 }
 

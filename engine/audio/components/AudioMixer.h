@@ -18,8 +18,13 @@ class AudioMixer : public Component {
     void addGroup(const std::string& group, const std::string& parameter);
     /// The groups whose name contains `subPath`, in the order they were added ("" matches all).
     std::vector<std::string> findMatchingGroups(const std::string& subPath) const;
+    /// An exposed parameter's number, for per-frame writes without its name; -1 for a name
+    /// that is not exposed. Numbers stay valid while groups are only added.
+    int parameterId(const std::string& parameter) const;
     /// Sets an exposed parameter; false (and nothing changes) for a name that is not exposed.
     bool setFloat(const std::string& parameter, float decibels);
+    /// The same by number; false for -1 or a number this mixer never gave.
+    bool setFloat(int parameterId, float decibels);
     /// The exposed parameter's current value; false for a name that is not exposed.
     bool getFloat(const std::string& parameter, float& decibels) const;
 

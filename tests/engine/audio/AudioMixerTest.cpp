@@ -40,6 +40,17 @@ TEST(AudioMixer, GroupsMatchByNameAndOnlyExposedParametersAreWritten) {
     EXPECT_FALSE(mixer.setFloat("", -3.0f));
     EXPECT_FALSE(mixer.getFloat("forte", level));
     EXPECT_FLOAT_EQ(level, -12.5f);
+
+    // By number: the same group as by name; unexposed names have none.
+    const int soft = mixer.parameterId("soft");
+    EXPECT_TRUE(mixer.setFloat(soft, -6.0f));
+    EXPECT_FLOAT_EQ(rt.audio().groupDecibels("Master/soft"), -6.0f);
+    EXPECT_FLOAT_EQ(rt.audio().groupDecibels("Master/med"), -12.5f);
+    EXPECT_EQ(mixer.parameterId("forte"), -1);
+    EXPECT_EQ(mixer.parameterId(""), -1);
+    EXPECT_FALSE(mixer.setFloat(-1, 0.0f));
+    EXPECT_FALSE(mixer.setFloat(2, 0.0f));  // the unexposed echo group
+    EXPECT_FALSE(mixer.setFloat(3, 0.0f));
 }
 
 // Three layers on the SDL2_mixer device (dummy driver): routed to their groups, started in one

@@ -15,6 +15,13 @@ struct Marker : Component {
     int value = 0;
 };
 struct Other : Component {};
+struct Named {
+    virtual ~Named() = default;
+    virtual std::string title() const = 0;
+};
+struct Special : Marker, Named {
+    std::string title() const override { return "special"; }
+};
 
 }  // namespace
 
@@ -189,6 +196,31 @@ TEST(Object, ComponentQueries) {
     EXPECT_EQ(s.findAll<Marker>(true).size(), 2u);
     EXPECT_EQ(s.findObject("hidden"), nullptr);
     EXPECT_EQ(s.findObject("hidden", true), &hidden);
+}
+
+// A class's kinds are noted once per scene: every later query of any kind, for objects made
+// before or after the note, gives what a cast would.
+TEST(Object, KindQueriesAgreeWithCastsForEveryClassAndOrder) {
+    Runtime rt;
+    Scene& s = rt.scene();
+    Object& a = s.create("a");
+    Special& first = a.add<Special>();
+    Marker& plain = a.add<Marker>();
+    EXPECT_EQ(a.get<Marker>(), &first);  // the subclass counts, in component order
+    EXPECT_EQ(a.get<Special>(), &first);
+    EXPECT_EQ(a.get<Other>(), nullptr);
+    EXPECT_EQ(a.get<Named>()->title(), "special");
+    Object& b = s.create("b");
+    b.add<Marker>();
+    Special& second = b.add<Special>();
+    EXPECT_EQ(b.get<Special>(), &second);
+    EXPECT_EQ(b.get<Named>(), static_cast<Named*>(&second));
+    EXPECT_EQ(s.findAll<Special>().size(), 2u);
+    EXPECT_EQ(s.findAll<Marker>().size(), 4u);
+    EXPECT_EQ(componentCast<Special>(static_cast<Component*>(&plain)), nullptr);
+    EXPECT_EQ(componentCast<Special>(static_cast<Component*>(&second)), &second);
+    EXPECT_EQ(componentCast<Named>(static_cast<const Component*>(&first)), &first);
+    EXPECT_EQ(componentCast<Marker>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 TEST(Object, HandlesReadEmptyOnceRemoved) {
