@@ -85,6 +85,7 @@ bool RenderTarget::renderFrame(Runtime& runtime) {
 Bitmap RenderTarget::readPixels() const {
     Bitmap out;
     if (!impl_->surface) return out;
+    SDL_RenderFlush(impl_->sdl);  // draws made straight through its renderer may be queued
     out.width = width_;
     out.height = height_;
     out.rgba.resize(static_cast<size_t>(width_) * height_ * 4);

@@ -18,6 +18,41 @@ namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f)); }
 
+constexpr uint64_t kDigestSeed = 14695981039346656037ull;
+
+bool empty(const Rect& r) { return !(r.w > 0.0f) || !(r.h > 0.0f); }
+
+// The smallest rectangle of whole pixels holding both (an empty one holds nothing).
+Rect hull(const Rect& a, const Rect& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A rectangle turned `angle` degrees about a point: held in the circle its corners sweep.
+Rect turnedBounds(float x, float y, float w, float h, float angle, Vec2 centre) {
+    if (angle == 0.0f) return {x, y, w, h};
+    const float px = x + centre.x, py = y + centre.y;
+    const float dx = std::max(std::fabs(x - px), std::fabs(x + w - px));
+    const float dy = std::max(std::fabs(y - py), std::fabs(y + h - py));
+    const float r = std::sqrt(dx * dx + dy * dy);
+    return {px - r, py - r, 2.0f * r, 2.0f * r};
+}
+
+Rect grown(const Rect& r, float dx, float dy) {
+    return {r.x - dx, r.y - dy, r.w + 2.0f * dx, r.h + 2.0f * dy};
+}
+
+// Whole pixels: the rectangle's pixels and every pixel it touches.
+SDL_Rect wholePixels(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)),
+              y1 = static_cast<int>(std::ceil(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 TextCache::LineAlign lineAlign(TextAlign a) {
     switch (a) {
         case TextAlign::UpperLeft:
@@ -51,6 +86,7 @@ Renderer::Renderer(SDL_Renderer* renderer)
 Renderer::~Renderer() = default;
 
 void Renderer::copyTexture(SDL_Texture* t, const int* src, const float* dst, Color color) {
+    if (!reaches({dst[0], dst[1], dst[2], dst[3]})) return;
     DrawCall call;
     call.texture = t;
     call.wholeSource = src == nullptr;
@@ -73,6 +109,7 @@ void Renderer::copyTurned(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& 
         copyTexture(t, s, d, color);
         return;
     }
+    if (!reaches(turnedBounds(dst.x, dst.y, dst.w, dst.h, angle, {centreX, centreY}))) return;
     DrawCall call;
     call.texture = t;
     call.src[0] = src.x;
@@ -114,7 +151,17 @@ void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
         v.y + v.h < static_cast<float>(h)) {
         const Color bars = main ? main->backgroundColor : Color::black();
         if (digesting_) {
+            openMark();
             mix(bars);
+            closeMark(output_);
+        } else if (limited_) {
+            // A clear ignores the clip: the part being drawn again is filled instead.
+            if (!limitedAway_) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, channel(bars.r), channel(bars.g), channel(bars.b),
+                                       255);
+                SDL_RenderFillRect(renderer_, nullptr);
+            }
         } else {
             SDL_SetRenderDrawColor(renderer_, channel(bars.r), channel(bars.g), channel(bars.b),
                                    255);
@@ -131,12 +178,66 @@ void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
 
 uint64_t Renderer::digest(Scene& scene, const ViewMapping& map, double realNow) {
     digesting_ = true;
-    digest_ = 14695981039346656037ull;
+    digest_ = kDigestSeed;
+    std::swap(marks_, lastMarks_);
+    marks_.clear();
+    lastOutput_ = output_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    output_ = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+    digestClip_ = output_;
     mix(map.outputWidth);
     mix(map.outputHeight);
     drawFrame(scene, map, realNow);
     digesting_ = false;
     return digest_;
+}
+
+bool Renderer::changedSince(Rect& pixels) const {
+    if (marks_.size() != lastMarks_.size() || output_.x != lastOutput_.x ||
+        output_.y != lastOutput_.y || output_.w != lastOutput_.w || output_.h != lastOutput_.h) {
+        pixels = output_;
+        return true;
+    }
+    Rect changed{};
+    for (size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i].hash != lastMarks_[i].hash)
+            changed = hull(changed, hull(marks_[i].box, lastMarks_[i].box));
+    if (empty(changed)) return false;
+    const SDL_Rect r = wholePixels(changed.intersect(output_));
+    pixels = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+              static_cast<float>(r.h)};
+    return !empty(pixels);
+}
+
+void Renderer::limitTo(const Rect* pixels) {
+    limited_ = pixels != nullptr;
+    limitedAway_ = false;
+    if (limited_) {
+        limit_ = *pixels;
+        const SDL_Rect r = wholePixels(limit_);
+        SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+bool Renderer::reaches(const Rect& box) const {
+    if (limitedAway_) return false;
+    if (!limited_) return true;
+    return !empty(grown(box, 2.0f, 2.0f).intersect(limit_));
+}
+
+void Renderer::openMark() {
+    markOuter_ = digest_;
+    digest_ = kDigestSeed;
+}
+
+void Renderer::closeMark(Rect box) {
+    const uint64_t own = digest_;
+    digest_ = markOuter_;
+    mix(own);
+    marks_.push_back({own, empty(box) ? Rect{} : box.intersect(digestClip_)});
 }
 
 void Renderer::mix(uint64_t value) {
@@ -179,6 +280,7 @@ void Renderer::digestLabel(uint64_t& digest, const std::string& text, int fontSi
 bool Renderer::digestText(const std::string& text, int pixelSize, bool bold, const Rect& px,
                           int align, Color color, Vec2 offset) {
     if (!digesting_) return false;
+    openMark();
     mix(text);
     mix(static_cast<uint64_t>(pixelSize) << 1 | (bold ? 1u : 0u));
     mix(px.x + offset.x);
@@ -187,17 +289,45 @@ bool Renderer::digestText(const std::string& text, int pixelSize, bool bold, con
     mix(px.h);
     mix(static_cast<uint64_t>(align));
     mix(color);
+    // A line may reach a little past its box: the whole width of the clip, a line's height
+    // above and below.
+    const float reach = static_cast<float>(pixelSize);
+    closeMark({digestClip_.x, px.y + offset.y - reach, digestClip_.w, px.h + 2.0f * reach});
     return true;
 }
 
 void Renderer::setClip(const Rect* px) {
     if (digesting_) {
+        openMark();
         mix(static_cast<uint64_t>(px ? 1 : 2));
         if (px) {
             mix(px->x);
             mix(px->y);
             mix(px->w);
             mix(px->h);
+        }
+        digestClip_ = output_;
+        if (px) {
+            const SDL_Rect r = wholePixels(*px);
+            digestClip_ = Rect{static_cast<float>(r.x), static_cast<float>(r.y),
+                               static_cast<float>(r.w), static_cast<float>(r.h)}
+                              .intersect(output_);
+        }
+        closeMark(digestClip_);
+        return;
+    }
+    if (limited_) {
+        // Within the part being drawn again.
+        Rect want = limit_;
+        if (px) {
+            const SDL_Rect r = wholePixels(*px);
+            want = want.intersect({static_cast<float>(r.x), static_cast<float>(r.y),
+                                   static_cast<float>(r.w), static_cast<float>(r.h)});
+        }
+        limitedAway_ = empty(want);
+        if (!limitedAway_) {
+            const SDL_Rect r = wholePixels(want);
+            SDL_RenderSetClipRect(renderer_, &r);
         }
         return;
     }
@@ -224,14 +354,17 @@ void Renderer::setClip(const Rect* px) {
 
 void Renderer::fillRect(float x, float y, float w, float h, Color c) {
     if (digesting_) {
+        openMark();
         mix(static_cast<uint64_t>(3));
         mix(x);
         mix(y);
         mix(w);
         mix(h);
         mix(c);
+        closeMark(grown({x, y, w, h}, 1.0f, 1.0f));
         return;
     }
+    if (!reaches({x, y, w, h})) return;
     SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     SDL_FRect r{x, y, w, h};
@@ -256,6 +389,7 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
                           Vec2 centre, Color color, bool flipX, bool flipY, float cornerRadius) {
     if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) return;
     if (digesting_) {
+        openMark();
         mix(name);
         mix(x);
         mix(y);
@@ -267,8 +401,11 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
         mix(color);
         mix(static_cast<uint64_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)));
         mix(cornerRadius);
+        closeMark(grown(turnedBounds(x, y, w, h, angle, centre), 2.0f, 2.0f));
         return;
     }
+    // Beyond the part being drawn again: not even its texture is looked up.
+    if (!reaches(turnedBounds(x, y, w, h, angle, centre))) return;
     ++stats_.sprites;
     SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                                           (flipY ? SDL_FLIP_VERTICAL : 0));

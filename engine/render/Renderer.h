@@ -46,6 +46,15 @@ class Renderer {
     /// place in whole pixels and its colour in 8-bit channels, drawing nothing. Two frames with
     /// the same digest look the same, so a backend may leave the shown one on screen.
     uint64_t digest(Scene& scene, const ViewMapping& map, double realNow);
+    /// After a digest: the part of the output (whole pixels) where this frame's drawing differs
+    /// from that of the frame digested before it, each call compared with the call in its place
+    /// (the old and new place of a changed one both count); false when every call is the same.
+    /// The whole output when the calls are not the same in number or the output's size changed.
+    bool changedSince(Rect& pixels) const;
+    /// Limits the drawing that follows to this part of the output (nullptr: all of it): a frame
+    /// drawn over the one digested before, within changedSince's part, gives the very pixels of
+    /// drawing it whole.
+    void limitTo(const Rect* pixels);
     /// Mixes an immediate-mode label (rectangle in output pixels from the view) into a digest.
     static void digestLabel(uint64_t& digest, const std::string& text, int fontSize,
                             const Rect& pixels, int align, Color color);
@@ -120,6 +129,13 @@ class Renderer {
         bool particles;
     };
 
+    /// A call's own share of the digest: its values go to a number of their own, kept with the
+    /// pixels it may touch (within the clip).
+    void openMark();
+    void closeMark(Rect box);
+    /// False when the clip and the limit leave nothing of this box (output pixels) to draw.
+    bool reaches(const Rect& box) const;
+
     /// Mixes numbers into the digest being made.
     void mix(uint64_t value);
     void mix(float value) { mix(static_cast<uint64_t>(static_cast<int64_t>(std::lround(value)))); }
@@ -130,6 +146,17 @@ class Renderer {
     /// Set while `digest` runs: primitives mix themselves in instead of drawing.
     bool digesting_ = false;
     uint64_t digest_ = 0;
+    struct Mark {
+        uint64_t hash;
+        Rect box;
+    };
+    std::vector<Mark> marks_, lastMarks_;
+    uint64_t markOuter_ = 0;
+    Rect digestClip_;  ///< the clip while digesting (the whole output without one)
+    Rect output_, lastOutput_;
+    bool limited_ = false;
+    Rect limit_;
+    bool limitedAway_ = false;
     SpriteCache sprites_;
     TextCache texts_;
     std::vector<Item> items_;

@@ -159,9 +159,20 @@ struct WindowRunner::Impl {
     bool showMachines = false;
     // The digest of the frame on screen, and whether it must be drawn again regardless.
     uint64_t shownDigest = 0;
+    uint64_t shownLabels = 0;  ///< and of its immediate-mode labels, drawn over it
     bool mustDraw = true;
     bool drewThisFrame = false;
     long framesDrawn = 0;
+    // The frame as last drawn, kept between frames so that a new one draws only the part that
+    // changed; copied to the screen, which keeps nothing, for each frame shown.
+    SDL_Texture* canvas = nullptr;
+    int canvasW = 0, canvasH = 0;
+    void dropCanvas() {
+        if (canvas) SDL_DestroyTexture(canvas);
+        canvas = nullptr;
+    }
+    /// The canvas at the output's size, made when missing; nullptr when the renderer has none.
+    SDL_Texture* canvasForOutput();
     int fpsCap = 0;
 
     Impl(Runtime& r, WindowOptions o)
@@ -236,6 +247,7 @@ void WindowRunner::Impl::windowEvent(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // Sprites are painted for their pixel size: a new size wants new textures.
             if (renderer) renderer->releaseTextures();
+            dropCanvas();
             mustDraw = true;
             break;
         default:
@@ -272,10 +284,12 @@ void WindowRunner::Impl::handle(const SDL_Event& e) {
             break;
         case SDL_RENDER_TARGETS_RESET:
             if (renderer) renderer->releaseTextures();
+            dropCanvas();
             mustDraw = true;
             break;
         case SDL_RENDER_DEVICE_RESET:
             if (renderer) renderer->releaseTextures();
+            dropCanvas();
             imgui.deviceReset();
             mustDraw = true;
             break;
@@ -402,6 +416,20 @@ void WindowRunner::Impl::input(Runtime& rt) {
     if (options.onInput) options.onInput(rt);
 }
 
+SDL_Texture* WindowRunner::Impl::canvasForOutput() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    if (canvas && (w != canvasW || h != canvasH)) dropCanvas();
+    if (!canvas && w > 0 && h > 0 && SDL_RenderTargetSupported(sdl)) {
+        canvas = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (canvas) SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        canvasW = w;
+        canvasH = h;
+        mustDraw = true;  // a new canvas holds nothing yet
+    }
+    return canvas;
+}
+
 void WindowRunner::Impl::draw(Runtime& rt) {
     updateMapping();
     Vec2 k = pixelRatio();
@@ -426,17 +454,35 @@ void WindowRunner::Impl::draw(Runtime& rt) {
     rt.scene().runGui();
     Gui::endFrame();
     const std::vector<GuiLabel>& labels = Gui::labels();
-    uint64_t digest = renderer->digest(rt.scene(), map, now);
+    const uint64_t digest = renderer->digest(rt.scene(), map, now);
+    uint64_t labelDigest = 0;
     for (const GuiLabel& l : labels) {
         const Rect r{l.rect.x * k.x, l.rect.y * k.y, l.rect.w * k.x, l.rect.h * k.y};
-        renderer->digestLabel(digest, l.text, l.style.fontSize, r,
+        renderer->digestLabel(labelDigest, l.text, l.style.fontSize, r,
                               static_cast<int>(l.style.alignment), l.style.normalTextColor);
     }
-    drewThisFrame = mustDraw || digest != shownDigest;
-    if (!drewThisFrame) return;
+    const bool labelsChanged = labelDigest != shownLabels;
+    if (!mustDraw && digest == shownDigest && !labelsChanged) return;
+    SDL_Texture* target = canvasForOutput();
+    Rect part;
+    const bool changed = renderer->changedSince(part);
     shownDigest = digest;
+    shownLabels = labelDigest;
+    // The calls differ only where nothing shows (beyond a clip): the frame on screen stands.
+    if (!mustDraw && target && !changed && !labelsChanged) return;
+    drewThisFrame = true;
+    if (target && SDL_SetRenderTarget(sdl, target) == 0) {
+        if (mustDraw || changed) {
+            renderer->limitTo(mustDraw ? nullptr : &part);
+            renderer->drawFrame(rt.scene(), map, now);
+            renderer->limitTo(nullptr);
+        }
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_RenderCopy(sdl, target, nullptr, nullptr);
+    } else {
+        renderer->drawFrame(rt.scene(), map, now);
+    }
     mustDraw = false;
-    renderer->drawFrame(rt.scene(), map, now);
     imgui.beginFrame();
     for (const GuiLabel& l : labels) imgui.label(l, origin);
     imgui.render();
@@ -575,6 +621,7 @@ void WindowRunner::close() {
         m.runtime.setDrawHook(nullptr);
     }
     m.imgui.shutdown();
+    m.dropCanvas();
     m.renderer.reset();
     if (m.sdl) SDL_DestroyRenderer(m.sdl);
     if (m.window) SDL_DestroyWindow(m.window);
