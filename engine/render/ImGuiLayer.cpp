@@ -6,6 +6,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <cfloat>
+#include <cstring>
 
 #include "engine/render/FontLocator.h"
 #include "engine/ui/Gui.h"
@@ -90,8 +91,54 @@ void ImGuiLayer::label(const GuiLabel& l, Vec2 origin) {
 }
 
 void ImGuiLayer::render() {
-    if (!ready_) return;
+    finish();
+    submit();
+}
+
+namespace {
+
+// FNV-1a over 8 bytes at a time: the frame's lists are tens of kilobytes.
+void mixBytes(uint64_t& h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        h = (h ^ v) * 1099511628211ull;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+
+}  // namespace
+
+uint64_t ImGuiLayer::finish() {
+    if (!ready_) return 0;
     ImGui::Render();
+    const ImDrawData* d = ImGui::GetDrawData();
+    uint64_t h = 14695981039346656037ull;
+    mixBytes(h, &d->DisplayPos, sizeof(d->DisplayPos));
+    mixBytes(h, &d->DisplaySize, sizeof(d->DisplaySize));
+    mixBytes(h, &d->FramebufferScale, sizeof(d->FramebufferScale));
+    for (int i = 0; i < d->CmdListsCount; ++i) {
+        const ImDrawList* list = d->CmdLists[i];
+        mixBytes(h, list->VtxBuffer.Data,
+                 static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        mixBytes(h, list->IdxBuffer.Data,
+                 static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& c : list->CmdBuffer) {
+            mixBytes(h, &c.ClipRect, sizeof(c.ClipRect));
+            mixBytes(h, &c.TextureId, sizeof(c.TextureId));
+            const unsigned counts[3] = {c.ElemCount, c.IdxOffset, c.VtxOffset};
+            mixBytes(h, counts, sizeof(counts));
+            const uint64_t callback = c.UserCallback != nullptr;
+            mixBytes(h, &callback, sizeof(callback));
+        }
+    }
+    return h == 0 ? 1 : h;
+}
+
+void ImGuiLayer::submit() {
+    if (!ready_) return;
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 

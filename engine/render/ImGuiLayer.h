@@ -1,6 +1,8 @@
 #pragma once
 // Dear ImGui on the window's SDL renderer, for the immediate-mode labels.
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 struct SDL_Window;
@@ -35,6 +37,11 @@ class ImGuiLayer {
     void label(const GuiLabel& label, Vec2 origin);
     /// Draws the frame's lists with the SDL renderer.
     void render();
+    /// Ends the frame without drawing it: a number that is the same for two frames whose
+    /// lists draw the same (vertices, indices, textures and clips); 0 when not running.
+    uint64_t finish();
+    /// Draws the lists of the frame that finish ended.
+    void submit();
     /// The renderer lost its textures: the font atlas is made again.
     void deviceReset();
 

@@ -173,6 +173,11 @@ struct WindowRunner::Impl {
     }
     /// The canvas at the output's size, made when missing; nullptr when the renderer has none.
     SDL_Texture* canvasForOutput();
+    /// The scene's frame on the screen, drawn on the canvas where it changed since the last
+    /// digest (`digest` is this frame's), when it or what goes over it (`overlayChanged`)
+    /// changed; false when nothing is drawn and the frame on screen stands.
+    bool drawScene(Runtime& rt, const ViewMapping& view, double now, uint64_t digest,
+                   bool overlayChanged);
     int fpsCap = 0;
 
     Impl(Runtime& r, WindowOptions o)
@@ -430,24 +435,51 @@ SDL_Texture* WindowRunner::Impl::canvasForOutput() {
     return canvas;
 }
 
+bool WindowRunner::Impl::drawScene(Runtime& rt, const ViewMapping& view, double now,
+                                   uint64_t digest, bool overlayChanged) {
+    SDL_Texture* target = canvasForOutput();
+    Rect part;
+    const bool changed = renderer->changedSince(part);
+    shownDigest = digest;
+    // The calls differ only where nothing shows (beyond a clip): the frame on screen stands.
+    if (!mustDraw && target && !changed && !overlayChanged) return false;
+    drewThisFrame = true;
+    if (target && SDL_SetRenderTarget(sdl, target) == 0) {
+        if (mustDraw || changed) {
+            renderer->limitTo(mustDraw ? nullptr : &part);
+            renderer->drawFrame(rt.scene(), view, now);
+            renderer->limitTo(nullptr);
+        }
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_RenderCopy(sdl, target, nullptr, nullptr);
+    } else {
+        renderer->drawFrame(rt.scene(), view, now);
+    }
+    mustDraw = false;
+    return true;
+}
+
 void WindowRunner::Impl::draw(Runtime& rt) {
     updateMapping();
     Vec2 k = pixelRatio();
     Vec2 origin{map.view.x / k.x, map.view.y / k.y};
     const Vec2 screen{map.view.w / k.x, map.view.h / k.y};
     const double now = rt.time().realTimeSinceStart();
-    // A tool's panel and the machine view speak to Dear ImGui in the pass itself: always drawn.
+    // A tool's panel and the machine view speak to Dear ImGui in the pass itself: its frame is
+    // made every frame, and drawn when its lists or the scene's drawing changed.
     if (imguiTakesInput()) {
-        renderer->drawFrame(rt.scene(), map, now);
         imgui.beginFrame();
         Gui::beginFrame(
             screen, [this, origin](const GuiLabel& l) { imgui.label(l, origin); }, origin);
         rt.scene().runGui();
         Gui::endFrame();
         if (showMachines) fsm::MachineView::draw(rt.scene());
-        imgui.render();
-        mustDraw = true;  // the next frame that may be skipped compares with a fresh digest
-        drewThisFrame = true;
+        const uint64_t lists = imgui.finish();
+        const uint64_t digest = renderer->digest(rt.scene(), map, now);
+        const bool listsChanged = lists == 0 || lists != shownLabels;
+        if (!mustDraw && digest == shownDigest && !listsChanged) return;
+        shownLabels = lists;
+        if (drawScene(rt, map, now, digest, listsChanged)) imgui.submit();
         return;
     }
     Gui::beginFrame(screen, {}, origin);
@@ -463,26 +495,8 @@ void WindowRunner::Impl::draw(Runtime& rt) {
     }
     const bool labelsChanged = labelDigest != shownLabels;
     if (!mustDraw && digest == shownDigest && !labelsChanged) return;
-    SDL_Texture* target = canvasForOutput();
-    Rect part;
-    const bool changed = renderer->changedSince(part);
-    shownDigest = digest;
     shownLabels = labelDigest;
-    // The calls differ only where nothing shows (beyond a clip): the frame on screen stands.
-    if (!mustDraw && target && !changed && !labelsChanged) return;
-    drewThisFrame = true;
-    if (target && SDL_SetRenderTarget(sdl, target) == 0) {
-        if (mustDraw || changed) {
-            renderer->limitTo(mustDraw ? nullptr : &part);
-            renderer->drawFrame(rt.scene(), map, now);
-            renderer->limitTo(nullptr);
-        }
-        SDL_SetRenderTarget(sdl, nullptr);
-        SDL_RenderCopy(sdl, target, nullptr, nullptr);
-    } else {
-        renderer->drawFrame(rt.scene(), map, now);
-    }
-    mustDraw = false;
+    if (!drawScene(rt, map, now, digest, labelsChanged)) return;
     imgui.beginFrame();
     for (const GuiLabel& l : labels) imgui.label(l, origin);
     imgui.render();
