@@ -1,5 +1,6 @@
 // The level editor: a frame of the editor scene with its panel open against a frame of the play
-// scene, both in a window; and the live proof's verdict for drafts of 5, 10 and 20 clocks.
+// scene, both in a window of the same size (920 x 960) and drawn whole every frame; and the live
+// proof's verdict for drafts of 5, 10 and 20 clocks.
 //
 //   bench_editor [--driver=opengl|software|...] [benchmark flags]
 //
@@ -68,9 +69,14 @@ struct Rig {
         w.vsync = false;
         w.maxFps = 0;
         w.renderDriver = gDriver;
+        // Every frame drawn whole, in windows of one size: the editor's field and its panel
+        // beside it, the play scene over the same width (bars beside its field).
+        w.drawOnlyChanges = false;
         if (editor) {
             session->editor().draft = draftOf(10);
             w.sidePanelWidth = AuthoringPanel::kWidth;
+        } else {
+            w.width += AuthoringPanel::kWidth;
         }
         session->start();
         window = std::make_unique<engine::WindowRunner>(session->runtime(), w);

@@ -97,22 +97,12 @@ void BM_BareLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLoop)->Arg(100)->Arg(1000)->Arg(10000);
 
-struct Flyer : Component {
-    void onUpdate() override {
-        Vec3 p = object().position();
-        p.x += 10.0f * time().deltaTime();
-        if (p.x > 10.0f) p.x = -10.0f;
-        object().setPosition(p);
-    }
-};
-
 void BM_TriggerSearch(benchmark::State& state) {
     Runtime rt;
     Object& bullet = rt.scene().create("bullet");
     auto& c = bullet.add<CircleCollider2D>();
     c.radius = 0.05f;
     c.mover = true;
-    bullet.add<Flyer>();
     const int n = static_cast<int>(state.range(0));
     const int side = 1 + static_cast<int>(std::sqrt(static_cast<double>(n)));
     for (int i = 0; i < n; ++i) {
@@ -123,7 +113,15 @@ void BM_TriggerSearch(benchmark::State& state) {
         o.add<CircleCollider2D>().radius = 0.3f;
     }
     rt.step(kDt);
-    for (auto _ : state) engine::PhysicsWorld::of(rt).step();
+    // The bullet flies along the lowest row of clocks, through them and out again, as a shot
+    // does: each search starts from where it is now.
+    float x = -10.5f;
+    engine::PhysicsWorld& world = engine::PhysicsWorld::of(rt);
+    for (auto _ : state) {
+        x = x > 10.5f ? -10.5f : x + 10.0f * kDt;
+        bullet.setPosition({x, -10.0f, 0});
+        world.step();
+    }
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_TriggerSearch)->Arg(15)->Arg(400)->Arg(4000);

@@ -2,8 +2,9 @@
 //
 // BM_QuestStart30Clocks: a level of 30 clocks, the table already split: the scene's build, the
 // lookup and the first frame, in which the field is made and the game turns Playing.
-// BM_QuestStartLastOf10k: level 10,000 of a 10,000-record file of levels like the shipped
-// ones: split the text once, look up the last level, load and run to Playing.
+// BM_QuestStartFromFile: level 10,000 of a 10,000-record level file of levels like the shipped
+// ones, as `--levels FILE --level 10000` starts it: the session (store, resources, scenes),
+// the file read and indexed, the record read back, the scene loaded and run to Playing.
 // BM_SplitOf10k and BM_LookupLastOf10k: the two table steps of it alone.
 // BM_SessionAndStart: a whole fresh run as the level checker makes one per level (session,
 // scenes, resources, first frame), for comparison.
@@ -12,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,9 +92,10 @@ std::unique_ptr<GameSession> questSession(int level, LevelPieces pieces) {
     return session;
 }
 
-// Loads the play scene and runs frames until the game is Playing; false if it never is.
-bool startQuest(engine::Runtime& rt) {
-    rt.loadScene("GameScene");
+// Loads the play scene (unless the session's start did) and runs frames until the game is
+// Playing; false if it never is.
+bool startQuest(engine::Runtime& rt, bool load = true) {
+    if (load) rt.loadScene("GameScene");
     for (int frame = 0; frame < 10; ++frame) {
         rt.step(kDt);
         GameManager* gm = rt.scene().find<GameManager>();
@@ -122,15 +126,27 @@ void BM_QuestStart30Clocks(benchmark::State& state) {
     });
 }
 
-void BM_QuestStartLastOf10k(benchmark::State& state) {
+void BM_QuestStartFromFile(benchmark::State& state) {
     const int records = 10000;
     const std::string& text = fileOf(records);
-    auto session = questSession(records, LevelFile::split(text));
-    engine::Runtime& rt = session->runtime();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "tickshot-bench-levels.json").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    RunOptions options;
+    options.headless = true;
+    options.scene = "GameScene";
+    options.mode = "quest";
+    options.level = records;
+    options.levelsFile = path;
     timedLoop(state, [&] {
-        RunTimeTable::install(rt, std::make_shared<RunTimeTable>(LevelFile::split(text)));
-        if (!startQuest(rt)) state.SkipWithError("the level did not start");
+        GameSession session(options);
+        session.start();
+        if (!startQuest(session.runtime(), false)) state.SkipWithError("the level did not start");
     });
+    std::filesystem::remove(path);
     state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
@@ -160,7 +176,7 @@ void BM_SessionAndStart(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_QuestStart30Clocks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuestStartLastOf10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuestStartFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitOf10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupLastOf10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SessionAndStart)->Unit(benchmark::kMillisecond);

@@ -12,8 +12,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
-#include "levels/LevelManager.h"
 #include "gameplay/GameManager.h"
+#include "levels/LevelManager.h"
 #include "scenes/Scenes.h"
 #include "tickshot/AimBot.h"
 
@@ -35,7 +35,8 @@ long long residentKiB() {
 int main(int argc, char** argv) {
     const long long frames = argc > 1 ? std::atoll(argv[1]) : 5000000;
     engine::Runtime rt(7);
-    rt.setResources(std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
+    rt.setResources(
+        std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
     registerScenes(rt);
     GameManager::gameMode = GameMode::Endless;
     AimBot bot(7, AimBot::kCarefulPlayer);

@@ -476,6 +476,7 @@ void WindowRunner::Impl::draw(Runtime& rt) {
         if (showMachines) fsm::MachineView::draw(rt.scene());
         const uint64_t lists = imgui.finish();
         const uint64_t digest = renderer->digest(rt.scene(), map, now);
+        if (!options.drawOnlyChanges) mustDraw = true;  // every frame drawn whole
         const bool listsChanged = lists == 0 || lists != shownLabels;
         if (!mustDraw && digest == shownDigest && !listsChanged) return;
         shownLabels = lists;
