@@ -437,7 +437,8 @@ SDL_Texture* WindowRunner::Impl::canvasForOutput() {
 
 bool WindowRunner::Impl::drawScene(Runtime& rt, const ViewMapping& view, double now,
                                    uint64_t digest, bool overlayChanged) {
-    SDL_Texture* target = canvasForOutput();
+    // A window that draws every frame draws it whole, straight on the screen.
+    SDL_Texture* target = options.drawOnlyChanges ? canvasForOutput() : nullptr;
     Rect part;
     const bool changed = renderer->changedSince(part);
     shownDigest = digest;
