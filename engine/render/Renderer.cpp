@@ -395,7 +395,7 @@ void Renderer::drawSprite(const std::string& name, float x, float y, float w, fl
         mix(y);
         mix(w);
         mix(h);
-        mix(angle * 8.0f);  // an eighth of a degree
+        mix(angle);  // an eighth of a degree
         mix(centre.x);
         mix(centre.y);
         mix(color);

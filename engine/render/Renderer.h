@@ -43,8 +43,8 @@ class Renderer {
     /// real time (buttons look pressed for a moment after a press).
     void drawFrame(Scene& scene, const ViewMapping& map, double realNow);
     /// What drawFrame would draw, as a number: every sprite, fill, clip and text with its
-    /// place in whole pixels and its colour in 8-bit channels, drawing nothing. Two frames with
-    /// the same digest look the same, so a backend may leave the shown one on screen.
+    /// place in eighths of a pixel and its colour in 8-bit channels, drawing nothing. Two frames
+    /// with the same digest look the same, so a backend may leave the shown one on screen.
     uint64_t digest(Scene& scene, const ViewMapping& map, double realNow);
     /// After a digest: the part of the output (whole pixels) where this frame's drawing differs
     /// from that of the frame digested before it, each call compared with the call in its place
@@ -138,7 +138,11 @@ class Renderer {
 
     /// Mixes numbers into the digest being made.
     void mix(uint64_t value);
-    void mix(float value) { mix(static_cast<uint64_t>(static_cast<int64_t>(std::lround(value)))); }
+    /// Places and sizes in eighths of a pixel: a frame is drawn again when anything moved by
+    /// more than that, so what stays on screen is where a whole drawing would put it.
+    void mix(float value) {
+        mix(static_cast<uint64_t>(static_cast<int64_t>(std::lround(value * 8.0f))));
+    }
     void mix(Color c);
     void mix(const std::string& text);
 
