@@ -222,12 +222,12 @@ TEST(WindowDrawing, AFrameThatLooksAsTheShownOneIsNotDrawnAgain) {
     w.runner.frame();
     EXPECT_EQ(w.runner.framesDrawn(), drawn) << "nothing changed";
 
-    // A move of less than half a pixel looks the same; a whole pixel does not.
+    // A move of less than a sixteenth of a pixel looks the same; two pixels do not.
     SpriteRenderer& dotSprite = w.sprite("dot", "circle", {0, 0, 0}, {0.5f, 0.5f}, Color::white());
     Object& dot = dotSprite.object();
     w.runner.frame();
     EXPECT_EQ(w.runner.framesDrawn(), drawn + 1);
-    dot.setPosition({0.004f, 0, 0});  // 48 pixels a unit: 0.2 pixels
+    dot.setPosition({0.001f, 0, 0});  // 48 pixels a unit: 0.05 pixels
     w.runner.frame();
     EXPECT_EQ(w.runner.framesDrawn(), drawn + 1);
     dot.setPosition({0.04f, 0, 0});
