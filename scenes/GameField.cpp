@@ -148,11 +148,13 @@ GameField GameField::make() {
 
 std::vector<engine::Color> GameField::palette() {
     return {
-        engine::Color::hex(0x1B2A49),  // navy
-        engine::Color::hex(0x3B1F5C),  // deep purple
-        engine::Color::hex(0x0E4D45),  // dark teal
-        engine::Color::hex(0x6B1E1E),  // oxblood
-        engine::Color::hex(0x4A3B0B),  // dark olive
+        // Deep, clear colours: white text reads on each at 7:1 or more, and so do the white
+        // clock faces and the hands drawn in the background colour.
+        engine::Color::hex(0x124E78),  // ocean blue
+        engine::Color::hex(0x5B2A86),  // violet
+        engine::Color::hex(0x0B6157),  // teal
+        engine::Color::hex(0x8C2F39),  // berry
+        engine::Color::hex(0x2F5D3A),  // forest
         engine::Color::hex(0x262626),  // charcoal: spare, never drawn
     };
 }

@@ -148,7 +148,7 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     });
 
     // Just below the top band, clear of the shoot button and the end panel.
-    addNoticeBanner(canvasObject, kTop, {0.0f, -kTopBandHeight - 85.0f});
+    engine::Object& notice = addNoticeBanner(canvasObject, kTop, {0.0f, -kTopBandHeight - 85.0f});
     // FirstTimeHints moves it into a band of the field that no clock reaches.
     engine::Object& hint =
         uiObject(canvasObject, "hintBanner", kMiddle, {0.0f, 0.0f}, {1040.0f, 110.0f});
@@ -166,6 +166,7 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     hints.gameManager = &gameManager;
     hints.banner = &hint;
     hints.label = &hintText;
+    hints.notice = &notice;
 
     auto& feedback = canvasObject.add<PlayFeedback>();
     feedback.gameManager = &gameManager;

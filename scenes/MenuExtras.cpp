@@ -104,10 +104,10 @@ void addDriftingDecoration(engine::Object& canvas) {
     // the title and the Quest button.
     engine::Object& band =
         uiObject(canvas, "decorationBand", {0.0f, 0.5f}, {540.0f, 290.0f}, {280.0f, 140.0f});
-    // The band turns at canvas x 150 and 950: the clocks reach 135 either side of its middle, so
+    // The band turns at canvas x 150 and 950: the clocks reach 127 either side of its middle, so
     // they stay whole on the screen at both turns.
-    const float places[] = {-95.0f, 0.0f, 95.0f};
-    const float sizes[] = {80.0f, 110.0f, 80.0f};
+    const float places[] = {-92.0f, 0.0f, 92.0f};
+    const float sizes[] = {70.0f, 90.0f, 70.0f};
     for (int i = 0; i < 3; ++i) {
         engine::Image& face = addImage(band, "clock" + std::to_string(i + 1), kMiddle,
                                        {places[i], 0.0f}, {sizes[i], sizes[i]}, GameArt::kClockFace,

@@ -87,6 +87,15 @@ void FirstTimeHints::place() {
         const float y = clock->object().position().y;
         spans.push_back({(y - radius) * kUnitsPerWorld, (y + radius) * kUnitsPerWorld});
     });
+    // A notice shown for the moment (the store, a shared picture) keeps its place too.
+    if (notice)
+        for (const engine::Object* panel : notice->children())
+            if (panel->activeInHierarchy())
+                if (const auto* r = panel->get<engine::RectTransform>()) {
+                    const engine::Rect at = r->rect();
+                    spans.push_back(
+                        {at.y - canvasHeight * 0.5f, at.y + at.h - canvasHeight * 0.5f});
+                }
     const Band band =
         freeBand(std::move(spans), low, high, kBannerHeight, kMinBannerHeight, kMargin);
     rect->setAnchoredPosition({0.0f, band.center});

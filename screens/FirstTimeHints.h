@@ -24,12 +24,15 @@ class GameManager;
 /// "HintSeen_" + its name, set to 1), so each hint shows once per player. No hint shows over an
 /// end panel. The banner (anchored in the middle of the canvas, which is the middle of the field)
 /// stands in a band of the field that no clock reaches, the highest free one between the top band
-/// and the bottom wall; where no band is as tall as the banner, it shrinks into the tallest.
+/// and the bottom wall (a notice shown keeps its room too); where no band is as tall as the
+/// banner, it shrinks into the tallest.
 class FirstTimeHints : public engine::Component {
   public:
     engine::Ref<GameManager> gameManager;
     engine::Ref<engine::Object> banner;
     engine::Ref<engine::Text> label;
+    /// The screen's notice banner (its shown child is the notice's strip), or none.
+    engine::Ref<engine::Object> notice;
 
     static constexpr const char* KEY_PREFIX = "HintSeen_";
     /// The hint of the first level.

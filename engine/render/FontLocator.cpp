@@ -99,6 +99,18 @@ void search(State& s) {
                               "); text is not drawn");
         return;
     }
+    // Bold text (titles, buttons, numbers) is set in the rounded display face when it is
+    // installed and the player named no font of their own; else in the bold face beside the
+    // regular one.
+    if (!(env && *env) && s.override.empty()) {
+        for (const char* root : kRoots) {
+            const std::string p = std::string(root) + "/truetype/comfortaa/Comfortaa-Bold.ttf";
+            if (readable(p)) {
+                s.bold = p;
+                return;
+            }
+        }
+    }
     // The bold face sits beside the regular one under the same naming.
     std::string b = s.regular;
     size_t dot = b.rfind(".ttf");

@@ -1,5 +1,5 @@
 #pragma once
-// Finds the font files of the user interface (DejaVu Sans) on this machine.
+// Finds the font files of the user interface (DejaVu Sans, Comfortaa for bold) on this machine.
 
 #include <string>
 
@@ -16,7 +16,9 @@ class FontLocator {
 
     /// The regular face, or "" when no font was found (a warning is logged once).
     static const std::string& regular();
-    /// The bold face beside the regular one, or "" (text is then emboldened synthetically).
+    /// The face of bold text: the rounded display face (Comfortaa Bold, fonts-comfortaa) when
+    /// it is installed and no font was named by the variable or the setting, else the bold face
+    /// beside the regular one, or "" (text is then emboldened synthetically).
     static const std::string& bold();
     /// A path to use instead of searching (a setting); "" searches again.
     static void setOverride(const std::string& path);
