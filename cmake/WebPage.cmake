@@ -30,7 +30,7 @@ set_target_properties(tickshot_web PROPERTIES OUTPUT_NAME tickshot SUFFIX .js
 target_link_options(tickshot_web PRIVATE
   -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   -lidbfs.js -sMIN_WEBGL_VERSION=1
-  "-sEXPORTED_FUNCTIONS=_main,_tickshot_page_hidden,_tickshot_store_snapshot,_tickshot_store_written,_tickshot_store_adopt,_tickshot_back"
+  "-sEXPORTED_FUNCTIONS=_main,_tickshot_page_hidden,_tickshot_store_snapshot,_tickshot_store_written,_tickshot_store_adopt,_tickshot_back,_tickshot_set_insets"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/page.js"
   "SHELL:--preload-file ${web_resources}@/${web_resources_rel}" "SHELL:--exclude-file *.wav"

@@ -13,6 +13,7 @@
 #include "SyncedPrefs.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/WindowRunner.h"
+#include "engine/ui/Screen.h"
 #include "support/AndroidBackButtonHandler.h"
 #include "support/ScreenshotSharer.h"
 #include "tickshot/GameSession.h"
@@ -28,11 +29,12 @@ constexpr const char* kNewerCopy = "/prefs/stored.sqlite";
 struct WebGame {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<engine::WindowRunner> runner;
-    SyncedPrefs* store = nullptr;  ///< the session's store when the browser keeps one
-    bool timed = false;            ///< --bench: every frame's cost goes to the page
-    bool started = false;          ///< the first scene is loaded (once the sounds are in)
-    bool back = false;             ///< the back gesture came: taken before the next frame
-    std::string shared;            ///< the last picture handed to the page's Share
+    SyncedPrefs* store = nullptr;   ///< the session's store when the browser keeps one
+    bool timed = false;             ///< --bench: every frame's cost goes to the page
+    bool started = false;           ///< the first scene is loaded (once the sounds are in)
+    bool back = false;              ///< the back gesture came: taken before the next frame
+    std::string shared;             ///< the last picture handed to the page's Share
+    engine::Screen::Insets insets;  ///< the page's safe-area insets, in CSS pixels
 };
 
 // Lives until the page goes: the browser keeps calling frames after main returns.
@@ -58,6 +60,17 @@ void sharePicture() {
            sharer->lastCaption().c_str());
 }
 
+// The page's insets in the screen's pixels (the canvas's CSS size to its drawing size).
+void applyInsets() {
+    engine::Screen& screen = engine::Screen::of(game->session->runtime());
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    if (cssWidth <= 0 || screen.pixels().x <= 0) return;
+    const float k = screen.pixels().x / static_cast<float>(cssWidth);
+    const engine::Screen::Insets& in = game->insets;
+    screen.setInsets({in.top * k, in.right * k, in.bottom * k, in.left * k});
+}
+
 void frame() {
     try {
         // The scene's clips are read as it loads: it waits for the worker's sounds (page.js).
@@ -66,6 +79,8 @@ void frame() {
             game->started = true;
             game->session->start();
         }
+        if (game->insets.top + game->insets.right + game->insets.bottom + game->insets.left > 0)
+            applyInsets();
         if (game->back) {
             // As the back key does; with no step back here the page lets the browser go back.
             game->back = false;
@@ -114,6 +129,16 @@ std::unique_ptr<engine::Prefs> openStore() {
 // Called by the page when it goes to the background or comes back.
 extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_page_hidden(int hidden) {
     if (game && game->runner) game->runner->setHidden(hidden != 0);
+}
+
+// The page's safe-area insets (a notch, rounded corners), in CSS pixels: what the game anchors
+// to the screen's edges keeps clear of them.
+extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_set_insets(float top, float right, float bottom,
+                                                         float left) {
+    if (!game) return;
+    game->insets = {top, right, bottom, left};
+    if (game->session && top + right + bottom + left == 0)
+        engine::Screen::of(game->session->runtime()).setInsets({});
 }
 
 // The page's history entry was popped (the back gesture, the browser's Back).

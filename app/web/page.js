@@ -282,6 +282,7 @@
   Module.tickshotStarted = function () {
     document.body.classList.add('started');
     Module.tickshotFirstFrameAt = performance.now();
+    sendInsets();
     keepSounds();
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('service-worker.js').catch(function (e) {
@@ -333,6 +334,18 @@
     document.addEventListener(type, putEntry, { capture: true, passive: true });
   });
 
+  // The safe-area insets (a notch, rounded corners) go to the game, which keeps the buttons it
+  // anchors to the screen's edges clear of them; again whenever the page's shape changes.
+  function sendInsets() {
+    if (!Module.calledRun) return;  // the program's functions are not there yet
+    var style = getComputedStyle(document.getElementById('insets'));
+    Module._tickshot_set_insets(parseFloat(style.paddingTop) || 0, parseFloat(style.paddingRight) || 0,
+                                parseFloat(style.paddingBottom) || 0, parseFloat(style.paddingLeft) || 0);
+  }
+  Module.tickshotSendInsets = sendInsets;
+  window.addEventListener('resize', sendInsets);
+  window.addEventListener('orientationchange', sendInsets);
+
   // The game's Full screen button: the page in full screen, or out of it (the browser's own way
   // out, a swipe or Escape, may have left it already).
   Module.engineToggleFullscreen = function () {
@@ -380,7 +393,7 @@
 
   // A page out of sight pauses the game and its sound; its progress is written back.
   document.addEventListener('visibilitychange', function () {
-    if (Module._tickshot_page_hidden) Module._tickshot_page_hidden(document.hidden ? 1 : 0);
+    if (Module.calledRun) Module._tickshot_page_hidden(document.hidden ? 1 : 0);
     var ctx = audioContext();
     if (ctx) {
       if (document.hidden) ctx.suspend();

@@ -6,4 +6,6 @@ namespace engine {
 
 Vec2 Canvas::size() const { return Screen::of(runtime()).canvasSize(referenceResolution); }
 
+Rect Canvas::layoutRect() const { return Screen::of(runtime()).safeArea(size()); }
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -20,6 +21,9 @@ class Canvas : public Component {
     /// The canvas's extent in its units on the run's screen: the reference resolution, or as
     /// wide and taller on a tall screen.
     Vec2 size() const;
+    /// The rectangle its contents are anchored in: the whole canvas but the screen's insets
+    /// (Screen::safeArea).
+    Rect layoutRect() const;
 };
 
 }  // namespace engine

@@ -7,10 +7,7 @@ namespace engine {
 
 Rect parentRectOf(const Object& object) {
     for (Object* p = object.parent(); p; p = p->parent()) {
-        if (const Canvas* canvas = p->get<Canvas>()) {
-            const Vec2 size = canvas->size();
-            return {0, 0, size.x, size.y};
-        }
+        if (const Canvas* canvas = p->get<Canvas>()) return canvas->layoutRect();
         if (auto* rt = p->get<RectTransform>()) return rt->rect();
     }
     return {0, 0, 1080, 1920};
@@ -24,10 +21,7 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
 }
 
 Rect RectTransform::rect() const {
-    if (auto* canvas = object().get<Canvas>()) {
-        const Vec2 size = canvas->size();
-        return {0, 0, size.x, size.y};
-    }
+    if (auto* canvas = object().get<Canvas>()) return canvas->layoutRect();
     return rectIn(parentRectOf(object()));
 }
 

@@ -2,6 +2,7 @@
 // The output the user interface is laid out on.
 
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -25,6 +26,19 @@ class Screen {
     Vec2 pixels() const { return pixels_; }
     void setPixels(Vec2 pixels) { pixels_ = pixels; }
 
+    /// The edges of the output a notch, rounded corners or the system's bars cover, in output
+    /// pixels; none until a backend sets them.
+    struct Insets {
+        float top = 0, right = 0, bottom = 0, left = 0;
+    };
+    Insets insets() const { return insets_; }
+    void setInsets(Insets insets) { insets_ = insets; }
+
+    /// The part of a canvas of `size` units (as canvasSize gives it) that the insets leave
+    /// free, in its units: where what is anchored in the canvas is laid out. An inset counts
+    /// only where it reaches past the bars beside or above the canvas.
+    Rect safeArea(Vec2 size) const;
+
     /// A canvas of `reference` units laid out on this screen, in its own units: the reference,
     /// or as wide and taller.
     Vec2 canvasSize(Vec2 reference) const { return canvasSize(reference, pixels_); }
@@ -32,6 +46,7 @@ class Screen {
 
   private:
     Vec2 pixels_;
+    Insets insets_;
 };
 
 }  // namespace engine

@@ -40,8 +40,7 @@ UiTree::UiTree(Scene& scene) {
     for (Canvas* c : canvases) {
         if (!c->enabled()) continue;
         // A canvas inside another is drawn with its own sorting order, not again by its parent.
-        const Vec2 size = c->size();
-        visit(c->object(), *c, {0, 0, size.x, size.y}, 1.0f, false, {}, true);
+        visit(c->object(), *c, c->layoutRect(), 1.0f, false, {}, true);
     }
 }
 

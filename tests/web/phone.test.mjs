@@ -284,3 +284,21 @@ test('a store that refuses writes is one notice, clear of the buttons, that goes
     await context.close();
   }
 });
+
+test('the buttons at the screen\'s edges keep clear of a notch', async () => {
+  const context = await browser.newContext(kPhone);
+  try {
+    const game = await GamePage.open(context, kPhone, server.url);
+    // Full screen's button, 47 px lower (a notch's inset), in the top-left corner.
+    const band = [0.04, 74 / 844, 0.24, 98 / 844];
+    const light = (r, g, b) => r > 200 && g > 200 && b > 200;
+    const before = share(await game.pixels(), kPage, band, light);
+    await game.page.addStyleTag({ content: '#insets { padding: 47px 0 34px 0 !important; }' });
+    await game.page.evaluate(() => Module.tickshotSendInsets());
+    await pause(300);
+    const after = share(await game.pixels(), kPage, band, light);
+    assert.ok(before < 0.2 && after > 0.6, `the button moved below the notch: ${before} -> ${after}`);
+  } finally {
+    await context.close();
+  }
+});
