@@ -217,13 +217,15 @@ TEST(LiveProof, TheNextChangeCancelsTheCheckInProgress) {
         ++started;
         // Each check holds at its first look until the change has come, so that the change
         // lands while the first one is in progress however the threads are scheduled.
-        bool firstLook = true;
-        return DraftSolver::solve(draft, [&, firstLook]() mutable {
-            while (std::exchange(firstLook, false) && !changed.load()) std::this_thread::yield();
+        // (The solver may look from threads of its own: the flag is atomic.)
+        std::atomic<bool> firstLook{true};
+        return DraftSolver::solve(draft, [&]() {
+            if (firstLook.exchange(false))
+                while (!changed.load()) std::this_thread::yield();
             return cancelled();
         });
     });
-    // Twelve clocks on the game's grid points: the route and the human model's ten plays, many
+    // Twelve clocks on the game's grid points: the route and the human model's plays, many
     // seconds of game play to check.
     LevelData big = draftOf({});
     const std::vector<engine::Vec2> points = GameField::gridPositions();
