@@ -144,7 +144,8 @@ void PlayFeedback::endPanels() {
         (shown(ui->txtLevelComplete) || shown(ui->txtRandomText) || shown(ui->txtFinalScoreValue));
     show(card, panel);
     const bool passed = gameManager && gameManager->passLevel;
-    show(starEarned, panel && passed && ui->isCompleteWithStar);
+    // A practice run earns no star: none is recorded.
+    show(starEarned, panel && passed && ui->isCompleteWithStar && !gameManager->practice());
 
     Brenvik::ScoreManager* score = Brenvik::ScoreManager::Instance().get();
     const bool best = panel && GameManager::gameMode == GameMode::Endless && !passed && score &&

@@ -24,7 +24,7 @@ class GameplayUI;
 /// - a clock that a bullet makes the new shooting clock gets a burst of `hitBurstTemplate` in
 ///   its hand's colour and, in endless mode, a "+1" rising from it under `field`;
 /// - while an end panel's texts are shown, `card` is shown behind them, as tall as they are;
-/// - the level-complete panel shows `starEarned` when the star was earned;
+/// - the level-complete panel shows `starEarned` when the star was earned (not in practice);
 /// - the endless game-over panel shows `newBest` (pulsing) when the game beat the best score
 ///   that stood at its start.
 /// `field` is a rectangle over the view (1080 x 1920 canvas units, the camera's view), so that

@@ -242,6 +242,11 @@ TEST_P(NextAfterTheLastLevel, SaysWhatIsLeft) {
     run.resolveShot();
     run.step();
     ASSERT_EQ(run.gm().gameState(), GameState::LevelCompleted);
+    run.step();
+    // The star time was met; only a level played for the record says its star is earned.
+    engine::Object* star = run.rt.scene().findObject("starEarned", true);
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->activeSelf(), !run.gm().practice());
     ASSERT_TRUE(run.press(*run.ui().btnNext));
     run.step(3);
     EXPECT_EQ(run.rt.activeSceneName(), "GameScene");

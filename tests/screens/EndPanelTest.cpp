@@ -23,6 +23,7 @@ TEST(EndPanel, TheCardHoldsTheTextsItShowsAndNoMore) {
         GameRun run;
         GameManager::gameMode = GameMode::Quest;
         GameManager::levelLoaded = 3;
+        run.rt.prefs().setInt("MaxLevelSolved", 2);  // open, so its star is earned for the record
         ListedLevels::install(
             run.rt, {makeLevel(3, 30.0f, {clockAt(0.0f, -2.4f, true), clockAt(0.0f, 1.2f)})});
         run.load();
