@@ -64,6 +64,11 @@ TEST_P(SameFrameHits, CompleteTheLevelWhenNoOtherClockRemains) {
         run.resolveShot();
         run.step();
         ASSERT_TRUE(run.eventsOf("miss").empty());
+        // One bullet, one hit, one shooter: a big bullet touching two clocks takes only one.
+        EXPECT_LE(run.eventsOf("hit").size(), shot + 1);
+        size_t shooting = 0;
+        for (const ClockController* clock : run.clocks()) shooting += clock->isShootingClock;
+        EXPECT_LE(shooting, 1u);
     }
     auto hits = run.eventsOf("hit");
     ASSERT_EQ(hits.size(), c.lastOfEachHit.size());
