@@ -108,4 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
                       {false, true}}),
     [](const ::testing::TestParamInfo<SameFrameCase>& info) { return info.param.name; });
 
+// The shooter that has fired stays until the end of the frame: a second shot in that frame (two
+// presses handled before the frame ends) finds no shooter and fires nothing.
+TEST(ShotFrame, AShooterFiresOnceInTheFrameItLeaves) {
+    GameRun run;
+    GameManager::gameMode = GameMode::Quest;
+    GameManager::levelLoaded = 1;
+    ListedLevels::install(run.rt,
+                          {makeLevel(1, 30.0f, {still(0.0f, -3.0f, true), still(0.0f, 1.0f)})});
+    run.load();
+    GameManager& gm = run.gm();
+    for (int f = 0; f < 120 && !(gm.shootingAllowed() && run.shooter()); ++f) run.step();
+    ASSERT_NE(gm.shootingClock(), nullptr);
+    gm.HandleShootButton();
+    EXPECT_EQ(gm.shootingClock(), nullptr);
+    gm.HandleShootButton();
+    EXPECT_EQ(run.eventsOf("shot").size(), 1u);
+}
+
 }  // namespace
