@@ -1,5 +1,7 @@
-# Keeps the folder layering: fails when the #include graph between source folders has a cycle,
-# or when a source under engine/ names the game.
+# Keeps the folder layering: fails when an include goes up a floor, when a source folder has no
+# floor, when the #include graph between source folders has a cycle, or when a source under
+# engine/ names the game. The floors are read from the tables of docs/layering.md, the one place
+# they are written: the engine's floors first, the game's above them all.
 #
 #   cmake -DSOURCE_DIR=<repository> -P cmake/CheckLayering.cmake
 #
@@ -43,6 +45,54 @@ foreach(name ${game_names})
 endforeach()
 list(JOIN alternatives "|" game_regex)
 
+# Floors: each table row "| N | `folder`, `folder` | ... |" puts its folders on floor N of its
+# part; a folder not named sits on the floor of the nearest named folder above it in the tree
+# (app/tickshot on app's).
+set(layering_doc ${SOURCE_DIR}/docs/layering.md)
+if(NOT EXISTS ${layering_doc})
+  message(FATAL_ERROR "CheckLayering: docs/layering.md is missing: it holds the floors")
+endif()
+file(STRINGS ${layering_doc} doc_lines)
+set(floor_folders)
+set(part_base 0)
+set(part_top 0)
+foreach(line IN LISTS doc_lines)
+  if(line MATCHES "^## ")
+    set(part_base ${part_top})
+  elseif(line MATCHES "^\\| *([0-9]+) *\\|([^|]*)\\|")
+    math(EXPR floor "${part_base} + ${CMAKE_MATCH_1}")
+    if(floor GREATER part_top)
+      set(part_top ${floor})
+    endif()
+    string(REGEX MATCHALL "`[^`]+`" named "${CMAKE_MATCH_2}")
+    foreach(folder ${named})
+      string(REPLACE "`" "" folder "${folder}")
+      list(APPEND floor_folders ${folder})
+      string(MAKE_C_IDENTIFIER "${folder}" folderId)
+      set(floor_${folderId} ${floor})
+    endforeach()
+  endif()
+endforeach()
+if(NOT floor_folders)
+  message(FATAL_ERROR "CheckLayering: docs/layering.md names no floor (rows \"| N | `folder` | ... |\")")
+endif()
+
+# Sets <out> to the floor of <folder>, or to the empty string when it has none.
+function(floor_of folder out)
+  set(best "")
+  set(best_length -1)
+  foreach(named ${floor_folders})
+    string(FIND "${folder}/" "${named}/" at)
+    string(LENGTH "${named}" length)
+    if(at EQUAL 0 AND length GREATER best_length)
+      string(MAKE_C_IDENTIFIER "${named}" namedId)
+      set(best ${floor_${namedId}})
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
 set(files)
 foreach(root ${source_roots})
   file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${root}/*.h ${SOURCE_DIR}/${root}/*.cpp)
@@ -72,6 +122,13 @@ foreach(f ${files})
         set(edge_${fromId}_${toId} "${f} includes ${inc}")
         list(APPEND out_${fromId} ${to})
       endif()
+      floor_of(${from} fromFloor)
+      floor_of(${to} toFloor)
+      if(fromFloor AND toFloor AND toFloor GREATER fromFloor)
+        message(SEND_ERROR "${f} includes ${inc}: the include goes up from ${from} "
+                           "(floor ${fromFloor}) to ${to} (floor ${toFloor})")
+        math(EXPR failures "${failures} + 1")
+      endif()
       list(APPEND nodes ${from} ${to})
     endif()
   endforeach()
@@ -86,6 +143,21 @@ foreach(f ${files})
   endif()
 endforeach()
 list(REMOVE_DUPLICATES nodes)
+
+set(folders)
+foreach(f ${files})
+  get_filename_component(folder ${f} DIRECTORY)
+  list(APPEND folders ${folder})
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(folder ${folders})
+  floor_of(${folder} floor)
+  if(NOT floor)
+    message(SEND_ERROR "${folder} has no floor: give it (or a folder above it) a row in "
+                       "docs/layering.md")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
 
 # Each edge a -> b closes a cycle when a is reachable from b; the shortest way back is shown.
 foreach(a ${nodes})
@@ -144,4 +216,5 @@ if(failures GREATER 0)
   message(FATAL_ERROR "CheckLayering: ${failures} fault(s); the layering is in docs/layering.md")
 endif()
 list(LENGTH files count)
-message(STATUS "CheckLayering: ${count} sources, no folder cycle, no game name in engine/")
+message(STATUS "CheckLayering: ${count} sources, no include up a floor, no folder cycle, "
+               "no game name in engine/")
