@@ -1,6 +1,11 @@
 #include "support/ScreenshotSharer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Runtime.h"
@@ -44,16 +49,30 @@ std::string ScreenshotSharer::ShareMessage(bool questMode, int level, int score)
     return message;
 }
 
-std::string ScreenshotSharer::nextPath(const std::string& folder) const {
+std::string ScreenshotSharer::claimPath(const std::string& folder, std::string* error) const {
     namespace fs = std::filesystem;
     // Only a file name: the setting never leads out of the folder.
     fs::path name = fs::path(screenshotFilename).filename();
     if (name.empty() || name == "." || name == "..") name = "screenshot.png";
-    fs::path path = fs::path(folder) / name;
-    for (int n = 2; fs::exists(path); ++n)
-        path = fs::path(folder) /
-               (name.stem().string() + "-" + std::to_string(n) + name.extension().string());
-    return path.string();
+    // The name is taken by creating the file exclusively: of two games sharing at once, each
+    // gets a name of its own (the picture then replaces the empty file whole).
+    for (int n = 1; n < 100000; ++n) {
+        const fs::path path =
+            n == 1 ? fs::path(folder) / name
+                   : fs::path(folder) / (name.stem().string() + "-" + std::to_string(n) +
+                                         name.extension().string());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path.string();
+        }
+        if (errno != EEXIST) {
+            if (error) *error = path.string() + ": " + std::strerror(errno);
+            return "";
+        }
+    }
+    if (error) *error = folder + ": no free picture name";
+    return "";
 }
 
 void ScreenshotSharer::ShareScreenshot(const std::string& message) {
@@ -77,9 +96,15 @@ engine::Routine ScreenshotSharer::saveAtEndOfFrame(std::string message) {
         PlayerNotice::tell(runtime(), "The picture was not saved: " + ec.message());
         co_return;
     }
-    const std::string path = nextPath(folder);
     std::string error;
+    const std::string path = claimPath(folder, &error);
+    if (path.empty()) {
+        engine::Log::shared().warning("SHARE: " + error + "; nothing saved");
+        PlayerNotice::tell(runtime(), "The picture was not saved: " + error);
+        co_return;
+    }
     if (!engine::renderScreenshot(runtime(), kWidth, kHeight, path, &error, message)) {
+        ::unlink(path.c_str());  // the name goes back
         engine::Log::shared().warning("SHARE: " + error + "; nothing saved");
         PlayerNotice::tell(runtime(), "The picture was not saved: " + error);
         co_return;

@@ -29,8 +29,10 @@ class ScreenshotSharer : public engine::Component {
     std::string ShareMessage(bool questMode, int level, int score) const;
     /// Saves the picture at the end of this frame, captioned `message`.
     void ShareScreenshot(const std::string& message);
-    /// The file the next picture goes to, in `folder`.
-    std::string nextPath(const std::string& folder) const;
+    /// Takes the name the next picture goes to in `folder` (screenshot.png, then
+    /// screenshot-2.png, ...) by creating it empty and exclusively, so that games sharing at
+    /// the same moment never pick one name; "" (with the reason in `error`) when none can be.
+    std::string claimPath(const std::string& folder, std::string* error = nullptr) const;
     /// The path of the last picture saved, "" before the first.
     const std::string& lastSaved() const { return lastSaved_; }
     /// The caption of that picture.

@@ -2,9 +2,12 @@
 // and the screenshot of the end panel in the player's pictures folder.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +181,44 @@ TEST(LocalRecords, EndlessGameOverReportsTheScoreAndSharesAPicture) {
     EXPECT_EQ(run.eventsOf("screenshot").size(), 2u);
     const std::string told = run.eventsOf("notice").back()["text"];
     EXPECT_EQ(told.rfind("The picture was not saved: ", 0), 0u) << told;
+}
+
+// Games sharing at the same moment into one pictures folder each take a name of their own:
+// ten shares leave ten pictures, none written over another.
+TEST(LocalRecords, ConcurrentSharesNeverTakeOneName) {
+    test_support::TempDir folder;
+    constexpr int kGames = 10;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> games;
+    for (int game = 0; game < kGames; ++game) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(gate[1]);
+            char go;
+            (void)!read(gate[0], &go, 1);  // all start together once the gate closes
+            Brenvik::ScreenshotSharer sharer;
+            const std::string path = sharer.claimPath(folder.path());
+            if (path.empty()) _exit(1);
+            test_support::writeFile(path, "game " + std::to_string(game));
+            _exit(0);
+        }
+        games.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : games) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        contents.insert(test_support::readFile(entry.path().string()));
+    EXPECT_EQ(contents.size(), static_cast<size_t>(kGames));
+    EXPECT_TRUE(std::filesystem::exists(folder / "screenshot.png"));
+    EXPECT_TRUE(
+        std::filesystem::exists(folder / ("screenshot-" + std::to_string(kGames) + ".png")));
 }
 
 }  // namespace
