@@ -199,11 +199,27 @@ GameSession::~GameSession() {
     if (ownsEvents_ && events_) std::fclose(events_);
 }
 
+std::string GameSession::finishEvents() {
+    if (events_) {
+        const int failed = ownsEvents_ ? std::fclose(events_) : std::fflush(events_);
+        if (failed != 0 && eventsError_.empty())
+            eventsError_ =
+                "cannot write events to " + options_.eventsPath + ": " + std::strerror(errno);
+        events_ = nullptr;
+    }
+    return eventsError_;
+}
+
 void GameSession::start() { runtime_->loadScene(firstScene_); }
 
 void GameSession::writeEvent(const engine::Telemetry::Event& event) {
     if (!events_) return;
-    std::string line = eventJson(event).dump();
+    // A name that is not UTF-8 (a folder, a machine) would stop the JSON writer: its bytes are
+    // written as U+FFFD instead.
+    std::string line =
+        eventJson(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), events_);
+    if (std::fwrite(line.data(), 1, line.size(), events_) != line.size() && eventsError_.empty())
+        eventsError_ =
+            "cannot write events to " + options_.eventsPath + ": " + std::strerror(errno);
 }

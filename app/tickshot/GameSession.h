@@ -47,8 +47,12 @@ class GameSession {
     const std::string& firstScene() const { return firstScene_; }
     /// The authoring tool's session of the editor scene "LevelEditor" (its draft, its proof).
     EditorSession& editor() { return *editor_; }
-    /// Writes one JSON line to the event output (no-op without one).
+    /// Writes one JSON line to the event output (no-op without one). A write that fails is
+    /// kept for finishEvents; the run goes on.
     void writeEvent(const engine::Telemetry::Event& event);
+    /// Flushes (and closes, when the session opened it) the event output: "" when every event
+    /// reached it, else "cannot write events to PATH: CAUSE" (the first failure).
+    std::string finishEvents();
 
   private:
     RunOptions options_;
@@ -56,5 +60,6 @@ class GameSession {
     std::unique_ptr<engine::Runtime> runtime_;
     std::FILE* events_ = nullptr;
     bool ownsEvents_ = false;
+    std::string eventsError_;
     std::string firstScene_;
 };

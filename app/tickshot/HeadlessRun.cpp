@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "AimBot.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/fsm/MachineDebugger.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Screen.h"
@@ -60,6 +62,13 @@ struct Counters {
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<ScriptAction> script;
     if (!options.inputFile.empty()) {
+        // A script is a file of lines: a device or a pipe (/dev/zero) could be read forever.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.inputFile, ec)) {
+            err << "tickshot: " << engine::Log::escapeControls(options.inputFile)
+                << ": --input reads a regular file\n";
+            return 2;
+        }
         try {
             script =
                 parseInputScript(engine::Resources::readText(options.inputFile), options.inputFile);
@@ -186,6 +195,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             }
         }
 
+        // Events that could not all be written fail the run, naming the file and the cause.
+        if (const std::string why = session.finishEvents(); !why.empty()) {
+            err << "tickshot: " << engine::Log::escapeControls(why) << "\n";
+            return 1;
+        }
         nlohmann::ordered_json summary;
         summary["summary"] = true;
         summary["scene"] = rt.activeSceneName();

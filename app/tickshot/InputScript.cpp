@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Gamepad.h"
+#include "engine/platform/Log.h"
 
 std::optional<engine::Key> scriptKey(const std::string& name) {
     struct Named {
@@ -27,7 +28,10 @@ std::optional<engine::Key> scriptKey(const std::string& name) {
 namespace {
 
 [[noreturn]] void fail(const std::string& source, int line, const std::string& why) {
-    throw ScriptError(source + ":" + std::to_string(line) + ": " + why);
+    // Names from the script (an action, a key) are shown with their control characters and
+    // bytes that are not UTF-8 escaped.
+    throw ScriptError(
+        engine::Log::escapeControls(source + ":" + std::to_string(line) + ": " + why));
 }
 
 engine::Vec2 point(const nlohmann::json& j, const char* key, const std::string& source, int line) {
@@ -42,6 +46,17 @@ engine::Vec2 point(const nlohmann::json& j, const char* key, const std::string& 
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+/// "level" as a level number, 1 to 1000000 (a larger integer is refused, never wrapped).
+std::optional<int> levelNumber(const nlohmann::json& j) {
+    auto it = j.find("level");
+    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+    const bool inRange = it->is_number_unsigned()
+                             ? it->get<uint64_t>() >= 1 && it->get<uint64_t>() <= 1000000
+                             : it->get<int64_t>() >= 1 && it->get<int64_t>() <= 1000000;
+    if (!inRange) return std::nullopt;
+    return static_cast<int>(it->get<int64_t>());
+}
+
 }  // namespace
 
 std::vector<ScriptAction> parseInputScript(const std::string& text, const std::string& source) {
@@ -51,6 +66,8 @@ std::vector<ScriptAction> parseInputScript(const std::string& text, const std::s
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > kMaxScriptLine)
+            fail(source, lineNo, "a line longer than " + std::to_string(kMaxScriptLine) + " bytes");
         // The parser would stop at a NUL and take what came before it for the whole line.
         if (size_t nul = raw.find('\0'); nul != std::string::npos)
             fail(source, lineNo, "a NUL byte at column " + std::to_string(nul + 1));
@@ -74,10 +91,11 @@ std::vector<ScriptAction> parseInputScript(const std::string& text, const std::s
             a.kind = ScriptAction::Kind::Press;
             if (j.contains("button") && j["button"].is_string())
                 a.button = j["button"].get<std::string>();
-            else if (j.contains("level") && j["level"].is_number_integer())
-                a.level = j["level"].get<int>();
+            else if (std::optional<int> level = levelNumber(j))
+                a.level = *level;
             else
-                fail(source, lineNo, "press needs \"button\" (a name) or \"level\" (a number)");
+                fail(source, lineNo,
+                     "press needs \"button\" (a name) or \"level\" (a number, 1 to 1000000)");
         } else if (act == "key") {
             a.kind = ScriptAction::Kind::Key;
             if (!j.contains("key") || !j["key"].is_string())

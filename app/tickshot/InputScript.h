@@ -1,6 +1,7 @@
 #pragma once
 // Scripted input for headless runs: JSON lines of timed actions.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,4 +51,6 @@ std::optional<engine::Key> scriptKey(const std::string& name);
 
 /// Parses the text of a script (blank lines and lines starting with '#' are skipped). Actions
 /// come back ordered by time, keeping file order for equal times. Throws ScriptError.
+/// The longest line a script may hold, in bytes.
+constexpr size_t kMaxScriptLine = 64 * 1024;
 std::vector<ScriptAction> parseInputScript(const std::string& text, const std::string& sourceName);

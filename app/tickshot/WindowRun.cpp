@@ -40,7 +40,12 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
         w.onPause = [&rt](bool paused) {
             if (rt.telemetry().enabled()) rt.telemetry().emit("pause", {{"paused", paused}});
         };
-        return engine::runWindow(rt, w);
+        const int status = engine::runWindow(rt, w);
+        if (const std::string why = session.finishEvents(); !why.empty()) {
+            err << "tickshot: " << engine::Log::escapeControls(why) << "\n";
+            return 1;
+        }
+        return status;
     } catch (const SessionError& e) {
         err << "tickshot: " << e.what() << "\n";
         return 2;

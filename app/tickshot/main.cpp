@@ -1,8 +1,13 @@
 // tickshot: the game in a window, its headless driver, and its tools.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,16 @@ int prefsMain(int argc, char** argv) {
     }
     if (dataDir.empty()) dataDir = engine::Prefs::defaultDataDir(programIdentity());
     return runPrefsCommand(args, dataDir, std::cout, std::cerr);
+}
+
+/// The digits of a seed, 0 to 2^64 - 1, and nothing else (no sign, no space, no fraction).
+std::optional<uint64_t> seedNumber(const std::string& text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text[0] == '-' || text[0] == '+' || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -82,9 +97,21 @@ int main(int argc, char** argv) {
                                            "and records nothing")
                          ->check(CLI::Range(1, 1000000).description(""))
                          ->option_text("N");
-    app.add_option("--seed", o.seed, "Seed of the run's random numbers (1 unless set)")
-        ->option_text("N");
+    // Read as text and parsed whole: a number converter would take -1 or 10^26 for some seed.
+    std::string seedText;
+    auto* seedOpt =
+        app.add_option("--seed", seedText, "Seed of the run's random numbers (1 unless set)")
+            ->option_text("N");
+    // NaN passes every range check (each comparison with it is false).
+    const CLI::Validator finite(
+        [](std::string& text) {
+            char* end = nullptr;
+            const double d = std::strtod(text.c_str(), &end);
+            return std::isfinite(d) ? std::string() : "not a finite number: " + text;
+        },
+        "");
     app.add_option("--dt", o.dt, "Headless: time step in seconds, 0.0001 to 1 (1/60 unless set)")
+        ->check(finite)
         ->check(CLI::Range(0.0001, 1.0).description(""))
         ->option_text("SECONDS");
     auto* framesOpt = app.add_option("--frames", o.frames, "Headless: frames to run")
@@ -92,6 +119,7 @@ int main(int argc, char** argv) {
                           ->option_text("N");
     app.add_option("--seconds", o.seconds,
                    "Headless: seconds of game time to run (not with --frames)")
+        ->check(finite)
         ->check(CLI::Range(0.0, 1e7).description(""))
         ->excludes(framesOpt)
         ->option_text("SECONDS");
@@ -146,6 +174,15 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
+    if (seedOpt->count() > 0) {
+        std::optional<uint64_t> seed = seedNumber(seedText);
+        if (!seed) {
+            std::cerr << "tickshot: --seed: " << engine::Log::escapeControls(seedText)
+                      << " is not a whole number from 0 to 18446744073709551615\n";
+            return 2;
+        }
+        o.seed = *seed;
+    }
     if (bot == "careful") o.bot = RunOptions::Bot::Careful;
     if (bot == "novice") o.bot = RunOptions::Bot::Novice;
     if (bot == "average" || bot == "human") o.bot = RunOptions::Bot::Average;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -171,7 +172,7 @@ TEST_F(HeadlessRuns, APressNoFingerCouldMakeIsRefusedWithItsReason) {
 
 TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* expect;
     };
     const Case cases[] = {
@@ -193,13 +194,20 @@ TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
         {"{\"t\": 1, \"do\": \"machines\", \"step\": 0}\n",
          "machines takes \"pause\" (true or false), \"step\" (frames, 1 or more)"},
         {"{\"t\": 1, \"do\": \"machines\", \"break\": \"Tick\"}\n", "not \"break\" = \"Tick\""},
+        {"{\"t\": 1, \"do\": \"press\", \"level\": 4294967299}\n", "press needs"},
+        {"{\"t\": 1, \"do\": \"press\", \"level\": -4294967295}\n", "press needs"},
+        {"{\"t\": 1e400, \"do\": \"shoot\"}\n", "script.jsonl:1: not a JSON object"},
+        {"{\"t\": 1, \"do\": \"\\u001b[2J\"}\n", "unknown action \"\\x1b[2J\""},
+        {"{\"t\": 1, \"do\": \"shoot\", \"pad\": \"" + std::string(kMaxScriptLine, 'x') + "\"}\n",
+         "script.jsonl:1: a line longer than 65536 bytes"},
     };
     for (const Case& c : cases) {
         RunOptions o = endless(1, 1);
         o.inputFile = write("script.jsonl", c.script);
         Output r = run(o);
-        EXPECT_EQ(r.status, 2) << c.script;
-        EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 2) << c.script.substr(0, 80);
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err.substr(0, 200);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
         EXPECT_TRUE(r.out.empty());
     }
 }
@@ -243,6 +251,51 @@ TEST_F(HeadlessRuns, AGamepadPlaysTheMenuAndTheGameThroughTheScript) {
                                               "scene FirstScene", "scene GameScene",
                                               "scene FirstScene"}));
     EXPECT_EQ(r.summary()["mode"], "Quest") << "the last game was the first level";
+}
+
+namespace {
+
+/// The program run with these words; its exit status and its standard error.
+std::pair<int, std::string> program(const std::string& words) {
+    const std::string command = std::string(TICKSHOT_BINARY) + " --headless --scene GameScene " +
+                                words + " 2>&1 >/dev/null";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+}  // namespace
+
+// Options no run can mean are refused with exit 2 before the run; events that cannot be
+// written fail the run with exit 1 naming the file and the cause.
+TEST(HeadlessProgram, RefusesWhatNoRunCanMeanAndReportsEventsItCouldNotWrite) {
+    struct Case {
+        const char* words;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--seed -1", 2, "--seed: -1 is not a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", 2, "is not a whole number"},
+        {"--seed 100000000000000000000000000", 2, "is not a whole number"},
+        {"--seed 1.5", 2, "is not a whole number"},
+        {"--seed ' 7'", 2, "is not a whole number"},
+        {"--seed 18446744073709551615 --seconds 0.05", 0, ""},
+        {"--seconds nan", 2, "not a finite number: nan"},
+        {"--seconds inf", 2, "not a finite number"},
+        {"--dt nan --seconds 1", 2, "not a finite number"},
+        {"--input /dev/zero", 2, "/dev/zero: --input reads a regular file"},
+        {"--seconds 0.5 --events /dev/full", 1,
+         "cannot write events to /dev/full: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        const auto [status, err] = program(c.words);
+        EXPECT_EQ(status, c.status) << c.words << ": " << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.words << ": " << err;
+    }
 }
 
 TEST_F(HeadlessRuns, AnUnknownSceneIsReported) {
