@@ -1,11 +1,13 @@
 #include "support/AppInfo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/Log.h"
 
 engine::Ref<AppInfo> AppInfo::instance_;
 
@@ -60,12 +62,26 @@ std::string* AppInfo::field(const std::string& name) {
 }
 
 std::string AppInfo::readValues(const std::string& json, const std::string& where) {
+    // The parser stops at a NUL byte: what follows it would go unread.
+    if (size_t nul = json.find('\0'); nul != std::string::npos)
+        return "APPINFO: " + where + ": line " +
+               std::to_string(
+                   1 + std::count(json.begin(), json.begin() + static_cast<long>(nul), '\n')) +
+               " (byte " + std::to_string(nul) + "): a NUL byte; the built-in values stay\n";
     nlohmann::json values;
     try {
         values = nlohmann::json::parse(json);
     } catch (const nlohmann::json::parse_error& e) {
-        return "APPINFO: " + where + ": byte " + std::to_string(e.byte) +
-               ": not JSON; the built-in values stay\n";
+        const size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, json.size());
+        const auto line = 1 + std::count(json.begin(), json.begin() + static_cast<long>(at), '\n');
+        return "APPINFO: " + where + ": line " + std::to_string(line) + " (byte " +
+               std::to_string(e.byte) + "): not JSON; the built-in values stay\n";
+    } catch (const nlohmann::json::exception& e) {
+        // A number JSON cannot hold (1e400) is the parser's range error, not a parse error.
+        std::string what = e.what();
+        if (size_t bracket = what.find("] "); bracket != std::string::npos)
+            what.erase(0, bracket + 2);
+        return "APPINFO: " + where + ": " + what + "; the built-in values stay\n";
     }
     if (!values.is_object())
         return "APPINFO: " + where + ": not an object of strings; the built-in values stay\n";
@@ -73,7 +89,9 @@ std::string AppInfo::readValues(const std::string& json, const std::string& wher
     for (auto it = values.begin(); it != values.end(); ++it) {
         std::string* target = field(it.key());
         if (!target) {
-            problems += "APPINFO: " + where + ": unknown entry '" + it.key() + "' left out\n";
+            // A name from the file may hold a line break: escaped, each problem stays one line.
+            problems += "APPINFO: " + where + ": unknown entry '" +
+                        engine::Log::escapeControls(it.key()) + "' left out\n";
         } else if (!it.value().is_string()) {
             problems += "APPINFO: " + where + ": entry '" + it.key() +
                         "' is not a string; its built-in value stays\n";

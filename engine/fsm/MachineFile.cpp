@@ -313,8 +313,9 @@ class Builder {
         return static_cast<int32_t>(n.number);
     }
     float readFloat(const JsonNode& n, const std::string& what) const {
-        if (!n.isNumber() || !std::isfinite(static_cast<float>(n.number)))
-            fail(n.line, what + " must be a number");
+        // Compared before the conversion: a double past the largest float has no float value.
+        if (!n.isNumber() || !(std::fabs(n.number) <= std::numeric_limits<float>::max()))
+            fail(n.line, what + " must be a number within the range of a float");
         return static_cast<float>(n.number);
     }
     std::string readString(const JsonNode& n, const std::string& what) const {

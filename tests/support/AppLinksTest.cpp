@@ -144,7 +144,30 @@ TEST(AppLinks, ValuesFileErrorsSayWhatAndWhereAndKeepTheRest) {
     auto& info = rt.scene().create("AppInfo").add<AppInfo>();
     EXPECT_EQ(info.readValues("[1]", "f.json"),
               "APPINFO: f.json: not an object of strings; the built-in values stay\n");
-    EXPECT_EQ(info.readValues("{\"APP_NAME\": ", "f.json").rfind("APPINFO: f.json: byte ", 0), 0u);
+    // Whatever the file holds, the reader says where and what, and the built-in values stay.
+    struct Hostile {
+        std::string json, says;
+    };
+    const Hostile hostile[] = {
+        {"{\"APP_NAME\": ", "APPINFO: f.json: line 1 (byte 14): not JSON"},
+        {"{\n\"APP_NAME\": \"x\",\n\"BUNDLE_ID\": }", "APPINFO: f.json: line 3 (byte "},
+        {R"({"APP_NAME": 1e400})", "APPINFO: f.json: number overflow parsing '1e400'"},
+        {R"({"APP_NAME": -1e400})", "number overflow"},
+        {"{\"APP_NAME\": \"\xff\"}", "not JSON"},
+        {std::string(100000, '[') + std::string(100000, ']'), "not an object of strings"},
+        {R"({"APP_NAME": ["x"], "BUNDLE_ID": {"a": 1}, "SUPPORT_EMAIL": null})",
+         "entry 'APP_NAME' is not a string"},
+        {"", "not JSON"},
+        {std::string("{\"APP_NAME\": \"a\"}\0{", 19), "line 1 (byte 17): a NUL byte"},
+        {"{\"BUNDLE\\n_ID\\u001b\": \"x\"}", "unknown entry 'BUNDLE\\n_ID\\x1b' left out\n"},
+    };
+    for (const Hostile& h : hostile) {
+        AppInfo fresh;
+        const std::string problems = fresh.readValues(h.json, "f.json");
+        EXPECT_NE(problems.find(h.says), std::string::npos)
+            << h.json.substr(0, 40) << ": " << problems;
+        EXPECT_EQ(fresh.BUNDLE_ID, "[YOUR_BUNDLE_ID]");
+    }
     EXPECT_EQ(
         info.readValues(R"({"APP_NAME": "Clocks", "BUNDLE_ID": 7, "COLOR": "red"})", "f.json"),
         "APPINFO: f.json: entry 'BUNDLE_ID' is not a string; its built-in value stays\n"

@@ -143,6 +143,18 @@ TEST(MachineFile, ErrorsNameTheFileTheMachineAndTheLine) {
         {"\"value\": 0}]", "\"value\": 0}, {\"name\": \"runs\", \"type\": \"float\"}]",
          "fsm/Test.json:7: machine \"Counter\": global variable \"runs\" is declared as float "
          "starting at 0.000, but it is int starting at 0 in fsm/Test.json:7"},
+        // Numbers no setting can hold: refused by line, never wrapped or converted past range.
+        {"\"time\": 0.5", "\"time\": 1e300",
+         "fsm/Test.json:13: machine \"Counter\": setting \"time\" of WaitSeconds must be a "
+         "number within the range of a float"},
+        {"\"time\": 0.5", "\"time\": -1e400", "fsm/Test.json:13: machine \"Counter\": setting"},
+        {"\"integer2\": 3", "\"integer2\": 4294967296",
+         "fsm/Test.json:20: machine \"Counter\": setting \"integer2\" of IntCompare must be a "
+         "whole number (32 bits)"},
+        {"\"integer2\": 3", "\"integer2\": -2147483649", "fsm/Test.json:20: machine"},
+        {"\"value\": 0}", "\"value\": 1e19}", "fsm/Test.json:4: machine \"Counter\": variable"},
+        {"\"integer2\": 3", "\"integer2\": [3]", "fsm/Test.json:20: machine"},
+        {"\"integer2\": 3", "\"integer2\": \"3\"", "fsm/Test.json:20: machine"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
