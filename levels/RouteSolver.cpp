@@ -21,6 +21,17 @@ constexpr float kClearance = 0.06f;
 // Frames kept between a bounce and the walls falling.
 constexpr int kWallMargin = 3;
 constexpr int kMaxBounces = 3;
+// Beyond any search (2^29 frames at 1/60 s are 100 days), and small enough that a sum of two
+// frame numbers is still an int.
+constexpr int kFarFrames = 1 << 29;
+
+/// A count of samples or frames as an int, defined for every value: values past the range
+/// (a star time of 1e38, a speed near 0, a position of 3e38) stop at +-kFarFrames, and NaN,
+/// which no comparison reaches, counts as never (kFarFrames).
+int frames(double value) {
+    if (!(value > -kFarFrames)) return std::isnan(value) ? kFarFrames : -kFarFrames;
+    return value < kFarFrames ? static_cast<int>(value) : kFarFrames;
+}
 
 // The first sample m >= first (positions p + m * step * d) inside the circle of radius r
 // around c, or kNone.
@@ -33,7 +44,7 @@ int firstInside(Vec2 p, Vec2 d, float step, Vec2 c, float r, int first) {
     const float root = std::sqrt(disc);
     const float sIn = -b - root, sOut = -b + root;
     if (sOut <= 0.0f) return kNone;
-    int m = std::max(first, static_cast<int>(std::ceil(std::max(sIn, 0.0f) / step)));
+    int m = std::max(first, frames(std::ceil(std::max(sIn, 0.0f) / step)));
     if (static_cast<float>(m) * step <= sIn) ++m;
     return static_cast<float>(m) * step < sOut ? m : kNone;
 }
@@ -43,7 +54,7 @@ int firstPast(float from, float along, float limit, float step) {
     if (along <= 0.0f) return kNone;
     const float s = (limit - from) / along;
     if (s < 0.0f) return kNone;
-    int m = std::max(1, static_cast<int>(std::ceil(s / step)));
+    int m = std::max(1, frames(std::ceil(s / step)));
     if (static_cast<float>(m) * step <= s) ++m;
     return m;
 }
@@ -276,7 +287,7 @@ struct Search {
         const RouteSolver::Clock& shooter = board.clocks[static_cast<size_t>(s.shooter)];
         const float speed = s.speed[static_cast<size_t>(s.shooter)];
         const int turnFrames =
-            speed > 0.0f ? static_cast<int>(std::ceil(360.0f / (speed * board.dt))) + 1 : 0;
+            speed > 0.0f ? frames(std::ceil(360.0f / (speed * board.dt))) + 1 : 0;
         const int last = std::min(deadlineFrame, s.frame + turnFrames);
         struct Child {
             RouteSolver::Shot shot;
@@ -352,9 +363,9 @@ struct Search {
                 }
                 case ClockType::WALL:
                     if (!hitsWall(s.wallsUntil, shot.hitFrame))
-                        next.wallsUntil = shot.hitFrame +
-                                          static_cast<int>(std::lround(
-                                              static_cast<float>(board.showWallsTime) / board.dt));
+                        next.wallsUntil =
+                            shot.hitFrame +
+                            frames(std::round(static_cast<float>(board.showWallsTime) / board.dt));
                     break;
                 default:
                     break;
@@ -391,7 +402,7 @@ RouteSolver::Board RouteSolver::Board::fromLevel(const LevelData& level, float d
     Board board;
     board.dt = dt;
     // Shooting opens after the grow-in delay of 0.3 s.
-    board.firstFrame = static_cast<int>(std::ceil(0.3f / dt)) + 1;
+    board.firstFrame = frames(std::ceil(0.3f / dt)) + 1;
     for (const ClockData& c : level.listClockData) {
         Clock clock;
         clock.position = c.position;
@@ -422,7 +433,7 @@ RouteSolver::Route RouteSolver::solve(const Board& board, const Options& options
         return route;
     }
     Search search(board, options);
-    search.deadlineFrame = static_cast<int>(std::floor(options.deadline / board.dt));
+    search.deadlineFrame = frames(std::floor(options.deadline / board.dt));
     State root;
     root.base = 0;
     root.frame = std::max(0, board.firstFrame);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <random>
 
 #include "levels/LevelFile.h"
@@ -72,6 +74,54 @@ TEST(RouteSolver, FindsTheBounceRouteWhenNoStraightRouteMakesTheStar) {
     ASSERT_EQ(played.run.shots.size(), 2u);
     EXPECT_GT(played.run.shots[1].bounces, 0);
     EXPECT_EQ(played.toJson()["needsBounce"], true);
+}
+
+// Values far past what a level needs (a star time of 1e38, a clock at 3e38, an arrow turning at
+// 3e38 or 1e-30 degrees a second, NaN) give an answer: every frame count they lead to is defined
+// (the sanitizer build checks each float converted to an int).
+TEST(RouteSolver, ValuesPastEveryRangeGiveAnAnswer) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(LevelData&)> change;
+        double deadline;
+        bool found = false;  ///< the level's route is found all the same
+    };
+    const Case cases[] = {
+        {"star time 1e38", [](LevelData&) {}, 1e38, true},
+        {"no finite deadline", [](LevelData&) {}, inf, true},
+        {"NaN deadline", [](LevelData&) {}, nan},
+        {"a clock at 3e38",
+         [](LevelData& l) {
+             l.listClockData[2].position = {3e38f, -3e38f};
+         },
+         10.0},
+        {"an arrow at 3e38 degrees a second",
+         [](LevelData& l) { l.listClockData[0].arrowRotatingSpeed = 3e38f; }, 10.0},
+        {"an arrow at 1e-30 degrees a second",
+         [](LevelData& l) { l.listClockData[0].arrowRotatingSpeed = 1e-30f; }, 10.0},
+        {"a scale of 3e38",
+         [](LevelData& l) {
+             l.listClockData[1].scale = {3e38f, 3e38f};
+         },
+         10.0},
+        {"NaN everywhere",
+         [nan](LevelData& l) {
+             for (ClockData& c : l.listClockData) c.position = {nan, nan};
+         },
+         10.0},
+    };
+    for (const Case& c : cases) {
+        LevelData level = bounceLevel();
+        c.change(level);
+        const RouteSolver::Route route = solve(level, true, c.deadline);
+        EXPECT_TRUE(route.found || !c.found) << c.what;
+        for (const RouteSolver::Shot& shot : route.shots) {
+            EXPECT_GE(shot.frame, 0) << c.what;
+            EXPECT_GE(shot.hitFrame, shot.frame) << c.what;
+        }
+    }
 }
 
 TEST(RouteSolver, CountsOnNoWallThatDoesNotStand) {
