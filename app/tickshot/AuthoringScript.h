@@ -12,6 +12,7 @@
 /// that the store or the proof refuses, a level not in the file) or failed (a file that cannot
 /// be read or written), after printing its reason; 2 for a line that is not JSON, names an
 /// unknown command or field, or a clock that does not exist (named on `err` with its line).
-/// The level file is written only by whole records (appended) or atomically (rewritten).
+/// The level file is only ever replaced whole (LevelFileWriter); a save or overwrite whose
+/// picture cannot be written puts it back as it was.
 int runAuthoringScript(const std::string& scriptPath, const std::string& levelFile,
                        const std::string& pictureDir, std::ostream& out, std::ostream& err);
