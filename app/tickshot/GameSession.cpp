@@ -76,10 +76,20 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
         try {
             store = engine::Prefs::open(path);
         } catch (const engine::PrefsError& e) {
-            // The game still starts: the file stays as it is and progress lives in memory.
-            Brenvik::PlayerNotice::of(rt).show(std::string(e.what()) +
-                                               ". Progress is kept for this run only; move " +
-                                               path + " aside to start afresh.");
+            // A store that cannot be written (read-only, a full disk) is still read: the
+            // progress it holds is shown, and every write fails with the notice. Only a file
+            // that cannot even be read is worth moving aside.
+            try {
+                store = engine::Prefs::openReadOnly(path);
+                Brenvik::PlayerNotice::of(rt).show(std::string(e.what()) +
+                                                   ". Your progress is shown, but nothing new "
+                                                   "is saved while the file cannot be written.");
+            } catch (const engine::PrefsError&) {
+                // The game still starts: the file stays as it is and progress lives in memory.
+                Brenvik::PlayerNotice::of(rt).show(std::string(e.what()) +
+                                                   ". Progress is kept for this run only; move " +
+                                                   path + " aside to start afresh.");
+            }
         }
     }
     if (!store) store = engine::Prefs::openInMemory();

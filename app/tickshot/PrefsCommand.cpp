@@ -138,7 +138,10 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
             }
             return 0;
         }
-        std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(path);
+        // Looking never writes: not even the schema into an empty file.
+        const bool looks = command == "dump" || command == "get";
+        std::unique_ptr<engine::Prefs> prefs =
+            looks ? engine::Prefs::openReadOnly(path) : engine::Prefs::open(path);
         if (command == "dump") return dump(prefs.get(), out);
         if (command == "get") {
             if (!prefs->hasKey(args[1])) {

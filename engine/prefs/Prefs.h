@@ -27,6 +27,10 @@ class Prefs {
     /// that is not a store, is damaged, is read-only or is of a newer schema; such a file is
     /// never replaced nor modified.
     static std::unique_ptr<Prefs> open(const std::string& path);
+    /// Opens an existing store file for reading only: nothing is ever written to it (a tool that
+    /// only looks, a store the game cannot write but whose progress it still shows); every
+    /// write throws PrefsError. Throws PrefsError as open does.
+    static std::unique_ptr<Prefs> openReadOnly(const std::string& path);
     /// A store that lives in memory only (tests, runs without a data directory).
     static std::unique_ptr<Prefs> openInMemory();
     /// The store file of a data directory: <dir>/prefs.sqlite.

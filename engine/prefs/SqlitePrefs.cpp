@@ -34,6 +34,7 @@ class ResetOnExit {
     ResetOnExit(const ResetOnExit&) = delete;
     ResetOnExit& operator=(const ResetOnExit&) = delete;
     ~ResetOnExit() {
+        if (!statement_) return;  // a statement an empty read-only store never prepared
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
     }
@@ -56,6 +57,13 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
     return std::make_unique<SqlitePrefs>(path);
 }
 
+std::unique_ptr<Prefs> Prefs::openReadOnly(const std::string& path) {
+    if (path.empty() || path == kMemory) {
+        throw PrefsError("prefs: a store file needs a path (use openInMemory for none)");
+    }
+    return std::make_unique<SqlitePrefs>(path, true);
+}
+
 std::unique_ptr<Prefs> Prefs::openInMemory() { return std::make_unique<MemoryPrefs>(); }
 
 uint64_t Prefs::freshRevision() {
@@ -76,11 +84,15 @@ std::string Prefs::defaultDataDir(const AppIdentity& app) {
     return "";
 }
 
-SqlitePrefs::SqlitePrefs(const std::string& path) : path_(path) {
+SqlitePrefs::SqlitePrefs(const std::string& path, bool readOnly)
+    : path_(path), readOnly_(readOnly) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(path_, ec) || ec;
     try {
-        openChecked();
+        if (readOnly_)
+            openReadOnly();
+        else
+            openChecked();
     } catch (...) {
         release();
         // A store that could not be created (a full disk) leaves no empty file to trip on.
@@ -164,6 +176,68 @@ bool SqlitePrefs::journalIsWal() {
     }
     sqlite3_finalize(mode);
     return wal;
+}
+
+namespace {
+
+/// A file name as an SQLite URI path: the characters that end a path or escape are escaped.
+std::string uriPath(const std::string& path) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void SqlitePrefs::openReadOnly() {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path_, ec))
+        throw PrefsError(path_ + ": cannot open preference store: no such file");
+    // Without a WAL beside it every commit is in the file itself: it is read as an immutable
+    // file, so that not even SQLite's shared index or an empty WAL is made beside it. With a
+    // WAL (a game may be writing), the reader shares the writer's index.
+    const bool wal = std::filesystem::exists(path_ + "-wal", ec);
+    const std::vector<const char*> modes =
+        wal ? std::vector<const char*>{"?mode=ro", "?mode=ro&immutable=1"}
+            : std::vector<const char*>{"?mode=ro&immutable=1"};
+    for (const char* mode : modes) {
+        const std::string uri = "file:" + uriPath(path_) + mode;
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            try {
+                checkIntegrity();
+                const int version = checkSchema();
+                // An empty file holds no table: an empty store, read as it is.
+                if (version > 0) {
+                    get_ = prepare("SELECT kind, value FROM prefs WHERE key = ?1");
+                    keys_ = prepare("SELECT key FROM prefs ORDER BY key");
+                }
+                return;
+            } catch (const PrefsError&) {
+                // Only a reader that could not start (no shared index) tries the immutable open.
+                const int code = sqlite3_extended_errcode(db_) & 0xff;
+                if (std::string(mode).find("immutable") != std::string::npos ||
+                    (code != SQLITE_CANTOPEN && code != SQLITE_IOERR && code != SQLITE_READONLY))
+                    throw;
+            }
+        } else if (!db_) {
+            throw PrefsError(path_ + ": cannot open preference store: " + sqlite3_errstr(rc));
+        }
+        release();
+    }
+    fail("cannot open preference store");
 }
 
 void SqlitePrefs::checkIntegrity() {
@@ -279,6 +353,10 @@ void SqlitePrefs::bindKey(sqlite3_stmt* statement, const std::string& key) const
 }
 
 void SqlitePrefs::runWrite(sqlite3_stmt* statement, const std::string& what) {
+    if (readOnly_) {
+        revision_.store(freshRevision(), std::memory_order_release);
+        throw PrefsError(path_ + ": cannot " + what + ": the store is open for reading only");
+    }
     ResetOnExit reset(statement);
     int rc = sqlite3_step(statement);
     revision_.store(freshRevision(), std::memory_order_release);
@@ -286,6 +364,7 @@ void SqlitePrefs::runWrite(sqlite3_stmt* statement, const std::string& what) {
 }
 
 bool SqlitePrefs::findRow(const std::string& key, Kind kind) const {
+    if (!get_) return false;  // an empty file opened read-only
     bindKey(get_, key);
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_DONE) return false;
@@ -361,6 +440,7 @@ void SqlitePrefs::setString(const std::string& key, const std::string& value) {
 
 bool SqlitePrefs::hasKey(const std::string& key) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!get_) return false;
     ResetOnExit reset(get_);
     bindKey(get_, key);
     int rc = sqlite3_step(get_);
@@ -370,8 +450,9 @@ bool SqlitePrefs::hasKey(const std::string& key) const {
 
 std::vector<std::string> SqlitePrefs::keys() const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    ResetOnExit reset(keys_);
     std::vector<std::string> out;
+    if (!keys_) return out;
+    ResetOnExit reset(keys_);
     int rc;
     while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) {
         const auto* text = static_cast<const char*>(sqlite3_column_blob(keys_, 0));
@@ -395,6 +476,9 @@ void SqlitePrefs::deleteAll() {
 
 void SqlitePrefs::transaction(const std::function<void()>& body) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (readOnly_)
+        throw PrefsError(path_ +
+                         ": cannot begin a transaction: the store is open for reading only");
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail("cannot begin a transaction");
     // A rollback takes back writes a reader may have seen inside the body: the revision moves

@@ -22,8 +22,9 @@ namespace engine {
 class SqlitePrefs final : public Prefs {
   public:
     /// Opens the store file `path`. Throws PrefsError; a file that fails the checks is left
-    /// exactly as it was.
-    explicit SqlitePrefs(const std::string& path);
+    /// exactly as it was. `readOnly`: the file must exist, is never written (not even the
+    /// schema of an empty file, which reads as an empty store), and every write throws.
+    explicit SqlitePrefs(const std::string& path, bool readOnly = false);
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
     ~SqlitePrefs() override;
@@ -51,6 +52,10 @@ class SqlitePrefs final : public Prefs {
     enum class Kind { Int, Float, String };
 
     void openChecked();
+    /// Opens the connection read-only, making nothing beside the file: as an immutable file when
+    /// there is no WAL, else sharing the WAL's index (as an immutable file when even that
+    /// cannot be had: a full disk, a folder not writable).
+    void openReadOnly();
     /// Finalizes the statements and closes the connection (destructor, failed open).
     void release();
     void checkIntegrity();
@@ -71,6 +76,7 @@ class SqlitePrefs final : public Prefs {
     [[noreturn]] void fail(const std::string& what) const;
 
     std::string path_;
+    bool readOnly_ = false;
     // Recursive: a transaction holds it while its body sets keys.
     mutable std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;

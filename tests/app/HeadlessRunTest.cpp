@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -322,6 +323,42 @@ TEST_F(HeadlessRuns, AnUnreadableStoreIsLeftAloneAndTheRunGoesOn) {
     EXPECT_NE(notice.find("move " + path + " aside to start afresh"), std::string::npos) << notice;
     EXPECT_EQ(test_support::readFile(path), bytes);
     EXPECT_EQ(fs::directory_iterator(dir / "bad")->path().filename(), "prefs.sqlite");
+}
+
+// A store the game cannot write still shows the progress it holds: the notice says that nothing
+// new is saved, and never advises moving the readable file aside.
+TEST_F(HeadlessRuns, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
+    const std::string store = dir / "store";
+    fs::create_directories(store);
+    const std::string path = store + "/prefs.sqlite";
+    {
+        auto prefs = engine::Prefs::open(path);
+        prefs->setString("LevelSolved", "1;2;3;4;5;");
+        prefs->setInt("MaxLevelSolved", 5);
+    }
+    const std::string bytes = test_support::readFile(path);
+    chmod(path.c_str(), 0444);
+    chmod(store.c_str(), 0555);
+    chmod(dir.c_str(), 0755);
+    const test_support::ChildResult r = test_support::runUnprivileged([&] {
+        RunOptions o;
+        o.headless = true;
+        o.scene = "FirstScene";
+        o.dataDir = store;
+        o.seconds = 0.5;
+        std::ostringstream out, err;
+        const int status = runHeadless(o, out, err);
+        const std::string summary = out.str().substr(out.str().rfind('{'));
+        return std::to_string(status) + " " +
+               nlohmann::json::parse(summary).value("notice", std::string());
+    });
+    chmod(store.c_str(), 0755);
+    EXPECT_EQ(r.text.rfind("0 ", 0), 0u) << r.text;
+    // The last notice of the run is the first write that failed (the device's id).
+    EXPECT_NE(r.text.find(path + ": cannot set key"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("the store is open for reading only"), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find("aside"), std::string::npos) << r.text;
+    EXPECT_EQ(test_support::readFile(path), bytes);
 }
 
 namespace {

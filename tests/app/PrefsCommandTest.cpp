@@ -83,6 +83,16 @@ TEST(PrefsCommand, DumpListsTheStoreAndDeleteRemovesAKey) {
     levels_test::TempRoot dir;
     EXPECT_EQ(run({"dump"}, dir.path()).out, "{}\n");
     EXPECT_FALSE(std::filesystem::exists(engine::Prefs::pathIn(dir.path()))) << "not created";
+    // Looking never writes: an empty file stays empty, and nothing is made beside it.
+    test_support::writeFile(engine::Prefs::pathIn(dir.path()), "");
+    EXPECT_EQ(run({"dump"}, dir.path()).out, "{}\n");
+    EXPECT_EQ(run({"get", "HIGHSCORE"}, dir.path()).status, 1);
+    EXPECT_EQ(test_support::readFile(engine::Prefs::pathIn(dir.path())), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2)  // the asset folder and the store
+        << "nothing made beside the store";
+    std::filesystem::remove(engine::Prefs::pathIn(dir.path()));
     {
         auto prefs = engine::Prefs::open(engine::Prefs::pathIn(dir.path()));
         prefs->setInt("HIGHSCORE", 12);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/Log.h"
@@ -384,13 +387,15 @@ TEST(Prefs, BadFilesAreReportedAndLeftUntouched) {
         std::string path = dir / "prefs.sqlite";
         putFile(path, c.bytes);
         auto before = namesIn(dir.path());
-        try {
-            Prefs::open(path);
-            ADD_FAILURE() << "opened";
-        } catch (const PrefsError& e) {
-            std::string message = e.what();
-            EXPECT_NE(message.find(path), std::string::npos) << message;
-            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        for (auto open : {&Prefs::open, &Prefs::openReadOnly}) {
+            try {
+                open(path);
+                ADD_FAILURE() << "opened";
+            } catch (const PrefsError& e) {
+                std::string message = e.what();
+                EXPECT_NE(message.find(path), std::string::npos) << message;
+                EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            }
         }
         EXPECT_EQ(fileBytes(path), c.bytes);
         EXPECT_EQ(namesIn(dir.path()), before);
@@ -420,6 +425,59 @@ TEST(Prefs, AStoreThatCannotBeCreatedLeavesNoFile) {
     EXPECT_NE(result.text.find(path + ": cannot create preference store"), std::string::npos)
         << result.text;
     EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+// A store that cannot be written (a full disk, where SQLite cannot even make its shared index;
+// a read-only file and folder of a user whom permissions bind) is still read: what it holds
+// comes back, every write fails with its reason, and the file is left exactly as it was.
+TEST(Prefs, AStoreThatCannotBeWrittenIsStillRead) {
+    TempDir dir;
+    const std::string path = dir / "prefs.sqlite";
+    {
+        auto prefs = Prefs::open(path);
+        prefs->setString("LevelSolved", "1;2;3;4;5;");
+        prefs->setInt("MaxLevelSolved", 5);
+    }
+    const std::string bytes = fileBytes(path);
+    auto readBack = [&] {
+        std::string told;
+        try {
+            Prefs::open(path);
+            told = "opened for writing; ";
+        } catch (const PrefsError&) {
+        }
+        auto prefs = Prefs::openReadOnly(path);
+        told +=
+            prefs->getString("LevelSolved") + " " + std::to_string(prefs->getInt("MaxLevelSolved"));
+        for (const auto& write : std::vector<std::function<void()>>{
+                 [&] { prefs->setInt("MaxLevelSolved", 6); },
+                 [&] { prefs->deleteKey("LevelSolved"); }, [&] { prefs->transaction([] {}); }}) {
+            try {
+                write();
+                told += "; written";
+            } catch (const PrefsError& e) {
+                told += std::string("; ") +
+                        (std::string(e.what()).find(path) == 0 ? "refused" : e.what());
+            }
+        }
+        return told;
+    };
+    const test_support::ChildResult full = test_support::runWithFileSizeLimit(0, readBack);
+    EXPECT_EQ(full.status, 0) << full.text;
+    EXPECT_EQ(full.text, "1;2;3;4;5; 5; refused; refused; refused");
+
+    chmod(path.c_str(), 0444);
+    chmod(dir.path().c_str(), 0555);
+    const test_support::ChildResult shut = test_support::runUnprivileged(readBack);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(shut.status, 0) << shut.text;
+    EXPECT_EQ(shut.text, "1;2;3;4;5; 5; refused; refused; refused");
+    EXPECT_EQ(fileBytes(path), bytes);
+
+    // An empty file read so is an empty store, and stays empty.
+    putFile(path, "");
+    EXPECT_TRUE(Prefs::openReadOnly(path)->keys().empty());
+    EXPECT_EQ(fileBytes(path), "");
 }
 
 TEST(Prefs, UnusablePathsThrowNamingThePath) {
