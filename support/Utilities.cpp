@@ -78,7 +78,9 @@ void Utilities::OpenTwitterPage() {
 }
 
 void Utilities::ContactUs() {
-    if (const AppInfo* info = AppInfo::Instance().get())
+    // The address is escaped in the link, placeholder brackets too: it is tested here.
+    if (const AppInfo* info = AppInfo::Instance().get();
+        info && info->SUPPORT_EMAIL.find('[') == std::string::npos)
         open(SupportMailLink(info->APP_NAME, TICKSHOT_VERSION, info->SUPPORT_EMAIL));
 }
 
@@ -86,7 +88,15 @@ std::string Utilities::SupportMailLink(const std::string& appName, const std::st
                                        const std::string& email) {
     const std::string subject = EscapeURL(appName + " [" + version + "] Support");
     const std::string body = EscapeURL("");
-    return "mailto:" + email + "?subject=" + subject + "&body=" + body;
+    // The address is escaped too, all but its '@' and ':': an address holding "?cc=..." or
+    // "&body=..." stays one address and adds no part of its own.
+    std::string address = EscapeURL(email);
+    for (const auto& [escaped, kept] :
+         {std::pair<std::string, std::string>{"%40", "@"}, {"%3a", ":"}})
+        for (size_t at = address.find(escaped); at != std::string::npos;
+             at = address.find(escaped, at + kept.size()))
+            address.replace(at, escaped.size(), kept);
+    return "mailto:" + address + "?subject=" + subject + "&body=" + body;
 }
 
 std::string Utilities::EscapeURL(const std::string& url) {

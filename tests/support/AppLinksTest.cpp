@@ -77,6 +77,10 @@ TEST(AppLinks, EscapeURLFollowsItsTable) {
 TEST(AppLinks, SupportMailNamesTheAppAndItsVersion) {
     EXPECT_EQ(Utilities::SupportMailLink("My Game", "1.2", "help@example.org"),
               "mailto:help@example.org?subject=My%20Game%20%5b1.2%5d%20Support&body=");
+    // A hostile address cannot add parts to the link.
+    EXPECT_EQ(Utilities::SupportMailLink("G", "1", "help@example.org?cc=x@y.org&body=hi #%"),
+              "mailto:help@example.org%3fcc%3dx@y.org%26body%3dhi%20%23%25"
+              "?subject=G%20%5b1%5d%20Support&body=");
 }
 
 TEST(AppLinks, ShufflesHoldEachIndexOnceAndFollowTheRunsGenerator) {
