@@ -225,7 +225,9 @@ struct Search {
         auto mark = [&](size_t clock, double kLow, double kHigh) {
             const double lo = std::max<double>(first, std::floor(kLow) - 1.0);
             const double hi = std::min<double>(last, std::ceil(kHigh) + 1.0);
-            for (int k = static_cast<int>(lo); k <= static_cast<int>(hi) && lo <= hi; ++k)
+            // Converted only once known to lie within [first, last] (kLow may be 1e34).
+            if (!(lo <= hi)) return;
+            for (int k = static_cast<int>(lo); k <= static_cast<int>(hi); ++k)
                 ahead[static_cast<size_t>(k - first)] |= 1ULL << clock;
         };
         const double a = angleAt(first), b = angleAt(last);
