@@ -25,12 +25,23 @@ constexpr int kMaxBounces = 3;
 // frame numbers is still an int.
 constexpr int kFarFrames = 1 << 29;
 
-/// A count of samples or frames as an int, defined for every value: values past the range
-/// (a star time of 1e38, a speed near 0, a position of 3e38) stop at +-kFarFrames, and NaN,
-/// which no comparison reaches, counts as never (kFarFrames).
+/// A count of frames as an int, defined for every value: values past the range (a star time
+/// of 1e38, a speed near 0) stop at +-kFarFrames, and NaN, which no comparison reaches, counts
+/// as never (kFarFrames).
 int frames(double value) {
     if (!(value > -kFarFrames)) return std::isnan(value) ? kFarFrames : -kFarFrames;
     return value < kFarFrames ? static_cast<int>(value) : kFarFrames;
+}
+
+/// A sample index along a path as an int, defined for every value. A count past the int range
+/// less one (a path all but parallel to a wall, a clock at 3e38; the callers add one) or NaN
+/// gives the lowest int, which the callers raise to their first sample: the answer the search
+/// has always given there (the processor's conversion of such a value), so that the routes and
+/// star times of the shipped levels stay as they are.
+int sampleIndex(double value) {
+    constexpr double kLimit = 2147483647.0;  // 2^31 - 1
+    return value > -kLimit && value < kLimit ? static_cast<int>(value)
+                                             : std::numeric_limits<int>::min();
 }
 
 // The first sample m >= first (positions p + m * step * d) inside the circle of radius r
@@ -44,7 +55,7 @@ int firstInside(Vec2 p, Vec2 d, float step, Vec2 c, float r, int first) {
     const float root = std::sqrt(disc);
     const float sIn = -b - root, sOut = -b + root;
     if (sOut <= 0.0f) return kNone;
-    int m = std::max(first, frames(std::ceil(std::max(sIn, 0.0f) / step)));
+    int m = std::max(first, sampleIndex(std::ceil(std::max(sIn, 0.0f) / step)));
     if (static_cast<float>(m) * step <= sIn) ++m;
     return static_cast<float>(m) * step < sOut ? m : kNone;
 }
@@ -54,7 +65,7 @@ int firstPast(float from, float along, float limit, float step) {
     if (along <= 0.0f) return kNone;
     const float s = (limit - from) / along;
     if (s < 0.0f) return kNone;
-    int m = std::max(1, frames(std::ceil(s / step)));
+    int m = std::max(1, sampleIndex(std::ceil(s / step)));
     if (static_cast<float>(m) * step <= s) ++m;
     return m;
 }
