@@ -288,8 +288,9 @@ void buildFirstScene(engine::Scene& scene) {
             if (quitPanel) quitPanel->setActive(true);
         };
 
-    // Below the bottom row of buttons, above every panel.
-    addNoticeBanner(canvas, kBottom, {0.0f, 95.0f});
+    // At the top, above every panel: over the titles and the star count, where no panel has a
+    // button (at the bottom it covered the Close buttons of the panels).
+    addNoticeBanner(canvas, kTop, {0.0f, -260.0f});
 
     auto& ui = canvas.add<LevelSelectionUI>();
     *controller = &ui;
