@@ -21,8 +21,6 @@ using engine::Vec2;
 
 constexpr float kPi = 3.14159265f;
 constexpr double kMaxPlaySeconds = 180.0;
-constexpr ClockType kBasicSpecials[] = {ClockType::BIG_BULLET, ClockType::SPEED_DOWN,
-                                        ClockType::SPEED_UP, ClockType::WALL};
 
 float radiusAt(float scale) { return GameArt::kClockSize * 0.5f * scale; }
 // Two decimals; never -0, which the level file would read back as 0.

@@ -262,41 +262,6 @@ std::string Resources::readBytes(const std::string& path) {
     return text;
 }
 
-void Resources::appendText(const std::string& path, const std::string& text) {
-    struct stat before {};
-    const bool existed = ::stat(path.c_str(), &before) == 0;
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) throwErrno(path, "cannot append", errno);
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0) {
-        int error = errno;
-        ::close(fd);
-        throwErrno(path, "cannot append", error);
-    }
-    // A failed append leaves the file as it was: what part of the text got written is cut off
-    // again, and a file this call created is removed. Should the cut fail too, the error says so:
-    // the file may then end in a partial record.
-    auto undo = [&](const char* what, int error) {
-        std::string message = path + ": " + what + ": " + std::strerror(error);
-        if (existed &&
-            (::ftruncate(fd, opened.st_size) != 0 || (::fsync(fd) != 0 && errno != EINVAL)))
-            message += std::string("; cannot cut off the part written, the file may end in it: ") +
-                       std::strerror(errno);
-        ::close(fd);
-        if (!existed) ::unlink(path.c_str());
-        throw FileError(message);
-    };
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) undo("cannot append", n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) undo("cannot sync", errno);
-    if (::close(fd) != 0) throwErrno(path, "cannot close after append", errno);
-}
-
 void Resources::writeAtomic(const std::string& path, const std::string& bytes) {
     writeFileAtomic(path, bytes.data(), bytes.size());
 }

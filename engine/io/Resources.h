@@ -46,9 +46,6 @@ class Resources {
     static std::string readText(const std::string& path);
     /// The whole file's bytes as they are on disk. Throws FileError.
     static std::string readBytes(const std::string& path);
-    /// Appends text (creating the file) and syncs it. On failure the file is as it was before
-    /// (a created file is removed) and FileError names the path and the cause.
-    static void appendText(const std::string& path, const std::string& text);
     /// Replaces the file atomically: temporary file in the same folder, flush, fsync, rename,
     /// fsync of the folder. A crash leaves the old file or the new one, never a part, and a
     /// failure leaves no temporary file; the temporaries of writers killed before their rename

@@ -73,42 +73,6 @@ TEST(Resources, WriteAtomicReplacesWholeFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"LevelsData.json", "shot.png"}));
 }
 
-TEST(Resources, AppendCreatesThenAppends) {
-    TempDir dir;
-    std::string path = dir / "log.txt";
-    Resources::appendText(path, "one\n");
-    Resources::appendText(path, "");
-    Resources::appendText(path, "two\n");
-    EXPECT_EQ(fileBytes(path), "one\ntwo\n");
-}
-
-// On a full disk an append writes part of the text and then fails: the part must go again, or
-// every later append sits behind half a record.
-TEST(Resources, AFailedAppendLeavesTheFileAsItWas) {
-    TempDir dir;
-    const std::string path = dir / "LevelsData.json";
-    const std::string before = std::string(3000, 'a') + ";\n";
-    putFile(path, before);
-    const test_support::ChildResult full = test_support::runWithFileSizeLimit(4096, [&] {
-        Resources::appendText(path, std::string(20000, 'b'));
-        return std::string("appended");
-    });
-    EXPECT_EQ(full.status, 1) << full.text;
-    EXPECT_NE(full.text.find(path + ": cannot append: File too large"), std::string::npos)
-        << full.text;
-    EXPECT_EQ(fileBytes(path), before);
-
-    // A file the failed append would have created is not left behind empty.
-    const std::string fresh = dir / "fresh.json";
-    const test_support::ChildResult none = test_support::runWithFileSizeLimit(0, [&] {
-        Resources::appendText(fresh, "x;");
-        return std::string("appended");
-    });
-    EXPECT_EQ(none.status, 1) << none.text;
-    EXPECT_FALSE(fs::exists(fresh));
-    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"LevelsData.json"});
-}
-
 // A writer killed between creating its temporary and the rename leaves the temporary; the next
 // rewrite of a file of that kind (its extension: every level picture is one kind) removes it,
 // but not a live writer's nor one of another kind.
@@ -142,7 +106,6 @@ TEST(Resources, ErrorsNameThePathAndLeaveNoTemporaryFile) {
     fs::create_directory(dir / "folder");
     const std::string missing = dir / "missing/file.txt";
     expectFileError(missing, [&] { Resources::readText(missing); });
-    expectFileError(missing, [&] { Resources::appendText(missing, "x"); });
     expectFileError(missing, [&] { Resources::writeAtomic(missing, "x"); });
     expectFileError(missing, [&] { Resources::writeBytes(missing, {1, 2}); });
     expectFileError(dir / "folder", [&] { Resources::readText(dir / "folder"); });
