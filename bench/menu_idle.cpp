@@ -41,6 +41,36 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+/// One second of wall time of the window's own loop: the CPU it took (all threads), the frames
+/// it drew and stepped.
+struct Share {
+    double cpu = 0, wall = 0;
+    long drawn = 0, stepped = 0;
+    /// Returns the wall time it took (a second, give or take a frame).
+    double second(engine::WindowRunner& window) {
+        const long drawnBefore = window.framesDrawn(), steppedBefore = window.frames();
+        const double cpuBefore = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        double elapsed = 0;
+        while (elapsed < 1.0) {
+            window.frame();
+            elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        cpu += cpuSeconds() - cpuBefore;
+        wall += elapsed;
+        drawn += window.framesDrawn() - drawnBefore;
+        stepped += window.frames() - steppedBefore;
+        return elapsed;
+    }
+    void report(benchmark::State& state, const engine::WindowRunner& window) const {
+        state.counters["cpu_share"] = cpu / wall;
+        state.counters["frames_drawn"] = static_cast<double>(drawn) / wall;
+        state.counters["frames_stepped"] = static_cast<double>(stepped) / wall;
+        state.counters["fps_cap"] = window.frameRateCap();
+    }
+};
+
 void BM_IdleMenu(benchmark::State& state) {
     RunOptions options;
     options.headless = true;  // progress in memory
@@ -59,28 +89,9 @@ void BM_IdleMenu(benchmark::State& state) {
     }
     // Past the first frames (fonts, textures, the grid built).
     for (int i = 0; i < 30; ++i) window.frame();
-    double cpu = 0, wall = 0;
-    long drawn = 0, stepped = 0;
-    for (auto _ : state) {
-        const long drawnBefore = window.framesDrawn(), steppedBefore = window.frames();
-        const double cpuBefore = cpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        double elapsed = 0;
-        while (elapsed < 1.0) {
-            window.frame();
-            elapsed =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        cpu += cpuSeconds() - cpuBefore;
-        wall += elapsed;
-        drawn += window.framesDrawn() - drawnBefore;
-        stepped += window.frames() - steppedBefore;
-        state.SetIterationTime(elapsed);
-    }
-    state.counters["cpu_share"] = cpu / wall;
-    state.counters["frames_drawn"] = static_cast<double>(drawn) / wall;
-    state.counters["frames_stepped"] = static_cast<double>(stepped) / wall;
-    state.counters["fps_cap"] = window.frameRateCap();
+    Share share;
+    for (auto _ : state) state.SetIterationTime(share.second(window));
+    share.report(state, window);
     const char* ways[] = {"every frame", "changed frames", "changed frames, time stopped"};
     state.SetLabel(std::string(ways[state.range(0)]) + ":" + window.driverName());
 }
@@ -91,34 +102,6 @@ BENCHMARK(BM_IdleMenu)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-
-/// One second of wall time of the window's own loop: the CPU it took (all threads), the frames
-/// it drew and stepped.
-struct Share {
-    double cpu = 0, wall = 0;
-    long drawn = 0, stepped = 0;
-    void second(engine::WindowRunner& window) {
-        const long drawnBefore = window.framesDrawn(), steppedBefore = window.frames();
-        const double cpuBefore = cpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        double elapsed = 0;
-        while (elapsed < 1.0) {
-            window.frame();
-            elapsed =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        cpu += cpuSeconds() - cpuBefore;
-        wall += elapsed;
-        drawn += window.framesDrawn() - drawnBefore;
-        stepped += window.frames() - steppedBefore;
-    }
-    void report(benchmark::State& state, const engine::WindowRunner& window) const {
-        state.counters["cpu_share"] = cpu / wall;
-        state.counters["frames_drawn"] = static_cast<double>(drawn) / wall;
-        state.counters["frames_stepped"] = static_cast<double>(stepped) / wall;
-        state.counters["fps_cap"] = window.frameRateCap();
-    }
-};
 
 // The screens a player leaves alone, as the program runs them (a frame drawn only when it
 // looks different), two seconds after they were opened (every transition over):

@@ -14,19 +14,27 @@ namespace {
 using windowtest::Process;
 using windowtest::sleepSeconds;
 
+// The program started on no display at all, with `videoDriver` as SDL's driver ("" for SDL's
+// own choice).
+void startWithoutDisplay(Process& game, const test_support::TempDir& dir,
+                         const std::string& videoDriver, const std::string& log) {
+    ASSERT_TRUE(game.start({TICKSHOT_BINARY, "--data-dir", dir / "data"},
+                           {{"DISPLAY", ""},
+                            {"WAYLAND_DISPLAY", ""},
+                            {"SDL_VIDEODRIVER", videoDriver},
+                            {"SDL_AUDIODRIVER", "dummy"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"}},
+                           log));
+}
+
 }  // namespace
 
 TEST(NoDisplay, TheWindowRunSaysSoAndExitsWith1) {
     test_support::TempDir dir;
     const std::string log = dir / "game.log";
     Process game;
-    ASSERT_TRUE(game.start({TICKSHOT_BINARY, "--data-dir", dir / "data"},
-                           {{"DISPLAY", ""},
-                            {"WAYLAND_DISPLAY", ""},
-                            {"SDL_VIDEODRIVER", ""},
-                            {"SDL_AUDIODRIVER", "dummy"},
-                            {"ASAN_OPTIONS", "detect_leaks=0"}},
-                           log));
+    startWithoutDisplay(game, dir, "", log);
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 400 && game.running(); ++i) sleepSeconds(0.05);
     ASSERT_FALSE(game.running()) << "still running without a display";
     EXPECT_EQ(game.exitStatus(), 1);
@@ -39,13 +47,8 @@ TEST(NoDisplay, AMemoryDriverNamedByTheRunIsKept) {
     test_support::TempDir dir;
     const std::string log = dir / "game.log";
     Process game;
-    ASSERT_TRUE(game.start({TICKSHOT_BINARY, "--data-dir", dir / "data"},
-                           {{"DISPLAY", ""},
-                            {"WAYLAND_DISPLAY", ""},
-                            {"SDL_VIDEODRIVER", "dummy"},
-                            {"SDL_AUDIODRIVER", "dummy"},
-                            {"ASAN_OPTIONS", "detect_leaks=0"}},
-                           log));
+    startWithoutDisplay(game, dir, "dummy", log);
+    if (HasFatalFailure()) return;
     sleepSeconds(1.0);
     EXPECT_TRUE(game.running()) << test_support::readFile(log);
     EXPECT_EQ(game.terminate(20), 0) << test_support::readFile(log);
