@@ -179,12 +179,16 @@ TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape
     // with the pointer (drawn on the screen) out of the window.
     auto settled = [&] {
         x.run({"xdotool", "mousemove", "0", "0"});
+        // Still for three readings in a row: under load two readings can meet while the
+        // speed's tail still carries the camera a little.
         double last = -2.0;
-        for (int i = 0; i < 60; ++i) {
+        int still = 0;
+        for (int i = 0; i < 80; ++i) {
             engine::Bitmap b;
             std::string why;
             const double now = x.capture(window, b, &why) ? brightX(b) : -3.0;
-            if (std::abs(now - last) < 0.1) return now;
+            still = std::abs(now - last) < 0.1 ? still + 1 : 0;
+            if (still == 2) return now;
             last = now;
             sleepSeconds(0.25);
         }
@@ -208,7 +212,9 @@ TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape
     holdRight();
     const double held = settled();
     capture(x, window, "2-panel.png");
-    EXPECT_NEAR(held, panned, 0.5) << "a click on the panel gives it the arrow keys";
+    // A pan moves the clock by more than 20 pixels; what is left of the last one's tail is
+    // far less.
+    EXPECT_NEAR(held, panned, 3.0) << "a click on the panel gives it the arrow keys";
 
     x.run({"xdotool", "key", "Escape"});
     sleepSeconds(0.3);
