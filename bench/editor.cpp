@@ -27,8 +27,8 @@
 #include "gameplay/GameManager.h"
 #include "scenes/GameField.h"
 #include "scenes/LevelEditorScene.h"
-#include "tickshot/DraftSolver.h"
-#include "tickshot/GameSession.h"
+#include "session/GameSession.h"
+#include "tools/DraftSolver.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ struct Rig {
         options.scene = editor ? LevelEditorScene::kName : "GameScene";
         options.mode = editor ? "" : "endless";
         options.seed = 3;
-        session = std::make_unique<GameSession>(options);
+        session = std::make_unique<GameSession>(options, nullptr, DraftSolver::solve);
         engine::WindowOptions w;
         w.vsync = false;
         w.maxFps = 0;

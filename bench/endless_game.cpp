@@ -12,7 +12,7 @@
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
 #include "scenes/Scenes.h"
-#include "tickshot/AimBot.h"
+#include "tools/AimBot.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "engine/render/WindowRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#include "tickshot/GameSession.h"
+#include "session/GameSession.h"
 
 namespace {
 

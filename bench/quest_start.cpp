@@ -25,7 +25,7 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
-#include "tickshot/GameSession.h"
+#include "session/GameSession.h"
 
 namespace {
 

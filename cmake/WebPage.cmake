@@ -17,14 +17,12 @@ set(TICKSHOT_DATA_ASSET_FOLDER "Assets/_Zendrival")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallLayout.h.in
                ${CMAKE_BINARY_DIR}/generated/tickshot/InstallLayout.h @ONLY)
 
-add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp app/tickshot/GameSession.cpp
-                            app/tickshot/DataLocation.cpp app/tickshot/EditorLevelFile.cpp
-                            app/tickshot/EventJson.cpp)
+add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp)
 target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app)
 # EM_ASM blocks name their arguments $0, $1...
 target_compile_options(tickshot_web PRIVATE -Wno-dollar-in-identifier-extension
                                             -Wno-gnu-zero-variadic-macro-arguments)
-target_link_libraries(tickshot_web PRIVATE tickshot_game SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+target_link_libraries(tickshot_web PRIVATE tickshot_session SDL2::SDL2 SDL2_mixer::SDL2_mixer)
 set_target_properties(tickshot_web PROPERTIES OUTPUT_NAME tickshot SUFFIX .js
                                               RUNTIME_OUTPUT_DIRECTORY ${web_out})
 target_link_options(tickshot_web PRIVATE

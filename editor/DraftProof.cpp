@@ -10,16 +10,6 @@ DraftProof::~DraftProof() {
     if (worker_.joinable()) worker_.join();
 }
 
-void DraftProof::setSolver(Solver solver) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    solver_ = std::move(solver);
-}
-
-bool DraftProof::hasSolver() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<bool>(solver_);
-}
-
 uint64_t DraftProof::request(const LevelData& draft) {
     uint64_t number;
     {
@@ -60,13 +50,12 @@ void DraftProof::work() {
         LevelData draft = std::move(*next_);
         next_.reset();
         const uint64_t number = nextNumber_;
-        Solver solver = solver_;
         lock.unlock();
 
         ProofResult result;
         bool gaveUp = false;  // the solver was told of a newer request
-        if (solver) {
-            result = solver(draft, [this, number, &gaveUp] {
+        if (solver_) {
+            result = solver_(draft, [this, number, &gaveUp] {
                 gaveUp = gaveUp || requested_.load() != number;
                 return gaveUp;
             });

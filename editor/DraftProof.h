@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "editor/ProofResult.h"
 #include "gameplay/LevelData.h"
@@ -23,14 +24,14 @@ class DraftProof {
     using Solver =
         std::function<ProofResult(const LevelData& draft, const std::function<bool()>& cancelled)>;
 
-    DraftProof() = default;
+    /// The solver is given by the program that has one (the level tools); without one every
+    /// request reads "no solver in this run".
+    explicit DraftProof(Solver solver = nullptr) : solver_(std::move(solver)) {}
     ~DraftProof();
     DraftProof(const DraftProof&) = delete;
     DraftProof& operator=(const DraftProof&) = delete;
 
-    /// Without a solver every request reads "no solver".
-    void setSolver(Solver solver);
-    bool hasSolver() const;
+    bool hasSolver() const { return static_cast<bool>(solver_); }
 
     /// Checks this draft next; returns its request number (1, 2, ...).
     uint64_t request(const LevelData& draft);
@@ -50,7 +51,7 @@ class DraftProof {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    Solver solver_;
+    const Solver solver_;
     std::thread worker_;
     bool stopping_ = false;
     std::optional<LevelData> next_;

@@ -8,7 +8,9 @@
 #include "levels/LevelManager.h"
 #include "scenes/LevelEditorScene.h"
 
-EditorSession::EditorSession() { draft.getStarTime = 10.0f; }
+EditorSession::EditorSession(DraftProof::Solver proofSolver) : proof(std::move(proofSolver)) {
+    draft.getStarTime = 10.0f;
+}
 
 void EditorSession::useFiles(const std::string& file, const std::string& folder,
                              const std::string& projectLevelFile) {

@@ -49,7 +49,8 @@ class EditorSession {
     bool snapToGrid = true;
     bool showReach = false;
 
-    EditorSession();
+    /// The proof plays drafts with this solver (none: "no solver in this run").
+    explicit EditorSession(DraftProof::Solver proofSolver = nullptr);
 
     /// Makes the commands use this level file (absolute) and this picture folder; with no
     /// folder, the pictures of a level file other than the project's go to "Screenshots"

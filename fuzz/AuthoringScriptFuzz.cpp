@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "tickshot/AuthoringScript.h"
+#include "tools/AuthoringScript.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "levels/CompactRecord.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
-#include "tickshot/LevelChecker.h"
+#include "tools/LevelChecker.h"
 
 namespace {
 

@@ -5,10 +5,6 @@
 #include <filesystem>
 #include <ostream>
 
-#include "AimBot.h"
-#include "EventJson.h"
-#include "GameSession.h"
-#include "HumanBot.h"
 #include "InputScript.h"
 #include "engine/core/Gamepad.h"
 #include "engine/core/Object.h"
@@ -22,8 +18,13 @@
 #include "engine/ui/UiSystem.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "session/EventJson.h"
+#include "session/GameSession.h"
 #include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
+#include "tools/AimBot.h"
+#include "tools/DraftSolver.h"
+#include "tools/HumanBot.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
 
     try {
-        GameSession session(options);
+        GameSession session(options, nullptr, DraftSolver::solve);
         engine::Runtime& rt = session.runtime();
         // Laid out for the picture's (the window's) size from the first frame on.
         engine::Screen::of(rt).setPixels(

@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 
-#include "RunOptions.h"
+#include "session/RunOptions.h"
 
 /// Runs the options' scene for their frames or seconds (default 60 s) with no window. Events
 /// go to the options' event output; the summary is the last line of `out`. Returns the exit

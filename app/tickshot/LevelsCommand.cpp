@@ -10,13 +10,7 @@
 #include <optional>
 #include <sstream>
 
-#include "AuthoringScript.h"
 #include "CommandHelp.h"
-#include "GameSession.h"
-#include "LevelChecker.h"
-#include "LevelDesigner.h"
-#include "LevelMeasure.h"
-#include "LevelRun.h"
 #include "editor/AuthoringTool.h"
 #include "editor/EditorSession.h"
 #include "engine/core/Runtime.h"
@@ -25,6 +19,13 @@
 #include "levels/LevelFileError.h"
 #include "levels/LevelManager.h"
 #include "scenes/LevelEditorScene.h"
+#include "session/GameSession.h"
+#include "tools/AuthoringScript.h"
+#include "tools/DraftSolver.h"
+#include "tools/LevelChecker.h"
+#include "tools/LevelDesigner.h"
+#include "tools/LevelMeasure.h"
+#include "tools/LevelRun.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ int writePictures(const LevelPieces& pieces, const std::vector<int>& numbers,
             RunOptions options;
             options.headless = true;
             options.scene = LevelEditorScene::kName;
-            GameSession session(options);
+            GameSession session(options, nullptr, DraftSolver::solve);
             session.editor().draft = match->level;
             session.editor().pictureFolder = std::filesystem::absolute(dir).string();
             session.start();

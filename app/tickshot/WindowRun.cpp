@@ -2,18 +2,19 @@
 
 #include <ostream>
 
-#include "GameSession.h"
-#include "ProgramIdentity.h"
 #include "editor/AuthoringPanel.h"
 #include "editor/AuthoringTool.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/platform/Log.h"
 #include "engine/render/WindowRunner.h"
 #include "scenes/LevelEditorScene.h"
+#include "session/GameSession.h"
+#include "session/ProgramIdentity.h"
+#include "tools/DraftSolver.h"
 
 int runWindowGame(const RunOptions& options, std::ostream& err) {
     try {
-        GameSession session(options);
+        GameSession session(options, nullptr, DraftSolver::solve);
         engine::Runtime& rt = session.runtime();
         std::string whyNot;
         rt.setAudio(engine::SdlMixerAudio::openOrSilent(&whyNot));

@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 
-#include "RunOptions.h"
+#include "session/RunOptions.h"
 
 /// Opens the window on the options' scene (the menu by default) with sound when the machine has
 /// a sound device, and runs until the window is closed. Returns the exit status: 0 after a clean

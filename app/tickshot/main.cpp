@@ -15,12 +15,12 @@
 #include "LevelsCommand.h"
 #include "PrefsCommand.h"
 #include "ProgramHelp.h"
-#include "ProgramIdentity.h"
-#include "RunOptions.h"
 #include "WindowRun.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "session/ProgramIdentity.h"
+#include "session/RunOptions.h"
 #include "tickshot/Version.h"
 
 namespace {

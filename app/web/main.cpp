@@ -14,10 +14,10 @@
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/WindowRunner.h"
 #include "engine/ui/Screen.h"
+#include "session/GameSession.h"
+#include "session/ProgramIdentity.h"
 #include "support/AndroidBackButtonHandler.h"
 #include "support/ScreenshotSharer.h"
-#include "tickshot/GameSession.h"
-#include "tickshot/ProgramIdentity.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "tests/testkit/TestSupport.h"
-#include "tickshot/DraftSolver.h"
-#include "tickshot/StarTimeRule.h"
+#include "tools/DraftSolver.h"
+#include "tools/StarTimeRule.h"
 
 namespace {
 

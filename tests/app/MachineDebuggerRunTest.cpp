@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "session/RunOptions.h"
 #include "tests/testkit/TestSupport.h"
 #include "tickshot/HeadlessRun.h"
-#include "tickshot/RunOptions.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "scenes/GameField.h"
 #include "scenes/LevelEditorScene.h"
 #include "screens/LevelEditorUI.h"
+#include "session/GameSession.h"
 #include "tests/testkit/GameRun.h"
-#include "tickshot/DraftSolver.h"
-#include "tickshot/GameSession.h"
-#include "tickshot/SolverBot.h"
+#include "tools/DraftSolver.h"
+#include "tools/SolverBot.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr float kDt = 1.0f / 60.0f;
 /// A headless run of the editor scene as the program makes it.
 class Editor : public ::testing::Test {
   protected:
-    Editor() : session(options()) { session.start(); }
+    Editor() : session(options(), nullptr, DraftSolver::solve) { session.start(); }
     static RunOptions options() {
         RunOptions o;
         o.headless = true;
@@ -184,8 +184,7 @@ LevelData draftOf(std::vector<ClockData> clocks, float starTime = 10.0f) {
 }
 
 TEST(LiveProof, FindsTheRouteOfASolvableDraftAndNoneForAnUnsolvableOne) {
-    DraftProof proof;
-    proof.setSolver(DraftSolver::solve);
+    DraftProof proof(DraftSolver::solve);
     proof.request(draftOf({clockAt(0.0f, -2.0f, true, ClockType::NORMAL, 150.0f),
                            clockAt(0.0f, 1.0f), clockAt(-1.5f, 2.5f)}));
     ProofResult solvable = proof.wait();
@@ -210,10 +209,9 @@ TEST(LiveProof, FindsTheRouteOfASolvableDraftAndNoneForAnUnsolvableOne) {
 }
 
 TEST(LiveProof, TheNextChangeCancelsTheCheckInProgress) {
-    DraftProof proof;
     std::atomic<int> started{0};
     std::atomic<bool> changed{false};
-    proof.setSolver([&](const LevelData& draft, const std::function<bool()>& cancelled) {
+    DraftProof proof([&](const LevelData& draft, const std::function<bool()>& cancelled) {
         ++started;
         // Each check holds at its first look until the change has come, so that the change
         // lands while the first one is in progress however the threads are scheduled.

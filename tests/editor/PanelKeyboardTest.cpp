@@ -16,7 +16,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImGuiLayer.h"
 #include "scenes/LevelEditorScene.h"
-#include "tickshot/GameSession.h"
+#include "session/GameSession.h"
+#include "tools/DraftSolver.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ enum KeyIndex { kTab = 1, kLeft, kRight, kUp, kDown, kSpace, kReturn, kEscape };
 
 class PanelKeyboard : public ::testing::Test {
   protected:
-    PanelKeyboard() : session(options()) {
+    PanelKeyboard() : session(options(), nullptr, DraftSolver::solve) {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;

@@ -15,11 +15,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "session/EventJson.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
 #include "tests/testkit/GameRun.h"
-#include "tickshot/EventJson.h"
 
 using Brenvik::CoinManager;
 using Brenvik::PlayingState;

@@ -15,9 +15,9 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "tests/testkit/TestSupport.h"
-#include "tickshot/LevelChecker.h"
-#include "tickshot/LevelDesigner.h"
-#include "tickshot/StarTimeRule.h"
+#include "tools/LevelChecker.h"
+#include "tools/LevelDesigner.h"
+#include "tools/StarTimeRule.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "music/SoftCollider.h"
 #include "music/StopCollider.h"
 #include "music/battle_master.h"
+#include "session/EventJson.h"
 #include "tests/testkit/TestSupport.h"
-#include "tickshot/EventJson.h"
 
 namespace {
 

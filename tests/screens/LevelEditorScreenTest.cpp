@@ -16,7 +16,7 @@
 #include "screens/CameraMovement.h"
 #include "screens/LevelEditorUI.h"
 #include "tests/testkit/GameRun.h"
-#include "tickshot/SolverBot.h"
+#include "tools/SolverBot.h"
 
 namespace {
 

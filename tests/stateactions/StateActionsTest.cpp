@@ -10,11 +10,11 @@
 #include "engine/fsm/ActionRegistry.h"
 #include "engine/fsm/MachineFile.h"
 #include "engine/fsm/StateMachine.h"
+#include "session/EventJson.h"
 #include "stateactions/IsActiveInHierarchy.h"
 #include "stateactions/SecondsToClock.h"
 #include "stateactions/StateActions.h"
 #include "stateactions/UiCanvasGroupGetAlpha.h"
-#include "tickshot/EventJson.h"
 
 using namespace engine::fsm;
 

@@ -14,10 +14,10 @@
 #include "gameplay/GameArt.h"
 #include "levels/LevelManager.h"
 #include "scenes/GameScene.h"
+#include "session/EventJson.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
-#include "tickshot/EventJson.h"
 
 namespace {
 

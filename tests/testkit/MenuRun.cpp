@@ -20,10 +20,10 @@
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
+#include "session/EventJson.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
-#include "tickshot/EventJson.h"
 
 std::string levelText(int count) {
     std::string out;

@@ -12,8 +12,8 @@
 #include "engine/fsm/SetVariable.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/fsm/WaitSeconds.h"
+#include "session/EventJson.h"
 #include "tests/testkit/TestSupport.h"
-#include "tickshot/EventJson.h"
 
 namespace {
 

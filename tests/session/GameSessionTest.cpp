@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "levels/LevelManager.h"
+#include "session/GameSession.h"
 #include "tests/testkit/ServicesTestSupport.h"
 #include "tests/testkit/TestSupport.h"
-#include "tickshot/GameSession.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/io/Resources.h"
+#include "session/DataLocation.h"
 #include "tests/testkit/ServicesTestSupport.h"
-#include "tickshot/DataLocation.h"
 
 namespace {
 

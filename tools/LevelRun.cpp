@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "AimBot.h"
-#include "GameSession.h"
 #include "HumanBot.h"
 #include "SolverBot.h"
 #include "engine/core/Runtime.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/StarFlags.h"
 #include "levels/RunTimeTable.h"
+#include "session/GameSession.h"
 
 LevelRun::LevelRun(const LevelPieces& pieces, int levelNumber, uint64_t seed) {
     RunOptions options;

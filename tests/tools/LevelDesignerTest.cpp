@@ -7,9 +7,9 @@
 #include <set>
 
 #include "levels/LevelFile.h"
-#include "tickshot/LevelChecker.h"
-#include "tickshot/LevelDesigner.h"
-#include "tickshot/StarTimeRule.h"
+#include "tools/LevelChecker.h"
+#include "tools/LevelDesigner.h"
+#include "tools/StarTimeRule.h"
 
 namespace {
 

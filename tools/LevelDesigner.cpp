@@ -12,7 +12,7 @@
 #include "engine/core/Random.h"
 #include "gameplay/GameArt.h"
 #include "levels/LevelFile.h"
-#include "levels/RouteSolver.h"
+#include "tools/RouteSolver.h"
 
 namespace {
 

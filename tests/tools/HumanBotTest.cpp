@@ -12,8 +12,8 @@
 #include "engine/core/Scene.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
-#include "tickshot/HumanBot.h"
-#include "tickshot/LevelRun.h"
+#include "tools/HumanBot.h"
+#include "tools/LevelRun.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "session/EditorLevelFile.h"
 #include "tests/testkit/TestSupport.h"
-#include "tickshot/EditorLevelFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "levels/LevelFile.h"
-#include "levels/RouteSolver.h"
-#include "tickshot/LevelChecker.h"
+#include "tools/LevelChecker.h"
+#include "tools/RouteSolver.h"
 
 namespace {
 

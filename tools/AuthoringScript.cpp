@@ -10,7 +10,7 @@
 #include <set>
 
 #include "AimBot.h"
-#include "GameSession.h"
+#include "DraftSolver.h"
 #include "HumanBot.h"
 #include "LevelRun.h"
 #include "SolverBot.h"
@@ -25,6 +25,7 @@
 #include "levels/LevelManager.h"
 #include "scenes/LevelEditorScene.h"
 #include "screens/LevelEditorUI.h"
+#include "session/GameSession.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ int runAuthoringScript(const std::string& scriptPath, const std::string& levelFi
     options.scene = LevelEditorScene::kName;
     std::optional<GameSession> session;
     try {
-        session.emplace(options);
+        session.emplace(options, nullptr, DraftSolver::solve);
     } catch (const SessionError& e) {
         err << "levels author: " << e.what() << "\n";
         return 2;

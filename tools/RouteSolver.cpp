@@ -1,4 +1,4 @@
-#include "levels/RouteSolver.h"
+#include "tools/RouteSolver.h"
 
 #include <algorithm>
 #include <cmath>

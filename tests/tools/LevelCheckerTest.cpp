@@ -8,7 +8,7 @@
 #include "engine/io/Resources.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
-#include "tickshot/LevelChecker.h"
+#include "tools/LevelChecker.h"
 
 namespace {
 

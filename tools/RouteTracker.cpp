@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "EventJson.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
+#include "session/EventJson.h"
 
 namespace {
 

@@ -5,9 +5,6 @@
 
 #include "DataLocation.h"
 #include "EditorLevelFile.h"
-#ifndef __EMSCRIPTEN__
-#include "DraftSolver.h"
-#endif
 #include "EventJson.h"
 #include "ProgramIdentity.h"
 #include "editor/EditorSession.h"
@@ -58,7 +55,8 @@ class FieldPictureWriter : public engine::PictureWriter {
 
 }  // namespace
 
-GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Prefs> prefs)
+GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Prefs> prefs,
+                         DraftProof::Solver proofSolver)
     : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& rt = *runtime_;
@@ -146,12 +144,9 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
 
     registerScenes(rt);
     // The editor scene carries the authoring tool, whose live proof plays drafts off the
-    // window's thread. The browser build has no threads and no level tools: there the editor
-    // scene is not offered (app/web) and its proof has no solver.
-    editor_ = std::make_shared<EditorSession>();
-#ifndef __EMSCRIPTEN__
-    editor_->proof.setSolver(DraftSolver::solve);
-#endif
+    // window's thread with the solver the program gives (the level tools'). The browser build
+    // has no threads and no level tools: there the editor scene is not offered (app/web).
+    editor_ = std::make_shared<EditorSession>(std::move(proofSolver));
     std::string editFile = options.editFile.empty() ? options.levelsFile : options.editFile;
     if (editFile.empty() && options.scene == LevelEditorScene::kName) {
         // Installed, the shipped levels are read-only: the editor works on the player's own.

@@ -11,8 +11,8 @@
 #include "engine/render/Png.h"
 #include "levels/LevelFile.h"
 #include "tests/testkit/TestSupport.h"
-#include "tickshot/AuthoringScript.h"
-#include "tickshot/LevelChecker.h"
+#include "tools/AuthoringScript.h"
+#include "tools/LevelChecker.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RunOptions.h"
+#include "editor/DraftProof.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/Prefs.h"
@@ -31,10 +32,12 @@ std::vector<uint8_t> fieldPicture(engine::Runtime& runtime, int width, int heigh
 /// become notices and `storeError` events),
 /// the project's resources, every scene registered, the mode and level chosen, events written
 /// as JSON lines. Throws SessionError. A program that opens its store itself (the browser's)
-/// passes it in; the options' data directory is then not used.
+/// passes it in; the options' data directory is then not used. The editor's live proof plays
+/// drafts with `proofSolver` (the level tools' DraftSolver::solve where the program has them).
 class GameSession {
   public:
-    explicit GameSession(const RunOptions& options, std::unique_ptr<engine::Prefs> prefs = nullptr);
+    explicit GameSession(const RunOptions& options, std::unique_ptr<engine::Prefs> prefs = nullptr,
+                         DraftProof::Solver proofSolver = nullptr);
     ~GameSession();
 
     /// The game's files where DataLocation finds them (TICKSHOT_ROOT, the installed data, or a

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "levels/RouteSolver.h"
+#include "tools/RouteSolver.h"
 
 namespace engine {
 class Runtime;

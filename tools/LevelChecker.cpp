@@ -12,8 +12,8 @@
 #include "gameplay/GameArt.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
-#include "levels/RouteSolver.h"
 #include "levels/ShortNumber.h"
+#include "tools/RouteSolver.h"
 
 namespace {
 
