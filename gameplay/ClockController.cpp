@@ -61,6 +61,9 @@ ClockData ClockController::toClockData() const {
 }
 
 void ClockController::UpdateClockState() {
+    // The game manager keeps the shooter until a clock's state changes.
+    if (GameManager* gm = gameController ? gameController.get() : scene().find<GameManager>(true))
+        gm->clockStateChanged();
     if (isShootingClock) {
         setShown(other, false);
         setShown(arrow, true);

@@ -30,6 +30,7 @@ class ClockController : public engine::Component {
     ArrowRotatingDirection arrowRotatingDirection = ArrowRotatingDirection::CLOCKWISE;
     /// Degrees per second; read every frame by the turning routines.
     float arrowRotatingSpeed = 0.0f;
+    /// Changed in play only together with UpdateClockState, which tells the game manager.
     bool isShootingClock = false;
 
     /// Shows the clock as shooting or waiting and starts its turning (further calls start

@@ -295,11 +295,21 @@ engine::Routine GameManager::WaitAndRandomAShootingClock() {
 }
 
 ClockController* GameManager::shootingClock() const {
+    // Which clock shoots changes only with a clock's state (UpdateClockState) or the clocks
+    // present (the revision); the kept one stops shooting when its removal is asked for.
+    if (shooterRevision_ == scene().revision() && shooterStates_ == clockStates_) {
+        ClockController* kept = shooter_.get();
+        if (!kept) return nullptr;
+        if (kept->isShootingClock && !kept->object().destroyRequested()) return kept;
+    }
     ClockController* shooter = nullptr;
     scene().forEach<ClockController>([&shooter](ClockController* clock) {
         if (!shooter && clock->isShootingClock && !clock->object().destroyRequested())
             shooter = clock;
     });
+    shooter_ = shooter;
+    shooterRevision_ = scene().revision();
+    shooterStates_ = clockStates_;
     return shooter;
 }
 

@@ -132,8 +132,11 @@ class GameManager : public engine::Component {
     bool shootingAllowed() const { return allowShooting; }
     /// The clock that fires the next shot: the shooting clock, unless it has fired in this frame
     /// (it is still present until the end of the frame and must not fire twice); nullptr when
-    /// there is none.
+    /// there is none. Kept until the scene's revision moves, a clock shows a new state or the
+    /// kept clock fires.
     ClockController* shootingClock() const;
+    /// Called by a clock that shows a new state (shooting or waiting).
+    void clockStateChanged() { ++clockStates_; }
     bool bigBulletSeriesActive() const { return isBigBulletClock; }
     int bigBulletsLeft() const { return bigBulletTimeTemp; }
     float getMinClockScale() const { return minClockScale; }
@@ -171,6 +174,11 @@ class GameManager : public engine::Component {
     bool isBigBulletClock = false;
     bool allowShooting = false;
     int bigBulletTimeTemp = 0;
+    /// shootingClock()'s kept answer and what it was made from.
+    mutable engine::Ref<ClockController> shooter_;
+    mutable uint64_t shooterRevision_ = 0;
+    mutable uint64_t shooterStates_ = 0;
+    uint64_t clockStates_ = 1;
 
     static int gameCount_;
 };

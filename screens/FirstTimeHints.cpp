@@ -77,7 +77,8 @@ void FirstTimeHints::place() {
     const float low = GameArt::kBottomWallTop * kUnitsPerWorld;
     const float high = canvasHeight * 0.5f - GameArt::kTopBandHeight;
     const float largest = gameManager ? gameManager->getMaxClockScale() : 0.7f;
-    std::vector<std::pair<float, float>> spans;
+    std::vector<std::pair<float, float>>& spans = spans_;
+    spans.clear();
     scene().forEach<ClockController>([&](const ClockController* clock) {
         // A growing clock is taken at the largest size it may reach; the ring reaches past the
         // face of a shooting clock.
@@ -96,8 +97,12 @@ void FirstTimeHints::place() {
                     spans.push_back(
                         {at.y - canvasHeight * 0.5f, at.y + at.h - canvasHeight * 0.5f});
                 }
-    const Band band =
-        freeBand(std::move(spans), low, high, kBannerHeight, kMinBannerHeight, kMargin);
+    // The spans stay the same while nothing grows, comes or goes: the band found for them holds.
+    spans.emplace_back(low, high);
+    if (spans == placedFor_) return;
+    placedFor_ = spans;
+    spans.pop_back();
+    const Band band = freeBand(spans, low, high, kBannerHeight, kMinBannerHeight, kMargin);
     rect->setAnchoredPosition({0.0f, band.center});
     rect->sizeDelta.y = band.height;
 }
@@ -123,7 +128,13 @@ bool FirstTimeHints::seen(int hint) const {
 int FirstTimeHints::pending() const {
     if (GameManager::gameMode == GameMode::Quest && GameManager::levelLoaded == 1 && !seen(0))
         return 0;
-    int next = -1;
+    // A clock's type is fixed: the answer changes only with the clocks present or a mark.
+    const uint64_t clocks = scene().revision(), marks = runtime().prefs().revision();
+    if (clocks == pendingClocks_ && marks == pendingMarks_) return pending_;
+    pendingClocks_ = clocks;
+    pendingMarks_ = marks;
+    int& next = pending_;
+    next = -1;
     scene().forEach<ClockController>([&](const ClockController* clock) {
         const int hint = static_cast<int>(clock->clockType);
         if (next < 0 && hint > 0 && hint < kHints && !seen(hint)) next = hint;

@@ -70,6 +70,10 @@ class FirstTimeHints : public engine::Component {
     void place();
     bool pressedSinceShown() const;
 
+    std::vector<std::pair<float, float>> spans_;      ///< kept for its storage
+    std::vector<std::pair<float, float>> placedFor_;  ///< the spans and room last placed for
+    mutable int pending_ = -1;
+    mutable uint64_t pendingClocks_ = 0, pendingMarks_ = 0;  ///< what pending_ was found at
     std::string showing_;
     double shownAfter_ = 0.0;  ///< the latest button press when the hint came up
     std::vector<engine::CachedPref> seenMarks_ = makeMarks();  ///< by hint number

@@ -58,10 +58,7 @@ void PlayFeedback::onUpdate() {
 
     // A new shooting clock while a bullet flies (or flew last frame) is one the bullet hit;
     // the first one of a game, or one a retry brings back, is not.
-    ClockController* shooter = nullptr;
-    scene().forEach<ClockController>([&shooter](ClockController* clock) {
-        if (clock->isShootingClock) shooter = clock;
-    });
+    ClockController* shooter = gameManager ? gameManager->shootingClock() : nullptr;
     const bool bulletNow = bullet != nullptr;
     if (shooter && shooter != shooter_.get() && (bulletNow || bulletBefore_)) hit(*shooter);
     shooter_ = shooter;
