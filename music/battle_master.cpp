@@ -73,16 +73,19 @@ void battle_master::setLevels(float softLocal, float medLocal, float forteLocal)
 
 void battle_master::applyLevels() {
     if (!battle_mixer) return;
-    // Every frame: the parameters are named once.
+    // Every frame: the parameters are named once, and a level is passed on when it changed.
     if (!levelIdsKnown_) {
         levelIds_[0] = battle_mixer->parameterId("soft");
         levelIds_[1] = battle_mixer->parameterId("med");
         levelIds_[2] = battle_mixer->parameterId("forte");
         levelIdsKnown_ = true;
     }
-    battle_mixer->setFloat(levelIds_[0], audio_soft_vol);
-    battle_mixer->setFloat(levelIds_[1], audio_med_vol);
-    battle_mixer->setFloat(levelIds_[2], audio_forte_vol);
+    const float levels[3] = {audio_soft_vol, audio_med_vol, audio_forte_vol};
+    for (int i = 0; i < 3; ++i)
+        if (!(levels[i] == applied_[i])) {
+            battle_mixer->setFloat(levelIds_[i], levels[i]);
+            applied_[i] = levels[i];
+        }
 }
 
 void battle_master::startAll() {

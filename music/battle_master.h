@@ -1,6 +1,7 @@
 #pragma once
 // One piece of music as three looping layers of rising intensity, cross-faded by selection.
 
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -78,4 +79,8 @@ class battle_master : public engine::Component {
     bool silenced_ = false;
     int levelIds_[3] = {-1, -1, -1};  ///< the mixer's parameters "soft", "med", "forte"
     bool levelIdsKnown_ = false;
+    /// The levels last given to the mixer (NaN: none yet); only a change is passed on.
+    float applied_[3] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::quiet_NaN()};
 };

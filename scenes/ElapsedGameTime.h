@@ -11,8 +11,8 @@ class StateMachine;
 
 /// Adds the frame time while `gameManager`'s game goes on (not after a miss or the level's end,
 /// and again after a retry of the last shot) and writes the whole seconds into the int variable
-/// "seconds" of `machine`. Counted from the game's own time, so no second is ever lost to the
-/// frame that ends it.
+/// "seconds" of `machine` when they change. Counted from the game's own time, so no second is ever
+/// lost to the frame that ends it.
 class ElapsedGameTime : public engine::Component {
   public:
     engine::Ref<GameManager> gameManager;
@@ -25,4 +25,6 @@ class ElapsedGameTime : public engine::Component {
 
   private:
     double seconds_ = 0.0;
+    int written_ = 0;
+    const engine::fsm::StateMachine* writtenTo_ = nullptr;  ///< none written yet
 };

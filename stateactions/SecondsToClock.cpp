@@ -9,6 +9,7 @@ void SecondsToClock::reset() {
     secondsToCalculate.reset();
     storeResult.reset();
     everyFrame = false;
+    formatted_ = false;
 }
 
 void SecondsToClock::settings(engine::fsm::Settings& s) {
@@ -39,5 +40,10 @@ std::string SecondsToClock::Format(int32_t seconds) {
 
 void SecondsToClock::DoFormatClock() {
     const int32_t s = secondsToCalculate ? secondsToCalculate->value : 0;
-    if (storeResult) storeResult->value = Format(s);
+    if (!formatted_ || s != formattedSeconds_) {
+        formattedText_ = Format(s);
+        formattedSeconds_ = s;
+        formatted_ = true;
+    }
+    if (storeResult) storeResult->value = formattedText_;
 }

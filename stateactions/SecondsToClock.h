@@ -33,4 +33,10 @@ class SecondsToClock : public engine::fsm::Action {
     void DoFormatClock();
     /// The text for S seconds.
     static std::string Format(int32_t seconds);
+
+  private:
+    // The last text made: the seconds shown change once a second, the frames sixty times.
+    bool formatted_ = false;
+    int32_t formattedSeconds_ = 0;
+    std::string formattedText_;
 };
