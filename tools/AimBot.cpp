@@ -82,8 +82,8 @@ bool AimBot::wouldHit(const engine::Scene& scene, float lookAhead) {
         if (!col || !col->isActiveAndEnabled()) return;
         // Aim at the middle: the path must pass within half the touching distance of the centre,
         // so a shot a little early or late still lands.
-        hits =
-            rayCircle(o, d, col->worldCenter(), 0.5f * (col->worldRadius() + bulletRadius)) < exit;
+        const engine::Collider2D::Shape& circle = col->shape();
+        hits = rayCircle(o, d, circle.center, 0.5f * (circle.radius + bulletRadius)) < exit;
     });
     return hits;
 }
