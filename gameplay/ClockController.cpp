@@ -209,8 +209,9 @@ void ClockController::onTriggerEnter2D(engine::Collider2D& otherCollider) {
     // (the shooter that fired this bullet, in the shot's own frame) is leaving and not counted:
     // counting it would hand the shooting role to the last clock, with nothing left to hit.
     size_t staying = 0;
-    for (const ClockController* c : scene().findAll<ClockController>())
+    scene().forEach<ClockController>([&staying](const ClockController* c) {
         if (!c->object().destroyRequested()) ++staying;
+    });
     const bool last = staying == 1;
     auto& telemetry = runtime().telemetry();
     if (telemetry.enabled())

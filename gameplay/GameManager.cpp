@@ -343,7 +343,9 @@ void GameManager::HandleShootButton() {
 
     if (gameMode == GameMode::Endless && gameEnvironment == GameEnvironment::PLAY) {
         // Counted before the shooter goes: it still stands until the end of the frame.
-        if (static_cast<int>(scene().findAll<ClockController>().size()) < maxClockNumber) {
+        int present = 0;
+        scene().forEach<ClockController>([&present](const ClockController*) { ++present; });
+        if (present < maxClockNumber) {
             std::optional<engine::Vec2> pos = GetRandomClockPosition();
             if (pos) {
                 engine::TemplatePtr tmpl = GetRandomClockTemplate();

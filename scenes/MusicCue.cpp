@@ -27,10 +27,12 @@ MusicCue::Layer MusicCue::wanted() {
 MusicCue::Layer MusicCue::questLayer() {
     // A bullet in flight stands for the shooting clock it left (that clock is gone).
     int clocks = 0;
-    for (ClockController* clock : scene().findAll<ClockController>())
+    scene().forEach<ClockController>([&clocks](const ClockController* clock) {
         if (!clock->object().destroyRequested()) ++clocks;
-    for (BulletController* bullet : scene().findAll<BulletController>())
+    });
+    scene().forEach<BulletController>([&clocks](const BulletController* bullet) {
         if (!bullet->object().destroyRequested()) ++clocks;
+    });
     questClocks_ = std::max(questClocks_, clocks);
     // Every hit takes the shooting clock away; the clock hit shoots next.
     const int hits = questClocks_ - clocks;
