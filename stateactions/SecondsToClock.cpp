@@ -9,7 +9,7 @@ void SecondsToClock::reset() {
     secondsToCalculate.reset();
     storeResult.reset();
     everyFrame = false;
-    formatted_ = false;
+    formattedFor_ = nullptr;
 }
 
 void SecondsToClock::settings(engine::fsm::Settings& s) {
@@ -40,10 +40,9 @@ std::string SecondsToClock::Format(int32_t seconds) {
 
 void SecondsToClock::DoFormatClock() {
     const int32_t s = secondsToCalculate ? secondsToCalculate->value : 0;
-    if (!formatted_ || s != formattedSeconds_) {
-        formattedText_ = Format(s);
-        formattedSeconds_ = s;
-        formatted_ = true;
-    }
-    if (storeResult) storeResult->value = formattedText_;
+    if (!storeResult) return;
+    if (storeResult.get() == formattedFor_ && s == formattedSeconds_) return;
+    storeResult->value = Format(s);
+    formattedFor_ = storeResult.get();
+    formattedSeconds_ = s;
 }

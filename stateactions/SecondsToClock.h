@@ -23,7 +23,7 @@ class SecondsToClock : public engine::fsm::Action {
             "Formats a whole number of seconds as minutes and seconds, \"{0:00}:{1:00}\" (75 -> "
             "01:15, -5 -> -01:55, 6000 -> 100:00).",
             "Formats once; finishes unless everyFrame.",
-            "With everyFrame, formats again every frame.", ""};
+            "With everyFrame, formats again each frame the seconds have changed.", ""};
     }
     void reset() override;
     void settings(engine::fsm::Settings& s) override;
@@ -35,8 +35,8 @@ class SecondsToClock : public engine::fsm::Action {
     static std::string Format(int32_t seconds);
 
   private:
-    // The last text made: the seconds shown change once a second, the frames sixty times.
-    bool formatted_ = false;
+    // Where the last text went and for what: the seconds shown change once a second, the
+    // frames sixty times.
+    const engine::fsm::StringVar* formattedFor_ = nullptr;
     int32_t formattedSeconds_ = 0;
-    std::string formattedText_;
 };

@@ -10,7 +10,10 @@ namespace engine::fsm {
 
 GlobalVariables& StateMachine::globals() const { return runtime().service<GlobalVariables>(); }
 
-MachineDebugger& StateMachine::debugger() const { return runtime().service<MachineDebugger>(); }
+MachineDebugger& StateMachine::debugger() const {
+    if (!debugger_) debugger_ = &runtime().service<MachineDebugger>();
+    return *debugger_;
+}
 
 State& StateMachine::addState(const std::string& name) {
     if (State* s = findState(name)) return *s;

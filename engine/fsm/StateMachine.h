@@ -100,6 +100,8 @@ class StateMachine : public Component {
     std::deque<Change> history_;
     int depth_ = 0;
     bool finishedSent_ = false;
+    /// The run's debugger, asked twice a frame: found once (a service lives as long as its run).
+    mutable class MachineDebugger* debugger_ = nullptr;
 };
 
 }  // namespace engine::fsm

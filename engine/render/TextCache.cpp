@@ -117,15 +117,16 @@ std::vector<std::string> TextCache::breakLines(const std::string& text, int px, 
 
 const TextCache::Fitted& TextCache::fit(const std::string& text, int px, bool bold, int maxWidth,
                                         int maxHeight, bool wrap) {
-    std::string key;
-    key.reserve(text.size() + 32);
-    key.append(std::to_string(px)).push_back(bold ? 'b' : 'r');
-    key.append(std::to_string(maxWidth)).push_back('x');
-    key.append(std::to_string(maxHeight)).push_back(wrap ? 'w' : 'n');
-    key.push_back('|');
-    key.append(text);
-    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
-    if (fitted_.size() > 4096) fitted_.clear();  // texts that change every frame (a countdown)
+    if (auto it = fitted_.find(text); it != fitted_.end())
+        for (const FittedFor& f : it->second)
+            if (f.pixelSize == px && f.bold == bold && f.maxWidth == maxWidth &&
+                f.maxHeight == maxHeight && f.wrap == wrap)
+                return f.fitted;
+    if (fittedCount_ > 4096) {  // texts that change every frame (a countdown)
+        fitted_.clear();
+        fittedCount_ = 0;
+        fittedCount_ = 0;
+    }
 
     Fitted out{px, text};
     if (available() && px > 0 && !text.empty()) {
@@ -146,7 +147,10 @@ const TextCache::Fitted& TextCache::fit(const std::string& text, int px, bool bo
             if (fits) break;
         }
     }
-    return fitted_.emplace(std::move(key), std::move(out)).first->second;
+    ++fittedCount_;
+    return fitted_[text]
+        .emplace_back(FittedFor{px, bold, maxWidth, maxHeight, wrap, std::move(out)})
+        .fitted;
 }
 
 const TextCache::Entry* TextCache::get(const std::string& text, int px, bool bold, int wrapWidth,
@@ -202,6 +206,7 @@ void TextCache::clear() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
     entries_.clear();
     fitted_.clear();
+    fittedCount_ = 0;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Text drawn with SDL2_ttf into textures, kept while they are in use.
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,7 +71,18 @@ class TextCache {
                                         int maxWidth, bool wrap);
 
     std::unordered_map<std::string, Entry> entries_;
-    std::unordered_map<std::string, Fitted> fitted_;
+    /// A text's layouts, one per box it was fitted to: found by the text itself, so a label
+    /// asked for every frame builds no key. A list, so a layout handed out stays where it is.
+    struct FittedFor {
+        int pixelSize;
+        bool bold;
+        int maxWidth;
+        int maxHeight;
+        bool wrap;
+        Fitted fitted;
+    };
+    std::unordered_map<std::string, std::list<FittedFor>> fitted_;
+    size_t fittedCount_ = 0;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     int regularSize_ = 0;
