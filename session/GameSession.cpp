@@ -72,7 +72,9 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
     if (!store && !dataDir.empty()) {
         const std::string path = engine::Prefs::pathIn(dataDir);
         try {
-            store = engine::Prefs::open(path);
+            // The frame never waits for another program's lock: a refused write waits in the
+            // guard below and is written once the lock is gone.
+            store = engine::Prefs::open(path, 0);
         } catch (const engine::PrefsError& e) {
             // A store that cannot be written (read-only, a full disk) is still read: the
             // progress it holds is shown, and every write fails with the notice. Only a file

@@ -73,6 +73,7 @@ void Runtime::step(float dt, double realNow) {
     scheduler_.resumeEndOfFrame();  // 8
     scene_->flushRemovals();        // 9
     audio_->update();
+    prefs_->retryPendingWrites();  // writes a locked store refused: tried, never waited for
     inFrame_ = false;
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);

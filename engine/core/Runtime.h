@@ -28,7 +28,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 ///  1 time advances; 2 input (key state, then the input hook: buttons, drags);
 ///  3 trigger contacts; 4 start steps; 5 per-frame steps; 6 routines (next frame, seconds);
 ///  7 drawing (draw hook) and the immediate-mode pass; 8 end-of-frame routines;
-///  9 removals, then a requested scene load.
+///  9 removals, audio, the store's waiting writes, then a requested scene load.
 /// The headless and windowed runners share it; neither blocks, so a browser can drive it.
 class Runtime {
   public:

@@ -18,6 +18,13 @@ class PrefsError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// A write refused because another connection holds the store's write lock: nothing was
+/// written, and the same write may be made again later.
+class PrefsBusy : public PrefsError {
+  public:
+    using PrefsError::PrefsError;
+};
+
 /// Integers, floats and strings by key, with a default for an absent key. Every set is committed
 /// before it returns, so a killed process loses nothing written; `flush` makes the writes durable
 /// against power loss too. A key holds one kind; reading it as another kind gives the default.
@@ -25,8 +32,9 @@ class Prefs {
   public:
     /// Opens (creating when absent, with its folder) the store file. Throws PrefsError for a file
     /// that is not a store, is damaged, is read-only or is of a newer schema; such a file is
-    /// never replaced nor modified.
-    static std::unique_ptr<Prefs> open(const std::string& path);
+    /// never replaced nor modified. A write waits up to `lockWaitMs` for another connection's
+    /// write lock, then throws PrefsBusy (the game's frame waits 0 and writes later).
+    static std::unique_ptr<Prefs> open(const std::string& path, int lockWaitMs = kLockWaitMs);
     /// Opens an existing store file for reading only: nothing is ever written to it (a tool that
     /// only looks, a store the game cannot write but whose progress it still shows); every
     /// write throws PrefsError. Throws PrefsError as open does.
@@ -39,6 +47,10 @@ class Prefs {
     /// $XDG_DATA_HOME/<name>, else $HOME/.local/share/<name>; "" when none of them is set (then
     /// use openInMemory).
     static std::string defaultDataDir(const AppIdentity& app);
+
+    /// How long a write waits for another connection's lock by default: another commit takes
+    /// milliseconds, a lock held longer fails the write.
+    static constexpr int kLockWaitMs = 1000;
 
     virtual ~Prefs() = default;
     // Getters and setters throw PrefsError when the file cannot be read or written.
@@ -60,6 +72,9 @@ class Prefs {
     virtual void transaction(const std::function<void()>& body) = 0;
     /// Writes committed data into the main file and syncs it (durable against power loss).
     virtual void flush() = 0;
+    /// Tries again the writes a locked store refused and that wait in this store object (the
+    /// game calls it every frame; a store that keeps no waiting writes does nothing).
+    virtual void retryPendingWrites() {}
     /// The file of the store, or "" in memory.
     virtual const std::string& path() const = 0;
     /// Names what the store holds as of now: it moves with every write made through this store

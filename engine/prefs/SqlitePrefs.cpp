@@ -18,14 +18,29 @@ namespace {
 
 // SQLite's name of a database in memory: never a store file (openInMemory makes that store).
 constexpr const char* kMemory = ":memory:";
-// Another connection's commit takes milliseconds; a store held longer (a write lock left
-// open) fails the write after this wait rather than freezing the frame loop for long.
-constexpr int kBusyTimeoutMs = 1000;
 
 const char* kindName(int kind) {
     static const char* const names[] = {"int", "float", "string"};
     return names[kind];
 }
+
+/// Gives writes their own wait for another connection's lock while it lives; reads keep the
+/// store's usual wait.
+class WriteWait {
+  public:
+    WriteWait(sqlite3* db, int writeMs) : db_(db), changed_(writeMs != Prefs::kLockWaitMs) {
+        if (changed_) sqlite3_busy_timeout(db_, writeMs);
+    }
+    WriteWait(const WriteWait&) = delete;
+    WriteWait& operator=(const WriteWait&) = delete;
+    ~WriteWait() {
+        if (changed_) sqlite3_busy_timeout(db_, Prefs::kLockWaitMs);
+    }
+
+  private:
+    sqlite3* db_;
+    bool changed_;
+};
 
 /// Resets a statement when the scope ends, so it never holds a transaction open.
 class ResetOnExit {
@@ -50,11 +65,11 @@ std::string envOrEmpty(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
+std::unique_ptr<Prefs> Prefs::open(const std::string& path, int lockWaitMs) {
     if (path.empty() || path == kMemory) {
         throw PrefsError("prefs: a store file needs a path (use openInMemory for none)");
     }
-    return std::make_unique<SqlitePrefs>(path);
+    return std::make_unique<SqlitePrefs>(path, false, lockWaitMs);
 }
 
 std::unique_ptr<Prefs> Prefs::openReadOnly(const std::string& path) {
@@ -84,8 +99,8 @@ std::string Prefs::defaultDataDir(const AppIdentity& app) {
     return "";
 }
 
-SqlitePrefs::SqlitePrefs(const std::string& path, bool readOnly)
-    : path_(path), readOnly_(readOnly) {
+SqlitePrefs::SqlitePrefs(const std::string& path, bool readOnly, int lockWaitMs)
+    : path_(path), readOnly_(readOnly), lockWaitMs_(lockWaitMs < 0 ? 0 : lockWaitMs) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(path_, ec) || ec;
     try {
@@ -119,6 +134,12 @@ void SqlitePrefs::fail(const std::string& what) const {
     throw PrefsError(path_ + ": " + what + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection"));
 }
 
+void SqlitePrefs::failWrite(const std::string& what) const {
+    if (db_ && (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY)
+        throw PrefsBusy(path_ + ": " + what + ": " + sqlite3_errmsg(db_));
+    fail(what);
+}
+
 void SqlitePrefs::openChecked() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -141,7 +162,7 @@ void SqlitePrefs::openChecked() {
         fail("cannot open preference store");
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kLockWaitMs);
     if (sqlite3_db_readonly(db_, "main") == 1) {
         throw PrefsError(path_ + ": cannot open preference store: the file is read-only");
     }
@@ -215,7 +236,7 @@ void SqlitePrefs::openReadOnly() {
             sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            sqlite3_busy_timeout(db_, kLockWaitMs);
             try {
                 checkIntegrity();
                 const int version = checkSchema();
@@ -358,9 +379,10 @@ void SqlitePrefs::runWrite(sqlite3_stmt* statement, const std::string& what) {
         throw PrefsError(path_ + ": cannot " + what + ": the store is open for reading only");
     }
     ResetOnExit reset(statement);
+    WriteWait wait(db_, lockWaitMs_);
     int rc = sqlite3_step(statement);
     revision_.store(freshRevision(), std::memory_order_release);
-    if (rc != SQLITE_DONE) fail("cannot " + what);
+    if (rc != SQLITE_DONE) failWrite("cannot " + what);
 }
 
 bool SqlitePrefs::findRow(const std::string& key, Kind kind) const {
@@ -479,8 +501,12 @@ void SqlitePrefs::transaction(const std::function<void()>& body) {
     if (readOnly_)
         throw PrefsError(path_ +
                          ": cannot begin a transaction: the store is open for reading only");
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail("cannot begin a transaction");
+    // The lock is taken here, so the body's writes never wait; only the commit may.
+    {
+        WriteWait wait(db_, lockWaitMs_);
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            failWrite("cannot begin a transaction");
+    }
     // A rollback takes back writes a reader may have seen inside the body: the revision moves
     // at the end whichever way the transaction ends.
     struct MoveRevision {
@@ -493,10 +519,13 @@ void SqlitePrefs::transaction(const std::function<void()>& body) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    WriteWait wait(db_, lockWaitMs_);
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string reason = sqlite3_errmsg(db_);
+        const bool busy = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY;
+        const std::string reason = path_ + ": cannot commit: " + sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw PrefsError(path_ + ": cannot commit: " + reason);
+        if (busy) throw PrefsBusy(reason);
+        throw PrefsError(reason);
     }
 }
 
@@ -504,6 +533,8 @@ void SqlitePrefs::flush() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!checkpoint_) return;
     ResetOnExit reset(checkpoint_);
+    // A checkpoint waits for writers like a write does.
+    WriteWait wait(db_, lockWaitMs_);
     int rc = sqlite3_step(checkpoint_);
     if (rc == SQLITE_DONE) return;  // no log to copy
     if (rc != SQLITE_ROW) fail("cannot flush");

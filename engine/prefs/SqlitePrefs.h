@@ -24,7 +24,10 @@ class SqlitePrefs final : public Prefs {
     /// Opens the store file `path`. Throws PrefsError; a file that fails the checks is left
     /// exactly as it was. `readOnly`: the file must exist, is never written (not even the
     /// schema of an empty file, which reads as an empty store), and every write throws.
-    explicit SqlitePrefs(const std::string& path, bool readOnly = false);
+    /// A write waits up to `lockWaitMs` for another connection's write lock, then throws
+    /// PrefsBusy; reads and the open itself keep Prefs::kLockWaitMs.
+    explicit SqlitePrefs(const std::string& path, bool readOnly = false,
+                         int lockWaitMs = kLockWaitMs);
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
     ~SqlitePrefs() override;
@@ -67,6 +70,8 @@ class SqlitePrefs final : public Prefs {
     void prepareSchema(int version);
     int queryInt(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
+    /// Throws PrefsBusy when the last call failed on another connection's lock, else PrefsError.
+    [[noreturn]] void failWrite(const std::string& what) const;
     /// Steps a write statement to its end (one committed transaction); resets it. Moves the
     /// revision, also when the write fails.
     void runWrite(sqlite3_stmt* statement, const std::string& what);
@@ -77,6 +82,7 @@ class SqlitePrefs final : public Prefs {
 
     std::string path_;
     bool readOnly_ = false;
+    int lockWaitMs_ = kLockWaitMs;
     // Recursive: a transaction holds it while its body sets keys.
     mutable std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;

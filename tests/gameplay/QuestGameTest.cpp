@@ -163,17 +163,20 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
 }
 
 // A store that refuses the level's result (another program holds its write lock) loses the game
-// nothing: the result is written all or nothing, the failure is reported, and once the store
-// takes writes again the next pass is saved.
-TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) {
+// nothing: the result waits whole (none of it reaches the store while the lock is held, the
+// game shows all of it), the frame never waits for the lock, and the first frame after the lock
+// is gone writes it; a second pass adds nothing twice.
+TEST(QuestGame, AStoreThatRefusesTheResultKeepsItWholeAndWritesItOnceFree) {
     test_support::TempDir dir;
     const std::string path = dir / "prefs.sqlite";
     engine::Prefs::open(path)->setInt(Brenvik::CoinManager::PPK_COINS, 5);
     engine::Prefs::open(path)->setInt(ProgressRecords::MAX_LEVEL_SOLVED, 2);  // level 3 is open
     std::vector<std::string> reports;
-    GameRun run(
-        7, std::make_unique<engine::GuardedPrefs>(
-               engine::Prefs::open(path), [&](const std::string& why) { reports.push_back(why); }));
+    engine::GuardedPrefs::Timing everyFrame;
+    everyFrame.retryEvery = std::chrono::milliseconds(0);
+    GameRun run(7, std::make_unique<engine::GuardedPrefs>(
+                       engine::Prefs::open(path, 0),
+                       [&](const std::string& why) { reports.push_back(why); }, everyFrame));
     // The lock is taken once the game has started (the scene's own start-up writes, the
     // session's games played and the device identity, are done), before the level is solved.
     startQuest(run, twoClockLevel(3, 30.0f));
@@ -185,34 +188,38 @@ TEST(QuestGame, AStoreThatRefusesTheResultKeepsNoPartOfItAndTheNextPassIsSaved) 
     run.resolveShot();
     run.step();
     EXPECT_EQ(run.gm().gameState(), GameState::LevelCompleted);
-    // Other writes of the start (counters, the device id) are refused too; the result is one.
-    ASSERT_FALSE(reports.empty());
-    EXPECT_NE(reports.back().find("cannot begin a transaction: database is locked"),
-              std::string::npos)
-        << reports.back();
-    const size_t refused = reports.size();
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(holder);
+    EXPECT_TRUE(reports.empty()) << "a lock held a moment is no failure to report";
     {
-        auto store = engine::Prefs::open(path);
+        auto store = engine::Prefs::openReadOnly(path);
         EXPECT_FALSE(store->hasKey(ProgressRecords::LEVEL_SOLVED));
         EXPECT_FALSE(store->hasKey(ProgressRecords::LEVEL_HAS_STAR));
         EXPECT_EQ(store->getInt(ProgressRecords::MAX_LEVEL_SOLVED), 2);
         EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 5);
     }
-    EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), 5);
+    EXPECT_EQ(run.rt.prefs().getString(ProgressRecords::LEVEL_SOLVED), "3;");
+    EXPECT_EQ(Brenvik::CoinManager::Instance()->Coins(), 6);
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    run.step();
+    auto written = [&] {
+        auto store = engine::Prefs::openReadOnly(path);
+        return std::vector<std::string>{
+            store->getString(ProgressRecords::LEVEL_SOLVED),
+            store->getString(ProgressRecords::LEVEL_HAS_STAR),
+            std::to_string(store->getInt(ProgressRecords::MAX_LEVEL_SOLVED)),
+            std::to_string(store->getInt(Brenvik::CoinManager::PPK_COINS))};
+    };
+    const std::vector<std::string> expected = {"3;", "3;", "3", "6"};
+    EXPECT_EQ(written(), expected);
 
     run.rt.reloadScene();
     run.step();
     ASSERT_TRUE(run.shootAt(clockOfType(run, ClockType::NORMAL)));
     run.resolveShot();
     run.step();
-    EXPECT_EQ(reports.size(), refused);
-    auto store = engine::Prefs::open(path);
-    EXPECT_EQ(store->getString(ProgressRecords::LEVEL_SOLVED), "3;");
-    EXPECT_EQ(store->getString(ProgressRecords::LEVEL_HAS_STAR), "3;");
-    EXPECT_EQ(store->getInt(ProgressRecords::MAX_LEVEL_SOLVED), 3);
-    EXPECT_EQ(store->getInt(Brenvik::CoinManager::PPK_COINS), 6);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(written(), expected);
 }
 
 // Next on the last level stays on the field, instead of a silent bounce to the menu, and says

@@ -387,9 +387,9 @@ TEST(Prefs, BadFilesAreReportedAndLeftUntouched) {
         std::string path = dir / "prefs.sqlite";
         putFile(path, c.bytes);
         auto before = namesIn(dir.path());
-        for (auto open : {&Prefs::open, &Prefs::openReadOnly}) {
+        for (bool readOnly : {false, true}) {
             try {
-                open(path);
+                readOnly ? Prefs::openReadOnly(path) : Prefs::open(path);
                 ADD_FAILURE() << "opened";
             } catch (const PrefsError& e) {
                 std::string message = e.what();
@@ -521,3 +521,150 @@ TEST(Prefs, DefaultDataDirFollowsTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Another program's connection that holds the store's write lock while it lives (or until
+/// `release`).
+class LockHolder {
+  public:
+    explicit LockHolder(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    ~LockHolder() {
+        release();
+        sqlite3_close(db_);
+    }
+    bool locked() const { return locked_; }
+    void release() {
+        if (locked_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        locked_ = false;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+}  // namespace
+
+// A store another program holds refuses a write at once, telling it apart from a failure, and
+// the store that waits the usual time still writes once the lock is gone.
+TEST(Prefs, ALockedStoreRefusesAWriteWithoutWaiting) {
+    TempDir dir;
+    const std::string path = Prefs::pathIn(dir.path());
+    auto prefs = Prefs::open(path, 0);
+    prefs->setInt("k", 1);
+    LockHolder other(path);
+    ASSERT_TRUE(other.locked());
+    EXPECT_THROW(prefs->setInt("k", 2), engine::PrefsBusy);
+    EXPECT_THROW(prefs->deleteKey("k"), engine::PrefsBusy);
+    EXPECT_THROW(prefs->transaction([&] { prefs->setInt("k", 3); }), engine::PrefsBusy);
+    EXPECT_EQ(prefs->getInt("k"), 1) << "reads go on under another program's write lock";
+    other.release();
+    prefs->setInt("k", 4);
+    EXPECT_EQ(Prefs::open(path)->getInt("k"), 4);
+}
+
+// Behind the game's guard a write the locked store refused waits: reads see it, later writes
+// join it, a transaction waits whole, and all of it is written once the lock is gone. Writes
+// that wait past the telling time are reported once.
+TEST(Prefs, WritesALockedStoreRefusedAreKeptAndWrittenLater) {
+    TempDir dir;
+    const std::string path = Prefs::pathIn(dir.path());
+    {
+        auto seed = Prefs::open(path);
+        seed->setInt("Old", 1);
+        seed->setString("Gone", "x");
+    }
+    auto now = engine::GuardedPrefs::Clock::time_point{};
+    engine::GuardedPrefs::Timing timing;
+    timing.retryEvery = std::chrono::milliseconds(100);
+    timing.tellAfter = std::chrono::milliseconds(2000);
+    timing.now = [&now] { return now; };
+    std::vector<std::string> told;
+    engine::GuardedPrefs guarded(
+        Prefs::open(path, 0), [&](const std::string& why) { told.push_back(why); }, timing);
+    const engine::CachedPref kept("Coins", 0);
+
+    LockHolder other(path);
+    ASSERT_TRUE(other.locked());
+    guarded.setInt("Coins", 5);
+    EXPECT_EQ(guarded.pendingWrites(), 1u);
+    EXPECT_EQ(kept.get(guarded), 5) << "a waiting write is read back at once";
+    guarded.transaction([&] {
+        guarded.setInt("Coins", guarded.getInt("Coins") + 1);
+        guarded.setString("LevelSolved", "1;");
+        guarded.deleteKey("Gone");
+    });
+    EXPECT_THROW(guarded.transaction([&] {
+        guarded.setInt("Coins", 100);
+        throw std::runtime_error("undo");
+    }),
+                 std::runtime_error);
+    guarded.setFloat("Volume", 0.5f);
+    EXPECT_EQ(kept.get(guarded), 6);
+    EXPECT_EQ(guarded.getString("LevelSolved"), "1;");
+    EXPECT_FALSE(guarded.hasKey("Gone"));
+    EXPECT_EQ(guarded.keys(), (std::vector<std::string>{"Coins", "LevelSolved", "Old", "Volume"}));
+
+    // Frames go by with the lock held: tried at most every retryEvery, told once past tellAfter.
+    for (int frame = 0; frame < 200; ++frame) {
+        now += std::chrono::milliseconds(16);
+        guarded.retryPendingWrites();
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("saved as soon as the store is free"), std::string::npos) << told[0];
+    EXPECT_EQ(guarded.pendingWrites(), 4u);
+    EXPECT_EQ(Prefs::openReadOnly(path)->keys(), (std::vector<std::string>{"Gone", "Old"}));
+
+    other.release();
+    now += timing.retryEvery;
+    guarded.retryPendingWrites();
+    EXPECT_EQ(guarded.pendingWrites(), 0u);
+    auto after = Prefs::openReadOnly(path);
+    EXPECT_EQ(after->getInt("Coins"), 6);
+    EXPECT_EQ(after->getString("LevelSolved"), "1;");
+    EXPECT_EQ(after->getFloat("Volume"), 0.5f);
+    EXPECT_EQ(after->getInt("Old"), 1);
+    EXPECT_FALSE(after->hasKey("Gone"));
+    EXPECT_EQ(kept.get(guarded), 6);
+    EXPECT_EQ(told.size(), 1u);
+}
+
+// A deleteAll that waits clears what the store holds when it is written, and the writes after
+// it land on top; writes still waiting when the guard ends are tried for waitAtEnd, then
+// named in an error.
+TEST(Prefs, AWaitingClearAndWritesNeverWrittenAreTold) {
+    TempDir dir;
+    const std::string path = Prefs::pathIn(dir.path());
+    Prefs::open(path)->setInt("Old", 1);
+    engine::GuardedPrefs::Timing timing;
+    timing.waitAtEnd = std::chrono::milliseconds(0);
+    {
+        engine::GuardedPrefs guarded(Prefs::open(path, 0), nullptr, timing);
+        LockHolder other(path);
+        guarded.deleteAll();
+        guarded.setInt("New", 2);
+        EXPECT_FALSE(guarded.hasKey("Old"));
+        EXPECT_EQ(guarded.keys(), std::vector<std::string>{"New"});
+        other.release();
+        guarded.flush();
+        EXPECT_EQ(guarded.pendingWrites(), 0u);
+        EXPECT_EQ(Prefs::openReadOnly(path)->keys(), std::vector<std::string>{"New"});
+    }
+    test_support::LogCapture log;
+    {
+        LockHolder other(path);  // outlives the guard
+        engine::GuardedPrefs guarded(Prefs::open(path, 0), nullptr, timing);
+        guarded.setInt("Lost", 3);
+    }
+    EXPECT_EQ(log.count("1 change could not be saved, the store stayed locked by another program"),
+              1u);
+    EXPECT_EQ(log.count(": Lost"), 1u);
+    EXPECT_FALSE(Prefs::openReadOnly(path)->hasKey("Lost"));
+}
