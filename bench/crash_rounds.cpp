@@ -135,15 +135,16 @@ void overwrites(const fs::path& dir, int killAt, const std::string (&versions)[2
     engine::Resources::writeAtomic(path, records + versions[0] + ";\n");
     const LevelPieces pieces = LevelFile::split(bytesOf(path));
     const size_t index = LevelFile::recordCount(pieces) - 1;
+    const LevelFileWriter::Pick pick = [index](const LevelPieces&) { return index; };
     runAndKill(killAt, [&](int fd) {
         for (int i = 1; i < 1000; ++i) {
-            LevelFileWriter::rewrite(path, pieces, index, versions[i % 2]);
+            LevelFileWriter::rewrite(path, pick, versions[i % 2]);
             report(fd, i);
         }
     });
     const std::string after = bytesOf(path);
     if (after != records + versions[0] + ";\n" && after != records + versions[1] + ";\n") ++f.torn;
-    LevelFileWriter::rewrite(path, pieces, index, versions[0]);
+    LevelFileWriter::rewrite(path, pick, versions[0]);
     f.stale += temporaries(dir, ".json");
 }
 

@@ -1,11 +1,13 @@
 #include "levels/LevelFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "engine/io/Resources.h"
 #include "levels/LevelFile.h"
@@ -17,6 +19,45 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 [[noreturn]] void fail(const std::string& path, const char* what, int error) {
     throw engine::FileError(path + ": " + what + ": " + std::strerror(error));
 }
+
+/// The writers' turn on one level file, held while it lives (closing the lock file ends it).
+class WritersLock {
+  public:
+    explicit WritersLock(const std::string& path) {
+        const std::string file = LevelFileWriter::lockPath(path);
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno == EACCES || errno == EROFS))
+            fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);  // a lock file made by another user
+        // Where no lock file can be made the folder takes no rename either: the change goes on
+        // unlocked, and the rewrite refuses it with its own reason.
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + LevelFileWriter::kLockWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            if (error != EWOULDBLOCK) {
+                ::close(fd_);
+                fail(file, "cannot lock the level file for writing", error);
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd_);
+                throw engine::FileError(path +
+                                        ": not saved: another program is saving this level "
+                                        "file and keeps " +
+                                        file + " locked");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    WritersLock(const WritersLock&) = delete;
+    WritersLock& operator=(const WritersLock&) = delete;
+    ~WritersLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+  private:
+    int fd_ = -1;
+};
 
 /// Replaces the file with `bytes`; a tail kept aside for this change goes again when the
 /// change fails, since the file still holds it.
@@ -61,8 +102,15 @@ std::string LevelFileWriter::keepAside(const std::string& path, std::string_view
     }
 }
 
+std::string LevelFileWriter::lockPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return (ec ? path : target.string()) + ".lock";
+}
+
 std::optional<LevelFileWriter::KeptTail> LevelFileWriter::append(const std::string& path,
                                                                  std::string_view record) {
+    WritersLock turn(path);
     std::string bytes;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) bytes = engine::Resources::readBytes(path);
@@ -84,9 +132,11 @@ std::optional<LevelFileWriter::KeptTail> LevelFileWriter::append(const std::stri
 }
 
 std::optional<LevelFileWriter::KeptTail> LevelFileWriter::rewrite(const std::string& path,
-                                                                  const LevelPieces& pieces,
-                                                                  std::optional<size_t> replaced,
+                                                                  const Pick& pick,
                                                                   std::string_view record) {
+    WritersLock turn(path);
+    const LevelPieces pieces = LevelFile::split(engine::Resources::readText(path));
+    const std::optional<size_t> replaced = pick ? pick(pieces) : std::nullopt;
     std::string text;
     const size_t records = LevelFile::recordCount(pieces);
     for (size_t j = 0; j < records; ++j) {

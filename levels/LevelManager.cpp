@@ -157,12 +157,15 @@ bool LevelManager::LoadLevel(int levelNumber) {
 
 void LevelManager::OverwriteLevel(int levelNumber) {
     const std::string path = levelFilePath();
-    const LevelPieces pieces = LoadJsonData();
-    std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, pieces);
-    const std::string replacement = match ? GetLevelData(levelNumber) : std::string();
-    std::optional<size_t> replaced;
-    if (match) replaced = match->index;
-    reportKept(path, LevelFileWriter::rewrite(path, pieces, replaced, replacement));
+    const std::string replacement = GetLevelData(levelNumber);
+    // The record is found in the file as it is under the writers' lock: another editor may
+    // have saved since this one read it.
+    auto pick = [levelNumber](const LevelPieces& pieces) -> std::optional<size_t> {
+        std::optional<LevelFile::Match> match = LevelFile::find(levelNumber, pieces);
+        if (!match) return std::nullopt;
+        return match->index;
+    };
+    reportKept(path, LevelFileWriter::rewrite(path, pick, replacement));
     TakeScreenshot(levelNumber);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -277,6 +279,52 @@ TEST_F(LevelStore, SaveAndOverwriteAgreeOnPermissionsAndLinks) {
                     << command << ", " << c.what << ": " << entry.path();
         }
     }
+}
+
+// Two editors and a script saving into one level file at the same moment: every save lands,
+// since each writer waits its turn and rewrites the file as it is then, not as it was read.
+TEST_F(LevelStore, WritersAtTheSameMomentLoseNoSave) {
+    layOut(kLayout);
+    writeFile(dataPath(), recordOf(levelOf(1, 5, kLayout)) + ";\n");
+    constexpr int kSaves = 12;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < 3; ++writer) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(gate[1]);
+            char go;
+            int ok = read(gate[0], &go, 1) == 0 ? 0 : 1;  // all start when the gate closes
+            try {
+                for (int i = 0; i < kSaves; ++i) {
+                    if (writer < 2)
+                        store->SaveLevel(100 * (writer + 1) + i);
+                    else
+                        store->OverwriteLevel(1);
+                }
+            } catch (...) {
+                ok = 1;
+            }
+            _exit(ok);
+        }
+        writers.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::map<int, int> saved;
+    const LevelPieces pieces = LevelFile::split(dataText());
+    for (size_t i = 0; i < LevelFile::recordCount(pieces); ++i)
+        ++saved[LevelFile::readRecord(pieces[i], i + 1, pieces.offset(i)).levelNumber];
+    std::map<int, int> expected{{1, 1}};
+    for (int i = 0; i < kSaves; ++i) expected[100 + i] = expected[200 + i] = 1;
+    EXPECT_EQ(saved, expected);
 }
 
 TEST_F(LevelStore, OverwriteLevelReplacesInPlaceAndNormalisesTheFile) {
