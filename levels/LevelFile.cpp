@@ -202,10 +202,49 @@ std::string_view LevelFile::trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string LevelFile::rangeProblem(const LevelData& level) {
+    auto out = [&level](const std::string& path, float value, float lo, float hi) {
+        return "level " + std::to_string(level.levelNumber) + ": key \"" + path +
+               "\": " + formatFloat(value) + " is out of range (" + formatFloat(lo) + " to " +
+               formatFloat(hi) + ")";
+    };
+    // Written so that NaN is out of every range.
+    auto within = [](float value, float lo, float hi) { return value >= lo && value <= hi; };
+    if (!within(level.getStarTime, 0.0f, kMaxStarTime))
+        return out("getStarTime", level.getStarTime, 0.0f, kMaxStarTime);
+    for (size_t i = 0; i < level.listClockData.size(); ++i) {
+        const ClockData& c = level.listClockData[i];
+        const std::string path = "listClockData[" + std::to_string(i) + "]";
+        if (!within(c.arrowRotatingSpeed, 0.0f, kMaxSpeed))
+            return out(path + ".arrowRotatingSpeed", c.arrowRotatingSpeed, 0.0f, kMaxSpeed);
+        if (!within(c.scale.x, kMinScale, kMaxScale))
+            return out(path + ".scale.x", c.scale.x, kMinScale, kMaxScale);
+        if (!within(c.scale.y, kMinScale, kMaxScale))
+            return out(path + ".scale.y", c.scale.y, kMinScale, kMaxScale);
+    }
+    return "";
+}
+
+namespace {
+
+/// The level as read, or LevelFileError at the record's start for a value out of range.
+LevelData checked(LevelData level, size_t recordNumber, std::string_view piece,
+                  size_t pieceOffset) {
+    if (std::string problem = LevelFile::rangeProblem(level); !problem.empty()) {
+        const size_t first = piece.find_first_not_of(kWhitespace);
+        throw LevelFileError(recordNumber,
+                             pieceOffset + (first == std::string_view::npos ? 0 : first), problem);
+    }
+    return level;
+}
+
+}  // namespace
+
 LevelData LevelFile::readRecord(std::string_view piece, size_t recordNumber, size_t pieceOffset) {
     // What the game and its tools wrote is read without a JSON tree; the rest, faults included,
     // by the full reader.
-    if (std::optional<LevelData> compact = CompactRecord::read(piece)) return std::move(*compact);
+    if (std::optional<LevelData> compact = CompactRecord::read(piece))
+        return checked(std::move(*compact), recordNumber, piece, pieceOffset);
     return readTree(piece, recordNumber, pieceOffset);
 }
 
@@ -250,7 +289,8 @@ LevelData LevelFile::readTree(std::string_view piece, size_t recordNumber, size_
     }
     if (!duplicate.empty())
         throw LevelFileError(recordNumber, recordOffset, "duplicate key \"" + duplicate + "\"");
-    return RecordReader(recordNumber, recordOffset).level(root);
+    return checked(RecordReader(recordNumber, recordOffset).level(root), recordNumber, piece,
+                   pieceOffset);
 }
 
 bool LevelFile::roundsToFloat(double value) {
@@ -282,6 +322,8 @@ std::string LevelFile::formatFloat(float value) {
 }
 
 std::string LevelFile::writeRecord(const LevelData& level) {
+    if (std::string problem = rangeProblem(level); !problem.empty())
+        throw std::invalid_argument("a level record cannot hold " + problem);
     std::string out;
     out.reserve(64 + level.listClockData.size() * 160);
     out += "{\"levelNumber\":";

@@ -22,6 +22,14 @@ class LevelFile {
   public:
     /// Deeper input is rejected before it is parsed (a record itself is 4 levels deep).
     static constexpr int kMaxDepth = 16;
+    /// The values a record may hold, the ones the editor lays out: scales (x and y) from
+    /// kMinScale to kMaxScale, turning speeds from 0 to kMaxSpeed degrees a second, a star time
+    /// from 0 to kMaxStarTime seconds, finite positions. The reader refuses any other value
+    /// and the writer never writes one.
+    static constexpr float kMinScale = 0.1f;
+    static constexpr float kMaxScale = 2.0f;
+    static constexpr float kMaxSpeed = 3600.0f;
+    static constexpr float kMaxStarTime = 3600.0f;
 
     /// The pieces of `text` by the split rule (always at least one), as views into the text,
     /// which the result keeps (pass a text that is no longer needed as an rvalue: no copy).
@@ -30,7 +38,8 @@ class LevelFile {
     static size_t recordCount(const LevelPieces& pieces) { return pieces.size() - 1; }
 
     /// Reads one piece as a level record. Any JSON number is accepted where a number is
-    /// expected (integers must be integral and in range); unknown keys are ignored. Throws
+    /// expected (integers must be integral and in range, values in the ranges above); unknown
+    /// keys are ignored. Throws
     /// LevelFileError naming `recordNumber` (1-based) and the byte of the fault, counted from
     /// `pieceOffset`, the offset of the piece in the file.
     static LevelData readRecord(std::string_view piece, size_t recordNumber = 1,
@@ -42,8 +51,8 @@ class LevelFile {
 
     /// The record in the compact form: no whitespace, keys in the file's order, enumerations as
     /// integers, floats in their shortest form that reads back to the same float. Throws
-    /// std::invalid_argument for a value JSON cannot hold (NaN, infinity), so that no unreadable
-    /// record is ever written.
+    /// std::invalid_argument for a value JSON cannot hold (NaN, infinity) or the reader refuses
+    /// (out of its range), so that no unreadable record is ever written.
     static std::string writeRecord(const LevelData& level);
     /// The shortest decimal text that reads back as exactly `value` ("0.1", "-2", "1e+20").
     static std::string formatFloat(float value);
@@ -73,4 +82,7 @@ class LevelFile {
 
     /// `text` without leading and trailing whitespace (space, tab, CR, LF, VT, FF).
     static std::string_view trim(std::string_view text);
+    /// What is wrong with the values of `level` by the ranges above: "" when nothing, else
+    /// "level N: key \"PATH\": VALUE is out of range (LO to HI)" for the first value out.
+    static std::string rangeProblem(const LevelData& level);
 };

@@ -45,6 +45,14 @@ float randomFloat(engine::Random& random) {
     }
 }
 
+/// A float of any bit pattern within a record's range for a value (LevelFile's).
+float randomFloatIn(engine::Random& random, float lo, float hi) {
+    for (;;) {
+        const float f = randomFloat(random);
+        if (f >= lo && f <= hi) return f;
+    }
+}
+
 TEST(CompactRecord, ReadsWhatTheWriterWritesAsTheFullReaderDoes) {
     engine::Random random(7310);
     const float edges[] = {0.0f,
@@ -60,15 +68,19 @@ TEST(CompactRecord, ReadsWhatTheWriterWritesAsTheFullReaderDoes) {
         level.levelNumber = n == 0   ? std::numeric_limits<int32_t>::min()
                             : n == 1 ? std::numeric_limits<int32_t>::max()
                                      : static_cast<int32_t>(random.nextU32());
-        level.getStarTime = n < 8 ? edges[n] : randomFloat(random);
+        // Positions carry every float; the values a record bounds carry floats of their range.
+        level.getStarTime = n < 8 && edges[n] >= 0.0f && edges[n] <= LevelFile::kMaxStarTime
+                                ? edges[n]
+                                : randomFloatIn(random, 0.0f, LevelFile::kMaxStarTime);
         for (int i = 0; i < n % 4; ++i) {
             ClockData c;
             c.isShootingClock = i == 0;
             c.clockType = static_cast<ClockType>(random.nextU32() % 6);
             c.arrowRoratingDirection = static_cast<ArrowRotatingDirection>(random.nextU32() % 2);
-            c.arrowRotatingSpeed = randomFloat(random);
+            c.arrowRotatingSpeed = randomFloatIn(random, 0.0f, LevelFile::kMaxSpeed);
             c.position = {randomFloat(random), n < 8 ? edges[n] : randomFloat(random)};
-            c.scale = {randomFloat(random), randomFloat(random)};
+            c.scale = {randomFloatIn(random, LevelFile::kMinScale, LevelFile::kMaxScale),
+                       randomFloatIn(random, LevelFile::kMinScale, LevelFile::kMaxScale)};
             level.listClockData.push_back(c);
         }
         const std::string record = LevelFile::writeRecord(level);
@@ -97,7 +109,10 @@ TEST(CompactRecord, OtherSpellingsAndFaultsAreLeftToTheFullReader) {
         // Integer tokens are integers to the JSON reader: "-0" is 0, not -0.
         {head + "-0,\"listClockData\":[" + clock + "-0" + tail, true},
         {head + "-0.0,\"listClockData\":[" + clock + "-0e0" + tail, true},
-        {head + "1E+2,\"listClockData\":[" + clock + "12345678901234567890123" + tail, true},
+        {head + "1E+2,\"listClockData\":[" + clock +
+             "90,\"position\":{\"x\":12345678901234567890123,\"y\":2}" +
+             tail.substr(tail.find(",\"scale")),
+         true},
         {head + "4.9e-324,\"listClockData\":[]}", true},  // below a float: 0
         // Other spellings of valid records.
         {"{\"levelNumber\":3.0,\"getStarTime\":8,\"listClockData\":[]}", false},

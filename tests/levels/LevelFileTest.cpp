@@ -112,17 +112,20 @@ TEST(LevelFileWriter, EveryFiniteFloatReadsBackBitForBit) {
         float value;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
+        // A position takes any finite float (the values a record bounds take fewer).
         LevelData level;
-        level.getStarTime = value;
         ClockData clock;
         clock.position = {value, -value};
+        clock.scale = {0.5f, 0.5f};
         level.listClockData.push_back(clock);
         LevelData back = LevelFile::readRecord(LevelFile::writeRecord(level));
-        uint32_t starBits, xBits;
-        std::memcpy(&starBits, &back.getStarTime, sizeof starBits);
+        const float negated = -value;
+        uint32_t xBits, yBits, negatedBits;
         std::memcpy(&xBits, &back.listClockData[0].position.x, sizeof xBits);
-        ASSERT_EQ(starBits, bits) << LevelFile::formatFloat(value);
+        std::memcpy(&yBits, &back.listClockData[0].position.y, sizeof yBits);
+        std::memcpy(&negatedBits, &negated, sizeof negatedBits);
         ASSERT_EQ(xBits, bits) << LevelFile::formatFloat(value);
+        ASSERT_EQ(yBits, negatedBits) << LevelFile::formatFloat(value);
         ++checked;
     }
 }

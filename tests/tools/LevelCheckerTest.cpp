@@ -212,11 +212,6 @@ TEST(LevelChecker, FailsLevelsThatBreakTheStoresRulesOrTheField) {
          },
          "outside the field"},
         {"no star time", [](LevelData& l) { l.getStarTime = 0.0f; }, "runs no countdown"},
-        {"a clock too small to see",
-         [](LevelData& l) {
-             l.listClockData[1].scale = {1e-45f, 1e-45f};
-         },
-         "has scale (1.4013e-45,1.4013e-45); it cannot be seen or hit"},
     };
     const std::vector<std::string> records = shippedRecords(2);
     for (const Case& c : cases) {
@@ -237,6 +232,24 @@ TEST(LevelChecker, FailsLevelsThatBreakTheStoresRulesOrTheField) {
             << joined(report.levels[1].problems);
         EXPECT_EQ(report.failingLevels(), std::vector<int>{2});
     }
+
+    // A clock too small to see is a value no record holds: the reader refuses it, naming the
+    // level and the key.
+    LevelData level = LevelFile::readRecord(records[1]);
+    std::string small = LevelFile::writeRecord(level);
+    const std::string scale = "\"scale\":{\"x\":";
+    const size_t at = small.rfind(scale) + scale.size();
+    small.replace(at, small.find(',', at) - at, "1e-45");
+    LevelChecker::Options options;
+    options.play = false;
+    const LevelChecker::Report report = LevelChecker::check(fileOf({records[0], small}), options);
+    EXPECT_TRUE(mentions(report.fileProblems, "record 2 at byte " +
+                                                  std::to_string(records[0].size() + 2) +
+                                                  " (level 2): level 2: key \"listClockData[" +
+                                                  std::to_string(level.listClockData.size() - 1) +
+                                                  "].scale.x\": 1e-45 is out of range (0.1 to 2)"))
+        << joined(report.fileProblems);
+    EXPECT_EQ(report.failingLevels(), std::vector<int>{2});
 }
 
 TEST(LevelChecker, FailsAStarTimeBelowTheRoute) {
