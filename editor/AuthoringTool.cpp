@@ -27,8 +27,9 @@ std::string clockProblem(const ClockData& c) {
           c.scale.y >= AuthoringTool::kMinScale && c.scale.y <= AuthoringTool::kMaxScale))
         return "the scale must be from " + shortNumber(AuthoringTool::kMinScale) + " to " +
                shortNumber(AuthoringTool::kMaxScale);
-    if (!(c.arrowRotatingSpeed >= 0.0f && c.arrowRotatingSpeed <= 3600.0f))
-        return "the speed must be from 0 to 3600 degrees per second";
+    if (!(c.arrowRotatingSpeed >= 0.0f && c.arrowRotatingSpeed <= LevelFile::kMaxSpeed))
+        return "the speed must be from 0 to " + shortNumber(LevelFile::kMaxSpeed) +
+               " degrees per second";
     const int type = static_cast<int>(c.clockType);
     if (type < 0 || type > static_cast<int>(ClockType::WALL)) return "unknown clock type";
     const int direction = static_cast<int>(c.arrowRoratingDirection);
@@ -180,8 +181,9 @@ AuthoringTool::Result AuthoringTool::markShooting(int index) {
 }
 
 AuthoringTool::Result AuthoringTool::setStarTime(float seconds) {
-    if (!(seconds >= 0.0f && seconds <= 3600.0f))
-        return refused("the star time must be from 0 to 3600 seconds");
+    if (!(seconds >= 0.0f && seconds <= LevelFile::kMaxStarTime))
+        return refused("the star time must be from 0 to " + shortNumber(LevelFile::kMaxStarTime) +
+                       " seconds");
     return change("star time " + shortNumber(seconds) + " s",
                   [&](LevelData& d) { d.getStarTime = seconds; });
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "gameplay/ClockData.h"
+#include "levels/LevelFile.h"
 
 namespace engine {
 class Runtime;
@@ -33,9 +34,9 @@ class AuthoringTool {
 
     /// Snap step of positions, world units.
     static constexpr float kGrid = 0.05f;
-    /// Smallest and largest clock scale the tool lays out.
-    static constexpr float kMinScale = 0.1f;
-    static constexpr float kMaxScale = 2.0f;
+    /// Smallest and largest clock scale the tool lays out: what the level file holds.
+    static constexpr float kMinScale = LevelFile::kMinScale;
+    static constexpr float kMaxScale = LevelFile::kMaxScale;
     /// Positions and scales are kept to this step: what the level file's reader gives back as
     /// written, with no float noise ("1.55", never "1.5500001").
     static constexpr double kPrecision = 0.001;
