@@ -67,6 +67,12 @@ std::vector<std::string> LevelChecker::layoutProblems(const LevelData& level) {
     if (!(level.getStarTime > 0.0f))
         problems.push_back("star time " + shortNumber(level.getStarTime) +
                            " runs no countdown; it must be above 0");
+    if (clocks.size() > kMaxClocks) {
+        problems.push_back("has " + std::to_string(clocks.size()) +
+                           " clocks; the field holds at most " + std::to_string(kMaxClocks) +
+                           " without overlap");
+        return problems;
+    }
     for (size_t i = 0; i < clocks.size(); ++i) {
         const ClockData& c = clocks[i];
         const std::string name = "clock " + std::to_string(i + 1) + " at " + point(c.position);
@@ -175,13 +181,33 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
 
     std::map<int, size_t> firstRecordOf;  // level number -> index in report.levels
     std::set<int> accounted;              // numbers some record names, readable or not
+    // Empty records are told by runs, so that a file of a million ';' is a line, not a million
+    // parse errors.
+    size_t emptyFrom = 0, emptyCount = 0, emptyByte = 0;
+    auto tellEmpty = [&] {
+        if (emptyCount == 0) return;
+        report.fileProblems.push_back(
+            emptyCount == 1
+                ? at(emptyFrom, emptyByte) + ": an empty record (nothing before its ';')"
+                : "records " + std::to_string(emptyFrom) + " to " +
+                      std::to_string(emptyFrom + emptyCount - 1) + " from byte " +
+                      std::to_string(emptyByte) + ": empty records (nothing before their ';')");
+        emptyCount = 0;
+    };
     size_t offset = bom;
     for (size_t i = 0; i + 1 < pieces.size(); offset += pieces[i].size() + 1, ++i) {
         const size_t record = i + 1;
         size_t start = offset;
-        if (size_t first = pieces[i].find_first_not_of(" \t\r\n\v\f");
-            first != std::string_view::npos)
-            start += first;
+        const size_t first = pieces[i].find_first_not_of(" \t\r\n\v\f");
+        if (first == std::string_view::npos) {
+            if (emptyCount++ == 0) {
+                emptyFrom = record;
+                emptyByte = offset;
+            }
+            continue;
+        }
+        tellEmpty();
+        start += first;
         LevelReport level;
         level.record = record;
         level.byteOffset = start;
@@ -220,6 +246,7 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
         firstRecordOf[number] = report.levels.size();
         report.levels.push_back(std::move(level));
     }
+    tellEmpty();
     // What follows the last ';' is no record: a record that lost its ';' would vanish unseen.
     const std::string_view tail = pieces.back();
     if (size_t first = tail.find_first_not_of(" \t\r\n\v\f"); first != std::string_view::npos) {
@@ -235,17 +262,26 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
         report.fileProblems.push_back(at(1, bom) + ": no records: the file is " +
                                       (text.empty() ? "empty" : "only whitespace"));
     }
-    for (int number = 1; number <= n; ++number)
-        if (!accounted.count(number)) {
-            report.fileProblems.push_back("level " + std::to_string(number) +
-                                          " is missing: no record has this number");
-            report.faultyNumbers.push_back(number);
-        }
+    // Missing numbers are told by runs too.
+    for (int number = 1; number <= n; ++number) {
+        if (accounted.count(number)) continue;
+        int last = number;
+        while (last < n && !accounted.count(last + 1)) ++last;
+        report.fileProblems.push_back(
+            last == number
+                ? "level " + std::to_string(number) + " is missing: no record has this number"
+                : "levels " + std::to_string(number) + " to " + std::to_string(last) +
+                      " are missing: no record has these numbers");
+        for (int k = number; k <= last; ++k) report.faultyNumbers.push_back(k);
+        number = last;
+    }
     for (size_t i = 0; i < report.levels.size(); ++i)
         for (size_t j = 0; j < i; ++j) {
             const LevelData& a = report.levels[j].level;
             const LevelData& b = report.levels[i].level;
-            if (!nearCopies(a, b)) continue;
+            if (a.listClockData.size() > kMaxClocks || b.listClockData.size() > kMaxClocks ||
+                !nearCopies(a, b))
+                continue;
             const double straight = boardDistance(a, b);
             const double mirror = boardDistance(a, mirrored(b));
             report.fileProblems.push_back(
@@ -263,6 +299,7 @@ LevelChecker::Report LevelChecker::check(const std::string& file, const Options&
 
     if (options.play) {
         for (LevelReport& level : report.levels) {
+            if (level.level.listClockData.size() > kMaxClocks) continue;  // failed on its count
             LevelRun run(pieces, level.level.levelNumber, options.seed);
             level.run = run.play(options.maxSeconds);
             level.played = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LevelRun.h"
+#include "gameplay/GameArt.h"
 #include "gameplay/LevelData.h"
 
 /// Reads the text of a level file record by record and plays each level in a fresh run with
@@ -68,14 +69,24 @@ class LevelChecker {
 
     /// The smallest scale of a clock a player can see and hit.
     static constexpr float kMinScale = 0.1f;
+    /// More clocks than the field can hold without overlap: even at the smallest scale each
+    /// clock covers a square of side r*sqrt(2) of the field grown by its radius r on every
+    /// side, and no two squares meet. A level with more fails on its count alone; it is not
+    /// played, nor checked pair by pair (a record of a million clocks is told at once).
+    static constexpr size_t kMaxClocks = static_cast<size_t>(
+        (2.0f * GameArt::kViewRight + GameArt::kClockSize * kMinScale) *
+        (GameArt::kViewTop - GameArt::kMissLineY + GameArt::kClockSize * kMinScale) /
+        (2.0f * (GameArt::kClockSize * 0.5f * kMinScale) *
+         (GameArt::kClockSize * 0.5f * kMinScale)));
 
     /// Checks the bytes of a level file as they are on disk; a leading byte-order mark is
     /// skipped and counted in the byte offsets. Text after the last ';', an empty file and a
     /// NUL byte are faults of the file.
     static Report check(const std::string& file, const Options& options);
     /// The well-formedness rules of one level beyond its record syntax: at least 2 clocks,
-    /// exactly one shooting clock, a positive star time, every clock at a scale of kMinScale
-    /// at least, inside the field and overlapping no other. Returns the faults found.
+    /// exactly one shooting clock, a positive star time, at most kMaxClocks, every clock at a
+    /// scale of kMinScale at least, inside the field and overlapping no other. Returns the
+    /// faults found.
     static std::vector<std::string> layoutProblems(const LevelData& level);
     /// How far apart two boards are: the distance from each clock to the nearest clock of the
     /// other level, averaged over the clocks of both (kinds, speeds and sizes aside).

@@ -171,6 +171,55 @@ TEST(LevelChecker, NamesTextOutsideTheRecordsAndNulBytesByRecordAndByte) {
     }
 }
 
+// Input no author makes, told at once and in a few lines: a megabyte of empty records, and a
+// level of more clocks than the field holds (never played, whatever the time limit).
+TEST(LevelChecker, TellsEmptyRecordsByRunsAndAnOverfullLevelByItsCount) {
+    const std::vector<std::string> r = shippedRecords(2);
+    LevelChecker::Options options;
+    options.play = false;
+    {
+        SCOPED_TRACE("a megabyte of ';'");
+        const LevelChecker::Report report = LevelChecker::check(std::string(1 << 20, ';'), options);
+        EXPECT_EQ(report.records, size_t{1} << 20);
+        EXPECT_EQ(report.fileProblems,
+                  (std::vector<std::string>{
+                      "records 1 to 1048576 from byte 0: empty records (nothing before their ';')",
+                      "levels 1 to 1048576 are missing: no record has these numbers"}));
+        EXPECT_EQ(report.failingLevels().size(), size_t{1} << 20);
+    }
+    {
+        SCOPED_TRACE("an empty record between two levels");
+        const std::string file = r[0] + ";\n \n;" + r[1] + ";\n";
+        const LevelChecker::Report report = LevelChecker::check(file, options);
+        EXPECT_TRUE(mentions(report.fileProblems, "record 2 at byte " +
+                                                      std::to_string(r[0].size() + 1) +
+                                                      ": an empty record (nothing before its ';')"))
+            << joined(report.fileProblems);
+        EXPECT_TRUE(mentions(report.fileProblems, "level 3 is missing"))
+            << joined(report.fileProblems);
+    }
+    {
+        SCOPED_TRACE("more clocks than the field holds");
+        LevelData level = LevelFile::readRecord(r[1]);
+        const ClockData clock = level.listClockData.back();
+        while (level.listClockData.size() <= LevelChecker::kMaxClocks)
+            level.listClockData.push_back(clock);
+        LevelChecker::Options play;
+        play.maxSeconds = 1.0;
+        const LevelChecker::Report report =
+            LevelChecker::check(fileOf({r[0], LevelFile::writeRecord(level)}), play);
+        ASSERT_EQ(report.levels.size(), 2u);
+        EXPECT_TRUE(report.levels[0].played);
+        EXPECT_FALSE(report.levels[1].played);
+        EXPECT_TRUE(mentions(report.levels[1].problems,
+                             "has " + std::to_string(LevelChecker::kMaxClocks + 1) +
+                                 " clocks; the field holds at most " +
+                                 std::to_string(LevelChecker::kMaxClocks) + " without overlap"))
+            << joined(report.levels[1].problems);
+        EXPECT_EQ(report.failingLevels().back(), 2);
+    }
+}
+
 TEST(LevelChecker, PutsTheByteOfASyntaxFaultInsideItsRecord) {
     std::vector<std::string> records = shippedRecords(3);
     replaceFirst(records[1], "\"position\":{", "\"position\":{{");
