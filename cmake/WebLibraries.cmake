@@ -24,6 +24,7 @@ web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a libfreetype.a)
 web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a)
 web_library(SQLite::SQLite3 libsqlite3.a)
 web_library(PNG::PNG libpng16.a libz.a)
+web_library(ZLIB::ZLIB libz.a)
 web_library(PkgConfig::IMGUI libimgui.a)
 target_include_directories(PkgConfig::IMGUI SYSTEM INTERFACE ${web_prefix}/include/imgui)
 # Header-only, so the desktop package serves: a copy of it alone, away from the rest of

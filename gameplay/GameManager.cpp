@@ -107,10 +107,13 @@ void GameManager::onStart() {
 bool GameManager::startQuest() {
     std::optional<LevelData> level;
     std::string problem;
+    bool shared = false;
     try {
         // The runtime's level source (the program sets it); without one there are no levels.
-        if (LevelSource* source = runtime().services().find<LevelSource>())
+        if (LevelSource* source = runtime().services().find<LevelSource>()) {
             level = source->level(levelLoaded);
+            shared = source->practiceOnly(levelLoaded);
+        }
         if (!level) problem = "it is not in the level file";
     } catch (const std::runtime_error& e) {
         problem = std::string("its record is broken: ") + e.what();
@@ -130,10 +133,12 @@ bool GameManager::startQuest() {
     getStarTime = level->getStarTime;
     if (const QuestProgress* progress = runtime().services().find<QuestProgress>())
         practice_ = !progress->IsOpen(runtime().prefs(), levelLoaded);
+    practice_ = practice_ || shared;
     if (practice_) {
         Brenvik::PlayerNotice::tell(runtime(),
-                                    "Level " + std::to_string(levelLoaded) +
-                                        " is not open yet: practice, nothing is recorded");
+                                    shared ? "A shared level: practice, nothing is recorded"
+                                           : "Level " + std::to_string(levelLoaded) +
+                                                 " is not open yet: practice, nothing is recorded");
         auto& telemetry = runtime().telemetry();
         if (telemetry.enabled()) telemetry.emit("practice", {{"level", levelLoaded}});
     }

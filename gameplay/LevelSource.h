@@ -14,4 +14,7 @@ class LevelSource {
     /// read throws a std::runtime_error saying why (the level file's LevelFileError), so that
     /// the start can tell a broken level from a missing one.
     virtual std::optional<LevelData> level(int levelNumber) = 0;
+    /// True when the level of this number is played as practice whatever the progress says (a
+    /// level someone shared, which is not the level file's).
+    virtual bool practiceOnly(int /*levelNumber*/) const { return false; }
 };

@@ -18,8 +18,10 @@
 #include "engine/render/RenderTarget.h"
 #include "framework/FrameworkSettings.h"
 #include "gameplay/GameManager.h"
+#include "levels/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
+#include "levels/SharedLevelSource.h"
 #include "scenes/LevelEditorScene.h"
 #include "scenes/Scenes.h"
 #include "support/PlayerNotice.h"
@@ -131,7 +133,17 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
             throw SessionError(e.what());
         }
     }
-    RunTimeTable::install(rt, std::move(table));
+    RunTimeTable::install(rt, table);
+    std::shared_ptr<SharedLevelSource> shared;
+    if (!options.sharedRecord.empty()) {
+        try {
+            shared = std::make_shared<SharedLevelSource>(
+                LevelFile::readRecord(options.sharedRecord), std::move(table));
+        } catch (const LevelFileError& e) {
+            throw SessionError(std::string("the shared level: ") + e.what());
+        }
+        rt.services().set<LevelSource>(shared);
+    }
 
     // Level pictures of the level store show the field: the main camera's view, drawn offscreen.
     rt.services().set<engine::PictureWriter>(std::make_shared<FieldPictureWriter>());
@@ -186,7 +198,9 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
         throw SessionError("unknown mode \"" + options.mode + "\" (endless or quest)");
     GameManager::levelLoaded = options.level;
 
-    rt.setSceneLoadedHook([&rt](const std::string& name) {
+    rt.setSceneLoadedHook([&rt, shared](const std::string& name) {
+        // Back on the menu, the level grid's levels are the level file's again.
+        if (shared && name == "FirstScene") shared->leave();
         if (rt.telemetry().enabled()) rt.telemetry().emit("scene", {{"name", name}});
     });
 }

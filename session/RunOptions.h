@@ -20,6 +20,9 @@ struct RunOptions {
     std::string eventsPath;  ///< "" none, "-" stdout
     std::string screenshot;  ///< PNG path written at the end of a headless run
     std::string levelsFile;  ///< another level file in place of the packaged one
+    /// The record of a shared level (a share code's, already proven): played as practice in
+    /// place of the level file's level of its number until the menu is shown.
+    std::string sharedRecord;
     /// The level file of the editor's authoring commands (may not exist yet); "" = the
     /// project's level file.
     std::string editFile;

@@ -44,6 +44,10 @@ const std::vector<CommandForm>& levelsForms() {
          "draws the field of each level (or level N) at its start, as the level store pictures "
          "it, into DIR/N.png, 213 x 378 pixels unless set; DIR is the project's level picture "
          "folder unless set"},
+        {"tickshot levels share N [--levels FILE]",
+         "prints the share code of level N of the level file (the packaged one unless set): "
+         "the record compressed, in URL-safe base64, with a version and a check value; "
+         "`tickshot play CODE` plays it, and the browser build opens it as #level=CODE"},
         {"tickshot levels author SCRIPT [--levels FILE] [--pictures DIR]",
          "runs the level editor's commands, one JSON object a line ({\"do\": \"place\", ...}), "
          "and prints one JSON result a line; exit status 1 at a refused or failed command, 2 at "

@@ -18,6 +18,7 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
 #include "levels/LevelManager.h"
+#include "levels/ShareCode.h"
 #include "scenes/LevelEditorScene.h"
 #include "session/GameSession.h"
 #include "tools/AuthoringScript.h"
@@ -263,6 +264,38 @@ int picturesCommand(const std::vector<std::string>& args, std::ostream& out, std
     return writePictures(pieces, numbers, dir, width, height, out, err) == 0 ? 0 : 1;
 }
 
+int shareCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Words words;
+    const auto why = readWords(args, {"--levels"}, {}, true, words);
+    if (why && !words.positional.empty()) return badArguments(err, *why);
+    int number = 0;
+    if (!parseNumber(words.positional, number) || number < 1)
+        return badArguments(err, "share needs a level number N (1 or more)");
+    std::string path = words.values["--levels"];
+    if (path.empty()) {
+        try {
+            path = GameSession::findResources().path(LevelManager::DATA_PATH);
+        } catch (const SessionError& e) {
+            err << "levels: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    std::string text;
+    if (auto why = readFile(path, text)) return badArguments(err, *why);
+    try {
+        std::optional<LevelFile::Match> match = LevelFile::find(number, LevelFile::split(text));
+        if (!match) {
+            err << "levels: " << path << ": no level " << number << "\n";
+            return 1;
+        }
+        out << ShareCode::encode(match->level) << "\n";
+    } catch (const LevelFileError& e) {
+        err << "levels: " << path << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int designCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Words words;
     if (auto why = readWords(args, {"--out", "--count", "--seed", "--pictures", "--threads"}, {},
@@ -372,6 +405,7 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (args[0] == "pictures") return picturesCommand(args, out, err);
     if (args[0] == "measure") return measureCommand(args, out, err);
     if (args[0] == "author") return authorCommand(args, out, err);
+    if (args[0] == "share") return shareCommand(args, out, err);
     if (args[0] == "--help" || args[0] == "-h") {
         out << describeForms(levelsForms());
         return 0;

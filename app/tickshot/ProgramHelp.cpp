@@ -11,7 +11,8 @@ std::string ProgramHelp::make_usage(const CLI::App*, std::string) const {
     std::string s =
         "Usage: tickshot [OPTIONS]\n"
         "  or:  tickshot prefs dump|get|set|delete ... [--data-dir DIR]\n"
-        "  or:  tickshot levels check|design|pictures|author ...\n"
+        "  or:  tickshot levels check|design|pictures|share|author ...\n"
+        "  or:  tickshot play CODE [OPTIONS]\n"
         "  or:  tickshot edit [FILE] [--pictures DIR] [OPTIONS]\n"
         "Play tickshot, an arcade puzzle game: clocks, one shooting clock, one bullet.\n\n";
     s += wrapText(
@@ -60,7 +61,11 @@ std::string ProgramHelp::make_usage(const CLI::App*, std::string) const {
                          "opens the level editor in a window on the level file FILE (the "
                          "project's unless set): lay out clocks with the mouse, see the proof's "
                          "route, play-test, store levels and their pictures (in DIR, else "
-                         "Screenshots beside FILE)"}});
+                         "Screenshots beside FILE)"},
+                        {"tickshot play CODE [OPTIONS]",
+                         "plays the level of a share code (from `tickshot levels share`) as "
+                         "practice, your progress untouched, once the level check has proven it; "
+                         "a damaged code is refused with what is wrong"}});
     s += "\n";
     s += wrapText(
         "The prefs commands read and change the store of the saved progress (with --data-dir DIR "

@@ -19,9 +19,12 @@
 #include "engine/io/Resources.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "levels/LevelFile.h"
+#include "levels/ShareCode.h"
 #include "session/ProgramIdentity.h"
 #include "session/RunOptions.h"
 #include "tickshot/Version.h"
+#include "tools/LevelProof.h"
 
 namespace {
 
@@ -58,6 +61,36 @@ std::optional<uint64_t> seedNumber(const std::string& text) {
     return value;
 }
 
+/// Reads and proves the level of a share code into `o` (quest mode at its number); the exit
+/// status of a code that cannot be played, with the reason on standard error, else 0.
+int readSharedLevel(const std::string& code, RunOptions& o) {
+    LevelData level;
+    try {
+        level = ShareCode::decode(code);
+    } catch (const ShareCodeError& e) {
+        std::cerr << "tickshot play: " << engine::Log::escapeControls(e.what()) << "\n";
+        return 2;
+    }
+    std::vector<std::string> problems;
+    try {
+        problems = LevelProof::problems(level);
+    } catch (const std::exception& e) {
+        problems.push_back(e.what());
+    }
+    if (!problems.empty()) {
+        std::cerr << "tickshot play: the shared level " << level.levelNumber
+                  << " fails the level check:\n";
+        for (const std::string& p : problems)
+            std::cerr << "  " << engine::Log::escapeControls(p) << "\n";
+        return 2;
+    }
+    o.mode = "quest";
+    o.scene = "GameScene";
+    o.level = level.levelNumber;
+    o.sharedRecord = LevelFile::writeRecord(level);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +109,19 @@ int main(int argc, char** argv) {
         argv = args.data();
     }
     if (argc >= 2 && std::string(argv[1]) == "levels") return levelsMain(argc, argv);
+    // `tickshot play CODE [options]`: a shared level, proven first, played as practice.
+    std::string shareCode;
+    const bool playShared = !edit && argc >= 2 && std::string(argv[1]) == "play";
+    if (playShared) {
+        if (argc < 3 || argv[2][0] == '-') {
+            std::cerr << "tickshot play: a share code is needed (tickshot play CODE)\n";
+            return 2;
+        }
+        shareCode = argv[2];
+        args.erase(args.begin() + 1, args.begin() + 3);
+        argc = static_cast<int>(args.size());
+        argv = args.data();
+    }
     CLI::App app{"tickshot: clocks, one shooting clock, one bullet.", "tickshot"};
     app.formatter(std::make_shared<ProgramHelp>());
     app.set_help_flag("-h,--help", "Print this help and exit");
@@ -206,6 +252,9 @@ int main(int argc, char** argv) {
         o.scene = "LevelEditor";
         o.editFile = editFile;
         o.editLevel = levelOpt->count() > 0 ? o.level : 0;
+    }
+    if (playShared) {
+        if (const int status = readSharedLevel(shareCode, o); status != 0) return status;
     }
     if (o.headless) return runHeadless(o, std::cout, std::cerr);
     if (!o.screenshot.empty()) {
