@@ -15,6 +15,7 @@
 #include "gameplay/ClockController.h"
 #include "gameplay/LevelSource.h"
 #include "gameplay/ListPick.h"
+#include "gameplay/PlayLog.h"
 #include "gameplay/QuestProgress.h"
 #include "support/CoinManager.h"
 #include "support/PlayerNotice.h"
@@ -50,6 +51,9 @@ void GameManager::setGameState(GameState state) {
     if (telemetry.enabled())
         telemetry.emit("state", {{"to", toString(state)}, {"from", toString(previous)}});
     GameStateChanged.invoke(state, previous);
+    if (gameEnvironment == GameEnvironment::PLAY)
+        if (PlayLog* log = runtime().services().find<PlayLog>())
+            log->stateChanged(runtime(), state);
 }
 
 void GameManager::onBuilt() {
@@ -80,6 +84,8 @@ void GameManager::onBuilt() {
 }
 
 void GameManager::onCreate() {
+    if (gameEnvironment == GameEnvironment::PLAY)
+        if (PlayLog* log = runtime().services().find<PlayLog>()) log->managerCreated(runtime());
     if (gameEnvironment == GameEnvironment::PLAY && !colors.empty())
         color = colors[ListPick::index(random(), colors.size())];
 }
@@ -319,6 +325,10 @@ ClockController* GameManager::shootingClock() const {
 }
 
 void GameManager::HandleShootButton() {
+    if (gameEnvironment == GameEnvironment::PLAY)
+        if (PlayLog* log = runtime().services().find<PlayLog>();
+            log && !log->shootPressed(runtime()))
+            return;
     if (!allowShooting) return;
     ClockController* shooter = shootingClock();
     if (!shooter || !bulletTemplate) return;

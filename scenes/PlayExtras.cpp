@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "gameplay/GameManager.h"
 #include "scenes/EndlessScoreReport.h"
+#include "scenes/ReplayControls.h"
 #include "screens/GameplayUI.h"
 #include "support/ScoreManager.h"
 #include "support/ScoreReporter.h"
@@ -26,4 +27,5 @@ void buildPlayExtras(engine::Scene& scene, GameManager& gameManager, GameplayUI&
                                                        GameManager::levelLoaded,
                                                        score ? score->Score() : 0));
         });
+    ReplayControls::build(scene, ui);
 }

@@ -7,6 +7,7 @@
 #include "EditorLevelFile.h"
 #include "EventJson.h"
 #include "ProgramIdentity.h"
+#include "SandboxPrefs.h"
 #include "editor/EditorSession.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/GuardedPrefs.h"
@@ -22,7 +23,9 @@
 #include "levels/LevelManager.h"
 #include "levels/RunTimeTable.h"
 #include "levels/SharedLevelSource.h"
+#include "scenes/GameScene.h"
 #include "scenes/LevelEditorScene.h"
+#include "scenes/ReplayRecorder.h"
 #include "scenes/Scenes.h"
 #include "support/PlayerNotice.h"
 
@@ -96,11 +99,20 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
     }
     if (!store) store = engine::Prefs::openInMemory();
     // A store error never ends the run: the player is told, and the next write tries again.
-    rt.setPrefs(
+    auto guarded =
         std::make_unique<engine::GuardedPrefs>(std::move(store), [&rt](const std::string& why) {
             Brenvik::PlayerNotice::of(rt).show("Progress could not be saved: " + why);
             if (rt.telemetry().enabled()) rt.telemetry().emit("storeError", {{"error", why}});
-        }));
+        });
+    // A replay watched writes to a copy of the progress (ReplayRecorder turns it on).
+    SandboxPrefs* sandbox = nullptr;
+    if (options.replays || options.replay) {
+        auto sandboxed = std::make_unique<SandboxPrefs>(std::move(guarded));
+        sandbox = sandboxed.get();
+        rt.setPrefs(std::move(sandboxed));
+    } else {
+        rt.setPrefs(std::move(guarded));
+    }
 
     rt.setResources(std::make_unique<engine::Resources>(findResources()));
 
@@ -157,6 +169,23 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
     }
 
     registerScenes(rt);
+    if (options.replays || options.replay) {
+        // Each load of the play scene begins a play, before the scene draws any random number.
+        auto recorder = std::make_shared<ReplayRecorder>(rt);
+        recorder->step = options.dt;
+        recorder->sandbox = [sandbox](bool on) { sandbox->setSandboxed(on); };
+        rt.services().set<ReplayRecorder>(recorder);
+        rt.services().set<PlayLog>(recorder);
+        rt.registerScene("GameScene", [recorder](engine::Scene& scene) {
+            recorder->beginPlay();
+            buildGameScene(scene);
+        });
+        if (options.replay) {
+            if (const std::string why = recorder->refusal(*options.replay); !why.empty())
+                throw SessionError(options.replayFile + ": the replay cannot be played: " + why);
+            recorder->watch(*options.replay, false);
+        }
+    }
     // The editor scene carries the authoring tool, whose live proof plays drafts off the
     // window's thread with the solver the program gives (the level tools'). The browser build
     // has no threads and no level tools: there the editor scene is not offered (app/web).
@@ -201,6 +230,8 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
     rt.setSceneLoadedHook([&rt, shared](const std::string& name) {
         // Back on the menu, the level grid's levels are the level file's again.
         if (shared && name == "FirstScene") shared->leave();
+        if (ReplayRecorder* recorder = ReplayRecorder::of(rt); recorder && name != "GameScene")
+            recorder->leftPlay();
         if (rt.telemetry().enabled()) rt.telemetry().emit("scene", {{"name", name}});
     });
 }

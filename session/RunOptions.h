@@ -2,7 +2,10 @@
 // What the command line asks of one run of the game, windowed or headless.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "levels/Replay.h"
 
 struct RunOptions {
     std::string scene;  ///< "" = the first scene ("FirstScene" when the menu exists)
@@ -23,6 +26,13 @@ struct RunOptions {
     /// The record of a shared level (a share code's, already proven): played as practice in
     /// place of the level file's level of its number until the menu is shown.
     std::string sharedRecord;
+    /// Finished plays are kept as replays in the store and can be watched (the program's own
+    /// runs; off for the tools, which play many games).
+    bool replays = false;
+    /// A replay to play (`--replay FILE`, already read): the run plays it, and the player's
+    /// presses of the shoot button do nothing.
+    std::optional<Replay> replay;
+    std::string replayFile;
     /// The level file of the editor's authoring commands (may not exist yet); "" = the
     /// project's level file.
     std::string editFile;

@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "scenes/ReplayRecorder.h"
 #include "session/EventJson.h"
 #include "session/GameSession.h"
 #include "support/PlayerNotice.h"
@@ -178,6 +179,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             ui.step(r.scene());
             if (options.bot == RunOptions::Bot::Careful) careful.step(r);
             if (person) human.step(r);
+            if (ReplayRecorder* recorder = ReplayRecorder::of(r)) recorder->inputStep();
         });
 
         session.start();

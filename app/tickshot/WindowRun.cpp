@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/WindowRunner.h"
 #include "scenes/LevelEditorScene.h"
+#include "scenes/ReplayRecorder.h"
 #include "session/GameSession.h"
 #include "session/ProgramIdentity.h"
 #include "tools/DraftSolver.h"
@@ -38,6 +39,11 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
         w.height = options.height;
         w.fullscreen = options.fullscreen;
         w.showMachines = options.fsmView;
+        // A fixed step, so that every play can be played again frame for frame.
+        if (ReplayRecorder* recorder = ReplayRecorder::of(rt)) {
+            w.fixedStep = options.dt;
+            w.onInput = [recorder](engine::Runtime&) { recorder->inputStep(); };
+        }
         w.onPause = [&rt](bool paused) {
             if (rt.telemetry().enabled()) rt.telemetry().emit("pause", {{"paused", paused}});
         };

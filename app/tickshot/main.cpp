@@ -15,6 +15,7 @@
 #include "LevelsCommand.h"
 #include "PrefsCommand.h"
 #include "ProgramHelp.h"
+#include "ReplayCommand.h"
 #include "WindowRun.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Log.h"
@@ -91,6 +92,24 @@ int readSharedLevel(const std::string& code, RunOptions& o) {
     return 0;
 }
 
+/// Reads `--replay FILE` into `o`: the play scene in the replay's mode and level, at its step,
+/// headless to its end unless frames are given. The exit status of a file that cannot be
+/// played, with the reason on standard error, else 0.
+int readReplay(RunOptions& o, bool framesGiven) {
+    try {
+        o.replay = ReplayCommand::readFile(o.replayFile);
+    } catch (const std::exception& e) {
+        std::cerr << "tickshot: " << engine::Log::escapeControls(e.what()) << "\n";
+        return 2;
+    }
+    o.scene = "GameScene";
+    o.mode = o.replay->mode == GameMode::Quest ? "quest" : "endless";
+    if (o.replay->mode == GameMode::Quest) o.level = o.replay->level;
+    o.dt = o.replay->dt;
+    if (!framesGiven && o.seconds < 0) o.frames = o.replay->frames;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +128,7 @@ int main(int argc, char** argv) {
         argv = args.data();
     }
     if (argc >= 2 && std::string(argv[1]) == "levels") return levelsMain(argc, argv);
+    if (!edit && argc >= 2 && std::string(argv[1]) == "replay") return replayMain(argc, argv);
     // `tickshot play CODE [options]`: a shared level, proven first, played as practice.
     std::string shareCode;
     const bool playShared = !edit && argc >= 2 && std::string(argv[1]) == "play";
@@ -194,6 +214,13 @@ int main(int argc, char** argv) {
                    "Play the level file FILE in place of the packaged one")
         ->check(CLI::ExistingFile.description(""))
         ->option_text("FILE");
+    if (!edit)
+        app.add_option("--replay", o.replayFile,
+                       "Play the replay FILE (from `tickshot replay export`): in the window, or "
+                       "headless to its end (with --events, the events of the play it was made "
+                       "from)")
+            ->check(CLI::ExistingFile.description(""))
+            ->option_text("FILE");
     app.add_option("--width", o.width, "Window width in pixels, 90 to 8192 (540 unless set)")
         ->check(CLI::Range(90, 8192).description(""))
         ->option_text("W");
@@ -256,6 +283,11 @@ int main(int argc, char** argv) {
     if (playShared) {
         if (const int status = readSharedLevel(shareCode, o); status != 0) return status;
     }
+    if (!o.replayFile.empty()) {
+        if (const int status = readReplay(o, framesOpt->count() > 0); status != 0) return status;
+    }
+    // The program's own plays are kept as replays (the editor's play-tests are not).
+    o.replays = !edit;
     if (o.headless) return runHeadless(o, std::cout, std::cerr);
     if (!o.screenshot.empty()) {
         std::cerr << "tickshot: --screenshot goes with --headless\n";

@@ -19,6 +19,14 @@ class Random {
     float value();
     uint32_t nextU32();
 
+    /// The whole state, so that a run can go on exactly where another stood (a replay).
+    uint64_t state() const { return state_; }
+    uint64_t stream() const { return inc_; }
+    void restore(uint64_t state, uint64_t stream) {
+        state_ = state;
+        inc_ = stream | 1u;  // PCG32's stream is odd
+    }
+
   private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;

@@ -140,6 +140,7 @@ struct WindowRunner::Impl {
     ViewMapping map;
     Uint64 start = 0;
     Uint64 last = 0;
+    double owed = 0.0;  ///< real time not yet stepped, with a fixed step
     long frames = 0;
     bool videoStarted = false;
     bool padsStarted = false;
@@ -597,7 +598,19 @@ bool WindowRunner::frame() {
     double dt = m.frames == 0 ? kFirstDt : std::clamp(m.seconds(m.last, now), 0.0, kMaxDt);
     m.last = now;
     m.drewThisFrame = false;
-    m.runtime.step(static_cast<float>(dt), m.seconds(m.start, now));
+    if (m.options.fixedStep > 0.0f) {
+        // As many steps as the time measured holds (within half a step, so a display at the
+        // step's own rate makes one step a frame), each of exactly the step.
+        const double step = m.options.fixedStep;
+        m.owed += dt * std::max(1, m.runtime.service<WindowControl>().speed);
+        for (int n = 0; m.owed >= step * 0.5 && n < 8; ++n) {
+            m.owed -= step;
+            m.runtime.step(m.options.fixedStep, m.seconds(m.start, now));
+        }
+        m.owed = std::clamp(m.owed, -step, step);
+    } else {
+        m.runtime.step(static_cast<float>(dt), m.seconds(m.start, now));
+    }
     if (auto& control = m.runtime.service<WindowControl>(); control.toggleFullscreenRequested) {
         control.toggleFullscreenRequested = false;
         setFullscreen(!fullscreen());

@@ -42,6 +42,10 @@ struct WindowOptions {
     /// Told when the game stops (true: minimised, or focus lost after having had it) and
     /// starts again (false).
     std::function<void(bool paused)> onPause;
+    /// Above 0, the game steps by exactly this many seconds, as many steps as the real time
+    /// measured holds (times WindowControl::speed), so that a play can be played again frame for
+    /// frame; 0 steps once a frame by the time measured.
+    float fixedStep = 0.0f;
     /// More input each frame, after the window's own (scripted gestures, bots).
     std::function<void(Runtime&)> onInput;
 };
