@@ -14,6 +14,7 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelFileError.h"
 #include "levels/LevelManager.h"
+#include "levels/ShareCode.h"
 #include "levels/ShortNumber.h"
 #include "scenes/LevelEditorScene.h"
 #include "screens/LevelEditorUI.h"
@@ -289,6 +290,33 @@ AuthoringTool::Result AuthoringTool::overwrite(int n, bool confirmed, bool waitF
     session_->loadedLevel = n;
     Result r{true, "overwrote level " + std::to_string(n) + " in " + levels.levelFilePath(), n};
     session_->status = r.message;
+    return r;
+}
+
+std::string AuthoringTool::shareCode() const {
+    LevelData level = session_->draft;
+    level.levelNumber = session_->loadedLevel.value_or(1);
+    return ShareCode::encode(level);
+}
+
+AuthoringTool::Result AuthoringTool::openShareCode(const std::string& code) {
+    LevelData level;
+    try {
+        level = ShareCode::decode(code);
+    } catch (const ShareCodeError& e) {
+        return refused(std::string("not opened: ") + e.what());
+    }
+    for (size_t i = 0; i < level.listClockData.size(); ++i)
+        if (std::string why = clockProblem(level.listClockData[i]); !why.empty())
+            return refused("not opened: clock " + std::to_string(i + 1) + ": " + why);
+    Result r = change("opened a shared level (" + std::to_string(level.listClockData.size()) +
+                          " clocks, star time " + shortNumber(level.getStarTime) + " s)",
+                      [&](LevelData& d) {
+                          d.listClockData = level.listClockData;
+                          d.getStarTime = level.getStarTime;
+                      });
+    session_->loadedLevel.reset();
+    session_->selected = -1;
     return r;
 }
 

@@ -79,6 +79,11 @@ class AuthoringTool {
     /// Replaces the draft's clocks by those of level `number`; the draft's star time stays.
     Result load(int number);
     Result clear();
+    /// The draft as a share code (levels/ShareCode), numbered as the level last loaded, else 1.
+    std::string shareCode() const;
+    /// The level of a share code as the draft (its clocks and star time; one undo step), which
+    /// the live proof then checks. Refused with what is wrong for a code that does not read.
+    Result openShareCode(const std::string& code);
     Result picture(int number);
     /// The live proof's verdict for the draft (waits for it).
     Result check();

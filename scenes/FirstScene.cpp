@@ -20,6 +20,7 @@
 #include "scenes/GameField.h"
 #include "scenes/GameSprites.h"
 #include "scenes/LayeredMusic.h"
+#include "scenes/LevelReplayPress.h"
 #include "scenes/MenuExtras.h"
 #include "scenes/SceneFramework.h"
 #include "scenes/Services.h"
@@ -319,6 +320,7 @@ void buildFirstScene(engine::Scene& scene) {
     ui.resetUI = &reset;
     ui.aboutUI = &about;
     addMenuFramework(scene, canvas, levelPanel);
+    LevelReplayPress::build(scene);
 }
 
 void registerFirstScene(engine::Runtime& runtime) {

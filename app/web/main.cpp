@@ -14,6 +14,8 @@
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/WindowRunner.h"
 #include "engine/ui/Screen.h"
+#include "levels/LevelFile.h"
+#include "levels/ShareCode.h"
 #include "session/GameSession.h"
 #include "session/ProgramIdentity.h"
 #include "support/AndroidBackButtonHandler.h"
@@ -186,6 +188,19 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--mode") {
             options.mode = value;
+            ++i;
+        } else if (a == "--shared") {
+            // A level read as any record is; its route is proven by the desktop's tools only
+            // (the browser build links none of them).
+            try {
+                const LevelData level = ShareCode::decode(value);
+                options.sharedRecord = LevelFile::writeRecord(level);
+                options.level = level.levelNumber;
+                options.mode = "quest";
+                options.scene = "GameScene";
+            } catch (const ShareCodeError& e) {
+                notice(std::string("the link's level cannot be played: ") + e.what());
+            }
             ++i;
         } else if (a == "--level" || a == "--seed") {
             char* end = nullptr;

@@ -10,6 +10,9 @@
   ['scene', 'mode', 'level', 'seed'].forEach(function (name) {
     if (query.has(name)) Module.arguments.push('--' + name, query.get(name));
   });
+  // #level=CODE: a shared level (`tickshot levels share`), played at once.
+  if (location.hash.indexOf('#level=') === 0)
+    Module.arguments.push('--shared', decodeURIComponent(location.hash.substring(7)));
   // ?bench=1: each frame's own cost, and its cost with the browser's drawing of it: reading one
   // pixel back waits until the GPU process (a CPU rasteriser without a GPU) has drawn the frame.
   Module.tickshotFrameMs = [];
