@@ -135,7 +135,8 @@ void ReplayRecorder::stateChanged(engine::Runtime& runtime, GameState state) {
     } else if (auto* score = Brenvik::ScoreManager::Instance().get()) {
         current_.score = score->Score();
     }
-    last_ = current_;
+    // A replay watched to its end can be watched again: it is the last play.
+    last_ = playing_ ? *playing_ : current_;
     if (playing_ || gm->practice() || !keep) return;
     try {
         ReplayStore::offer(runtime.prefs(), current_);

@@ -27,6 +27,8 @@ TEST(LevelReplayPress, AHeldLevelWatchesItsBestReplayOrSaysThereIsNone) {
     best.solved = true;
     best.frames = 300;
     ReplayStore::offer(run.rt.prefs(), best);
+    run.rt.prefs().setString("LevelSolved", "1;2;");
+    run.rt.prefs().setInt("MaxLevelSolved", 2);
     run.start();
     ASSERT_TRUE(run.press(run.button("btnLevelMode")).pressed());
     run.step(30);
@@ -39,7 +41,7 @@ TEST(LevelReplayPress, AHeldLevelWatchesItsBestReplayOrSaysThereIsNone) {
     };
     // Level 2 has no replay: held, the player is told, and nothing starts.
     hold(2, 45);
-    EXPECT_EQ(Brenvik::PlayerNotice::of(run.rt).text(),
+    EXPECT_EQ(Brenvik::PlayerNotice::of(run.rt).current(run.rt.time().realTimeSinceStart()),
               "No replay of level 2 yet: solve it to keep one");
     EXPECT_EQ(run.rt.activeSceneName(), "FirstScene");
     run.ui.cancel(run.rt.scene());
