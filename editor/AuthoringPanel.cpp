@@ -239,6 +239,18 @@ void AuthoringPanel::drawPanel(AuthoringTool& tool) {
         ImGui::EndDisabled();
         ImGui::Separator();
         drawSelected(tool);
+        // A level passed on as text, through the clipboard (a code, or a link ending in one);
+        // last, so that nothing above it moves.
+        ImGui::Separator();
+        if (ImGui::Button("Copy share code")) {
+            ImGui::SetClipboardText(tool.shareCode().c_str());
+            session->status = "the share code is on the clipboard";
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Open share code")) {
+            const char* text = ImGui::GetClipboardText();
+            tool.openShareCode(text ? text : "");
+        }
     }
     drawConfirmation(tool);
     ImGui::End();
@@ -307,16 +319,6 @@ void AuthoringPanel::drawCommands(AuthoringTool& tool) {
     if (ImGui::Button("Load")) tool.load(levelNumber_);
     ImGui::SameLine();
     if (ImGui::Button("Picture")) tool.picture(levelNumber_);
-    // A level passed on as text: the clipboard holds the code (or a link ending in one).
-    if (ImGui::Button("Copy share code")) {
-        ImGui::SetClipboardText(tool.shareCode().c_str());
-        session->status = "the share code is on the clipboard";
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("Open share code")) {
-        const char* text = ImGui::GetClipboardText();
-        tool.openShareCode(text ? text : "");
-    }
     if (session->loadedLevel)
         ImGui::Text("Ctrl+S overwrites level %d", *session->loadedLevel);
     else

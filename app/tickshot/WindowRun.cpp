@@ -40,7 +40,8 @@ int runWindowGame(const RunOptions& options, std::ostream& err) {
         w.fullscreen = options.fullscreen;
         w.showMachines = options.fsmView;
         // A fixed step, so that every play can be played again frame for frame.
-        if (ReplayRecorder* recorder = ReplayRecorder::of(rt)) {
+        ReplayRecorder* recorder = ReplayRecorder::of(rt);
+        if (recorder && session.firstScene() != LevelEditorScene::kName) {
             w.fixedStep = options.dt;
             w.onInput = [recorder](engine::Runtime&) { recorder->inputStep(); };
         }

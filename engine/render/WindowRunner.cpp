@@ -140,7 +140,8 @@ struct WindowRunner::Impl {
     ViewMapping map;
     Uint64 start = 0;
     Uint64 last = 0;
-    double owed = 0.0;  ///< real time not yet stepped, with a fixed step
+    double owed = 0.0;      ///< real time not yet stepped, with a fixed step
+    bool skipDraw = false;  ///< a step that another follows in the same frame draws nothing
     long frames = 0;
     bool videoStarted = false;
     bool padsStarted = false;
@@ -462,6 +463,7 @@ bool WindowRunner::Impl::drawScene(Runtime& rt, const ViewMapping& view, double 
 }
 
 void WindowRunner::Impl::draw(Runtime& rt) {
+    if (skipDraw) return;
     updateMapping();
     Vec2 k = pixelRatio();
     Vec2 origin{map.view.x / k.x, map.view.y / k.y};
@@ -600,14 +602,20 @@ bool WindowRunner::frame() {
     m.drewThisFrame = false;
     if (m.options.fixedStep > 0.0f) {
         // As many steps as the time measured holds (within half a step, so a display at the
-        // step's own rate makes one step a frame), each of exactly the step.
+        // step's own rate makes one step a frame), each of exactly the step, drawn once after
+        // the last. A machine too slow for two steps a frame plays slower rather than falling
+        // further behind.
         const double step = m.options.fixedStep;
-        m.owed += dt * std::max(1, m.runtime.service<WindowControl>().speed);
-        for (int n = 0; m.owed >= step * 0.5 && n < 8; ++n) {
-            m.owed -= step;
+        const int speed = std::max(1, m.runtime.service<WindowControl>().speed);
+        m.owed += dt * speed;
+        int steps = 0;
+        for (; m.owed >= step * 0.5 && steps < 2 * speed; ++steps) m.owed -= step;
+        m.owed = std::clamp(m.owed, -step, step);
+        for (int i = 0; i < steps; ++i) {
+            m.skipDraw = i + 1 < steps;
             m.runtime.step(m.options.fixedStep, m.seconds(m.start, now));
         }
-        m.owed = std::clamp(m.owed, -step, step);
+        m.skipDraw = false;
     } else {
         m.runtime.step(static_cast<float>(dt), m.seconds(m.start, now));
     }
