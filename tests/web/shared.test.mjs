@@ -50,7 +50,8 @@ test('a #level= link opens that level and it plays as practice', async () => {
     const scene = await game.started(
       () => game.page.goto(`${server.url}?events=1#level=${shareCode(levelOne)}`), 'the shared level');
     assert.equal(scene.name, 'GameScene');
-    await game.within(game.next((e) => e.ev === 'state' && e.to === 'Playing'), 10000, 'play');
+    const playing = (e) => e.ev === 'state' && e.to === 'Playing';
+    if (!game.events.some(playing)) await game.within(game.next(playing), 10000, 'play');
     assert.ok(game.events.some((e) => e.ev === 'practice'), 'a shared level is practice');
     assert.ok(await solveLevelOne(game) >= 1);
     assert.deepEqual(game.errors, []);
