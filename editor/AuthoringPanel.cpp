@@ -52,8 +52,9 @@ void AuthoringPanel::onUpdate() {
 
 std::optional<engine::Vec2> AuthoringPanel::toWorld(engine::Vec2 window) const {
     const engine::Camera* camera = engine::Camera::main(scene());
-    const engine::Vec2 origin = engine::Gui::screenOrigin();
-    const float w = engine::Gui::screenWidth(), h = engine::Gui::screenHeight();
+    const engine::Gui& gui = engine::Gui::of(runtime());
+    const engine::Vec2 origin = gui.screenOrigin();
+    const float w = gui.screenWidth(), h = gui.screenHeight();
     if (!camera || w <= 0.0f || h <= 0.0f) return std::nullopt;
     const engine::Vec2 p = window - origin;
     if (p.x < 0.0f || p.y < 0.0f || p.x > w || p.y > h) return std::nullopt;
@@ -64,8 +65,9 @@ engine::Vec2 AuthoringPanel::toWindow(engine::Vec2 world) const {
     const engine::Camera* camera = engine::Camera::main(scene());
     if (!camera) return {};
     const engine::Vec3 v = camera->worldToViewport({world.x, world.y, 0.0f});
-    return engine::Gui::screenOrigin() + engine::Vec2{v.x * engine::Gui::screenWidth(),
-                                                      (1.0f - v.y) * engine::Gui::screenHeight()};
+    const engine::Gui& gui = engine::Gui::of(runtime());
+    return gui.screenOrigin() +
+           engine::Vec2{v.x * gui.screenWidth(), (1.0f - v.y) * gui.screenHeight()};
 }
 
 int AuthoringPanel::clockAt(engine::Vec2 world) const {
@@ -151,9 +153,10 @@ void AuthoringPanel::saveOrOverwrite(AuthoringTool& tool, int level, bool confir
 }
 
 void AuthoringPanel::drawPanel(AuthoringTool& tool) {
-    const engine::Vec2 origin = engine::Gui::screenOrigin();
+    const engine::Gui& gui = engine::Gui::of(runtime());
+    const engine::Vec2 origin = gui.screenOrigin();
     const ImGuiIO& io = ImGui::GetIO();
-    const float left = origin.x + engine::Gui::screenWidth();
+    const float left = origin.x + gui.screenWidth();
     const float width = std::max(220.0f, io.DisplaySize.x - left);
     ImGui::SetNextWindowPos({std::min(left, io.DisplaySize.x - width), 0.0f});
     ImGui::SetNextWindowSize({width, io.DisplaySize.y});
@@ -408,9 +411,10 @@ void AuthoringPanel::drawField() {
         draw->AddRect(im(toWindow({lo.x, hi.y})), im(toWindow({hi.x, lo.y})),
                       colour(120, 200, 255, 200), 0.0f, 0, 2.0f);
         const float miss = toWindow(lo).y;
-        draw->AddLine({engine::Gui::screenOrigin().x, miss},
-                      {engine::Gui::screenOrigin().x + engine::Gui::screenWidth(), miss},
-                      colour(255, 120, 120, 200), 2.0f);
+        const engine::Gui& gui = engine::Gui::of(runtime());
+        draw->AddLine({gui.screenOrigin().x, miss},
+                      {gui.screenOrigin().x + gui.screenWidth(), miss}, colour(255, 120, 120, 200),
+                      2.0f);
     }
     const auto& clocks = session->draft.listClockData;
     if (session->selected >= 0 && static_cast<size_t>(session->selected) < clocks.size()) {

@@ -39,7 +39,8 @@ void battle_master::onStart() {
     audio_loop2 = &object().add<engine::AudioSource>();
     audio_loop3 = &object().add<engine::AudioSource>();
     const char* groups[] = {"soft", "med", "forte"};
-    AudioArray_loops = engine::AudioLibrary::loadFolder(runtime().resources(), LOOPS_FOLDER);
+    AudioArray_loops =
+        runtime().service<engine::AudioLibrary>().loadFolder(runtime().resources(), LOOPS_FOLDER);
     if (AudioArray_loops.size() < 3)
         engine::Log::shared().warning("MUSIC: the resource folder '" + std::string(LOOPS_FOLDER) +
                                       "' holds " + std::to_string(AudioArray_loops.size()) +

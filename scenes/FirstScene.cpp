@@ -265,7 +265,9 @@ void buildFirstScene(engine::Scene& scene) {
     addLabel(about, "TxtAboutPage", kMiddle, {0.0f, 130.0f}, {960.0f, 90.0f}, TICKSHOT_HOMEPAGE,
              44);
     addMenuButton(about, "btnProjectPage", kMiddle, {0.0f, -60.0f}, {560.0f, 150.0f},
-                  "Project page", 56, [] { engine::UrlOpener::open(TICKSHOT_HOMEPAGE); });
+                  "Project page", 56, [&rt = canvas.scene().runtime()] {
+                      rt.service<engine::UrlOpener>().open(TICKSHOT_HOMEPAGE);
+                  });
     engine::Button& exitAbout =
         addMenuButton(about, "btnExitAbout", kBottom, {0.0f, 110.0f}, {420.0f, 130.0f}, "Close", 64,
                       bind(&LevelSelectionUI::HandleExitAboutButton));

@@ -22,10 +22,11 @@ void buildServices(engine::Scene& scene) {
     auto& sounds = soundObject.add<Brenvik::SoundManager>();
     if (!Brenvik::SoundManager::Instance()) {
         const engine::Resources& resources = scene.runtime().resources();
+        auto& library = scene.runtime().service<engine::AudioLibrary>();
         for (Brenvik::Sound* s :
              {&sounds.button, &sounds.passLevelWithStar, &sounds.passLevel, &sounds.hitNormalClock,
               &sounds.hitUnNormalClock, &sounds.gameOver, &sounds.shoot})
-            s->clip = engine::AudioLibrary::load(resources, "sounds/" + sounds.soundName(*s));
+            s->clip = library.load(resources, "sounds/" + sounds.soundName(*s));
     }
     scene.create("CoinManager").add<Brenvik::CoinManager>();
     scene.create("DailyRewardController").add<Brenvik::DailyRewardController>();

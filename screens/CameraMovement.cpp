@@ -25,5 +25,6 @@ void CameraMovement::onUpdate() {
 }
 
 void CameraMovement::onGui() {
-    engine::Gui::label({0.0f, 0.0f, engine::Gui::screenWidth(), 100.0f}, kHint, m_Style);
+    engine::Gui& gui = engine::Gui::of(runtime());
+    gui.label({0.0f, 0.0f, gui.screenWidth(), 100.0f}, kHint, m_Style);
 }

@@ -65,7 +65,7 @@ GameSession::GameSession(const RunOptions& options, std::unique_ptr<engine::Pref
     : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& rt = *runtime_;
-    engine::FontLocator::setVariable(programIdentity().fontVariable);
+    engine::FontLocator::of(rt).setVariable(programIdentity().fontVariable);
 
     // A headless run keeps its progress in memory unless a data directory is named, so bots and
     // tests never touch the player's own progress.

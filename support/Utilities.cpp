@@ -36,7 +36,7 @@ void Utilities::GoToScene(const std::string& sceneName) { runtime().loadScene(sc
 void Utilities::open(const std::string& link) {
     // A placeholder left in a link ("[YOUR_...") means the build did not set it.
     if (link.find('[') != std::string::npos) return;
-    engine::UrlOpener::open(link);
+    runtime().service<engine::UrlOpener>().open(link);
 }
 
 void Utilities::RateApp() {

@@ -67,7 +67,7 @@ class Utilities : public engine::Component {
 
   private:
     /// Hands a link to the URL opener; a link of an unset value (a placeholder) is not opened.
-    static void open(const std::string& link);
+    void open(const std::string& link);
 
     static engine::Ref<Utilities> instance_;
 };

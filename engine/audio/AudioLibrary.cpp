@@ -122,17 +122,14 @@ double seconds(const timespec& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-/// Decoded clips are kept for the process: every session (and every level a check plays) asks
+}  // namespace
+
+/// Decoded clips are kept by the library: every session (and every level a check plays) asks
 /// for the same few files. A kept clip is taken on its file's stamp alone once the stamp is
 /// older than any clock tick a rewrite could share with it; until then (a file just written)
 /// the file is read again and its bytes compared with those the clip was made from.
-class ClipCache {
+class AudioLibrary::ClipCache {
   public:
-    static ClipCache& shared() {
-        static ClipCache cache;
-        return cache;
-    }
-
     AudioClipPtr get(const std::string& path, const std::string& name) {
         // A clip carries the name it was asked by, so the name is part of the key.
         const std::string key = path + '\n' + name;
@@ -182,10 +179,12 @@ class ClipCache {
     std::map<std::string, Entry> clips_;
 };
 
-}  // namespace
+AudioLibrary::AudioLibrary() : clips_(std::make_unique<ClipCache>()) {}
+
+AudioLibrary::~AudioLibrary() = default;
 
 AudioClipPtr AudioLibrary::readWav(const std::string& path, const std::string& name) {
-    return ClipCache::shared().get(path, name);
+    return clips_->get(path, name);
 }
 
 AudioClipPtr AudioLibrary::load(const Resources& resources, const std::string& name,

@@ -17,9 +17,6 @@ constexpr int kOneShotTag = 1;
 constexpr float kSilentDecibels = -80.0f;
 constexpr float kLoudestDecibels = 20.0f;
 
-// SDL2_mixer has one output per process.
-bool deviceOpen = false;
-
 void renderMains(void* mixer, Uint8* stream, int bytes) {
     static_cast<VoiceMixer*>(mixer)->render(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
@@ -28,7 +25,9 @@ void renderMains(void* mixer, Uint8* stream, int bytes) {
 
 std::unique_ptr<AudioDevice> SdlMixerAudio::openOrSilent(std::string* whyNot) {
     std::string why;
-    if (deviceOpen) {
+    // SDL2_mixer has one output per process: the library, not the engine, knows whether it is
+    // open (the program opens it from one thread).
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
         why = "a sound device is already open";
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
@@ -48,7 +47,6 @@ std::unique_ptr<AudioDevice> SdlMixerAudio::openOrSilent(std::string* whyNot) {
 }
 
 SdlMixerAudio::SdlMixerAudio() {
-    deviceOpen = true;
     Mix_AllocateChannels(kOneShotChannels);
     Mix_GroupChannels(0, kOneShotChannels - 1, kOneShotTag);
     Mix_HookMusic(renderMains, &mains_);
@@ -61,7 +59,6 @@ SdlMixerAudio::~SdlMixerAudio() {
     for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    deviceOpen = false;
 }
 
 float SdlMixerAudio::gainOf(float decibels) {

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <mutex>
 
 #include "engine/platform/Log.h"
 
@@ -20,9 +19,6 @@
 namespace engine {
 
 namespace {
-
-std::mutex launcherMutex;
-UrlOpener::Launcher testLauncher;
 
 std::string schemeOf(const std::string& url) {
     size_t colon = url.find(':');
@@ -55,18 +51,14 @@ bool UrlOpener::isAllowed(const std::string& url) {
     return false;
 }
 
-bool UrlOpener::open(const std::string& url) {
+bool UrlOpener::open(const std::string& url) const {
     if (!isAllowed(url)) {
         Log::shared().warning("URL: refused to open '" + url +
                               "': only http, https and mailto links are opened");
         return false;
     }
     const std::vector<std::string> argv = {"xdg-open", url};
-    Launcher launcher;
-    {
-        std::lock_guard<std::mutex> lock(launcherMutex);
-        launcher = testLauncher;
-    }
+    const Launcher& launcher = launcher_;
 #ifdef __EMSCRIPTEN__
     // In the browser no program starts: the page opens the link (a new tab, the mail app).
     bool started =
@@ -77,11 +69,6 @@ bool UrlOpener::open(const std::string& url) {
 #endif
     if (!started) Log::shared().warning("URL: could not open '" + url + "'");
     return started;
-}
-
-void UrlOpener::setLauncherForTests(Launcher launcher) {
-    std::lock_guard<std::mutex> lock(launcherMutex);
-    testLauncher = std::move(launcher);
 }
 
 bool UrlOpener::launchDetached(const std::vector<std::string>& argv) {

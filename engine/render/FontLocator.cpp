@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -17,20 +17,6 @@ namespace {
 const char* const kRoots[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
 const char* const kFolders[] = {"/truetype/dejavu/", "/TTF/", "/dejavu/", "/dejavu-sans-fonts/",
                                 "/truetype/"};
-
-struct State {
-    std::mutex mutex;
-    bool searched = false;
-    std::string variable;
-    std::string override;
-    std::string regular;
-    std::string bold;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
 
 bool readable(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
 
@@ -74,85 +60,65 @@ std::string searchFile(const char* file, const char* pattern) {
     return readable(p) ? p : std::string();
 }
 
-void search(State& s) {
-    if (s.searched) return;
-    s.searched = true;
-    const char* env = s.variable.empty() ? nullptr : std::getenv(s.variable.c_str());
+}  // namespace
+
+void FontLocator::search() {
+    if (searched_) return;
+    searched_ = true;
+    const char* env = variable_.empty() ? nullptr : std::getenv(variable_.c_str());
     if (env && *env) {
         if (readable(env))
-            s.regular = env;
+            regular_ = env;
         else
-            Log::shared().warning("FONT: " + s.variable + "=" + env +
+            Log::shared().warning("FONT: " + variable_ + "=" + env +
                                   " is not a readable file; searching the usual places");
     }
-    if (s.regular.empty() && !s.override.empty()) {
-        if (readable(s.override))
-            s.regular = s.override;
-        else
-            Log::shared().warning("FONT: the font setting " + s.override +
-                                  " is not a readable file");
-    }
-    if (s.regular.empty()) s.regular = searchFile("DejaVuSans.ttf", "DejaVu Sans:style=Book");
-    if (s.regular.empty()) {
+    if (regular_.empty()) regular_ = searchFile("DejaVuSans.ttf", "DejaVu Sans:style=Book");
+    if (regular_.empty()) {
         Log::shared().warning("FONT: DejaVu Sans not found (install fonts-dejavu-core" +
-                              (s.variable.empty() ? std::string() : " or set " + s.variable) +
+                              (variable_.empty() ? std::string() : " or set " + variable_) +
                               "); text is not drawn");
         return;
     }
     // Bold text (titles, buttons, numbers) is set in the rounded display face when it is
     // installed and the player named no font of their own; else in the bold face beside the
     // regular one.
-    if (!(env && *env) && s.override.empty()) {
+    if (!(env && *env)) {
         for (const char* root : kRoots) {
             const std::string p = std::string(root) + "/truetype/comfortaa/Comfortaa-Bold.ttf";
             if (readable(p)) {
-                s.bold = p;
+                bold_ = p;
                 return;
             }
         }
     }
     // The bold face sits beside the regular one under the same naming.
-    std::string b = s.regular;
+    std::string b = regular_;
     size_t dot = b.rfind(".ttf");
     if (dot != std::string::npos) {
         b.insert(dot, "-Bold");
-        if (readable(b)) s.bold = b;
+        if (readable(b)) bold_ = b;
     }
 }
 
-}  // namespace
+FontLocator& FontLocator::of(Runtime& runtime) { return runtime.service<FontLocator>(); }
 
 const std::string& FontLocator::regular() {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    search(s);
-    return s.regular;
+    search();
+    return regular_;
 }
 
 const std::string& FontLocator::bold() {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    search(s);
-    return s.bold;
-}
-
-void FontLocator::setOverride(const std::string& path) {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.override = path;
-    s.searched = false;
-    s.regular.clear();
-    s.bold.clear();
+    search();
+    return bold_;
 }
 
 void FontLocator::setVariable(const std::string& name) {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.variable == name) return;
-    s.variable = name;
-    s.searched = false;
-    s.regular.clear();
-    s.bold.clear();
+    if (variable_ == name) return;
+    variable_ = name;
+    searched_ = false;
+    regular_.clear();
+    bold_.clear();
 }
 
 }  // namespace engine

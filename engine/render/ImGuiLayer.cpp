@@ -33,14 +33,15 @@ void ImGuiLayer::useKeyboardNavigation(ImGuiIO& io) {
     io.KeyMap[ImGuiKey_Space] = io.KeyMap[ImGuiKey_Enter];
 }
 
-bool ImGuiLayer::init(SDL_Window* window, SDL_Renderer* renderer, bool keyboardNavigation) {
+bool ImGuiLayer::init(SDL_Window* window, SDL_Renderer* renderer, FontLocator& fonts,
+                      bool keyboardNavigation) {
     if (ready_) return true;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written beside the game
     io.LogFilename = nullptr;
-    const std::string& path = FontLocator::regular();
+    const std::string& path = fonts.regular();
     if (!path.empty()) font_ = io.Fonts->AddFontFromFileTTF(path.c_str(), kAtlasSize);
     if (!font_) font_ = io.Fonts->AddFontDefault();
     if (!ImGui_ImplSDL2_InitForSDLRenderer(window) || !ImGui_ImplSDLRenderer_Init(renderer)) {

@@ -13,6 +13,7 @@ struct ImGuiIO;
 
 namespace engine {
 
+class FontLocator;
 struct GuiLabel;
 
 /// Owns the ImGui context of the window: one frame per drawn frame, labels on its foreground
@@ -25,7 +26,8 @@ class ImGuiLayer {
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
     /// `keyboardNavigation`: a tool's panel is worked by keyboard too (useKeyboardNavigation).
-    bool init(SDL_Window* window, SDL_Renderer* renderer, bool keyboardNavigation = false);
+    bool init(SDL_Window* window, SDL_Renderer* renderer, FontLocator& fonts,
+              bool keyboardNavigation = false);
     /// The arrow keys move over the focused window's controls and Enter presses the one
     /// highlighted (or starts typing in a field); space is left to the game (it shoots in a
     /// play-test), never a press of a control. Call after the platform backend set the key map.

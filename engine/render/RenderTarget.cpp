@@ -73,10 +73,11 @@ bool RenderTarget::renderFrame(Runtime& runtime) {
     impl_->renderer->drawFrame(scene, map, runtime.time().realTimeSinceStart());
     screen.setPixels(shown);
     // Labels in points: a point is a pixel of this target.
-    Gui::beginFrame({map.view.w, map.view.h});
+    Gui& gui = Gui::of(runtime);
+    gui.beginFrame({map.view.w, map.view.h});
     scene.runGui();
-    Gui::endFrame();
-    impl_->renderer->drawGuiLabels(Gui::labels(), map, 1.0f);
+    gui.endFrame();
+    impl_->renderer->drawGuiLabels(gui.labels(), map, 1.0f);
     SDL_RenderFlush(impl_->sdl);
     impl_->renderer->endFrame();
     return true;

@@ -140,6 +140,7 @@ ViewMapping Renderer::mappingFor(Scene& scene, int w, int h) {
 void Renderer::drawFrame(Scene& scene, const ViewMapping& map, double realNow) {
     stats_ = {};
     sprites_.use(SpriteBook::of(scene.runtime()));
+    texts_.useFonts(FontLocator::of(scene.runtime()));
     setClip(nullptr);
     // The view is filled whole below; only bars beside it need the clear, in the background
     // colour, so that the view's edge does not show.

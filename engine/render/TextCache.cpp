@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/platform/Log.h"
 #include "engine/render/FontLocator.h"
@@ -14,12 +15,21 @@ namespace {
 
 constexpr int kOpenSize = 32;
 
+/// SDL2_ttf's start, its font files' opening and closing and its end share one FreeType library
+/// of the process, which is not safe to enter from two threads at once; a face once opened is
+/// used by its own cache alone.
+std::mutex& fontLibrary() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextCache::~TextCache() {
     clear();
+    std::lock_guard<std::mutex> lock(fontLibrary());
     if (regular_) TTF_CloseFont(regular_);
     if (bold_ && bold_ != regular_) TTF_CloseFont(bold_);
     if (opened_) TTF_Quit();
@@ -27,12 +37,14 @@ TextCache::~TextCache() {
 
 bool TextCache::available() {
     if (opened_ || failed_) return opened_;
+    const std::string path = fonts_->regular();
+    const std::string boldPath = fonts_->bold();
+    std::lock_guard<std::mutex> lock(fontLibrary());
     if (TTF_Init() != 0) {
         failed_ = true;
         Log::shared().error(std::string("FONT: SDL_ttf cannot start: ") + TTF_GetError());
         return false;
     }
-    const std::string& path = FontLocator::regular();
     regular_ = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), kOpenSize);
     if (!regular_) {
         if (!path.empty())
@@ -42,7 +54,6 @@ bool TextCache::available() {
         return false;
     }
     regularSize_ = kOpenSize;
-    const std::string& boldPath = FontLocator::bold();
     bold_ = boldPath.empty() ? nullptr : TTF_OpenFont(boldPath.c_str(), kOpenSize);
     if (!bold_) {
         bold_ = regular_;

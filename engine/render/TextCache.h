@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FontLocator.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -31,6 +33,9 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
+    /// Opens its fonts from `fonts` (it must outlive its use) when it first needs them; until
+    /// a locator is given it searches with one of its own.
+    void useFonts(FontLocator& fonts) { fonts_ = &fonts; }
     /// False when no font could be opened (text is then not drawn; logged once).
     bool available();
     /// The text's texture at `pixelSize` pixels, broken into lines at '\n' and, when wrapWidth
@@ -66,6 +71,8 @@ class TextCache {
     TTF_Font* font(int pixelSize, bool bold);
 
     SDL_Renderer* renderer_;
+    FontLocator ownFonts_;
+    FontLocator* fonts_ = &ownFonts_;
     /// The lines of `text` at this size, broken as `fit` breaks them.
     std::vector<std::string> breakLines(const std::string& text, int pixelSize, bool bold,
                                         int maxWidth, bool wrap);

@@ -11,6 +11,7 @@
 #include "engine/fsm/MachineView.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WindowControl.h"
+#include "engine/render/FontLocator.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Gui.h"
@@ -473,10 +474,11 @@ void WindowRunner::Impl::draw(Runtime& rt) {
     // made every frame, and drawn when its lists or the scene's drawing changed.
     if (imguiTakesInput()) {
         imgui.beginFrame();
-        Gui::beginFrame(
+        Gui& gui = Gui::of(rt);
+        gui.beginFrame(
             screen, [this, origin](const GuiLabel& l) { imgui.label(l, origin); }, origin);
         rt.scene().runGui();
-        Gui::endFrame();
+        gui.endFrame();
         if (showMachines) fsm::MachineView::draw(rt.scene());
         const uint64_t lists = imgui.finish();
         const uint64_t digest = renderer->digest(rt.scene(), map, now);
@@ -487,10 +489,11 @@ void WindowRunner::Impl::draw(Runtime& rt) {
         if (drawScene(rt, map, now, digest, listsChanged)) imgui.submit();
         return;
     }
-    Gui::beginFrame(screen, {}, origin);
+    Gui& gui = Gui::of(rt);
+    gui.beginFrame(screen, {}, origin);
     rt.scene().runGui();
-    Gui::endFrame();
-    const std::vector<GuiLabel>& labels = Gui::labels();
+    gui.endFrame();
+    const std::vector<GuiLabel>& labels = gui.labels();
     const uint64_t digest = renderer->digest(rt.scene(), map, now);
     uint64_t labelDigest = 0;
     for (const GuiLabel& l : labels) {
@@ -559,7 +562,7 @@ bool WindowRunner::open(std::string* error) {
         m.sdl = SDL_CreateRenderer(m.window, -1, m.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!m.sdl) return fail("window: no renderer");
     m.renderer = std::make_unique<Renderer>(m.sdl);
-    if (!m.imgui.init(m.window, m.sdl, m.options.panelKeyboard))
+    if (!m.imgui.init(m.window, m.sdl, FontLocator::of(m.runtime), m.options.panelKeyboard))
         Log::shared().warning("WINDOW: Dear ImGui did not start; labels are not drawn");
     m.fpsCap = m.options.maxFps;
     if (m.fpsCap < 0) {

@@ -30,29 +30,41 @@ struct GuiLabel {
 /// Labels are called for from onGui, in screen points of the game's view: origin at the
 /// view's top left, y down, `screenWidth()` x `screenHeight()` points (the window's view, or
 /// 540 x 960 when there is no window). The window draws them with Dear ImGui; every backend
-/// records them, so tests can read a frame's labels. One run draws at a time.
+/// records them, so tests can read a frame's labels. Each run has its own (Gui::of), so runs
+/// on several threads draw at once.
 class Gui {
   public:
-    static void label(const Rect& screenRect, const std::string& text, const GuiStyle& style);
-    static void label(const Rect& screenRect, const std::string& text) {
+    /// The run's immediate-mode interface (one per runtime).
+    static Gui& of(Runtime& runtime);
+
+    void label(const Rect& screenRect, const std::string& text, const GuiStyle& style);
+    void label(const Rect& screenRect, const std::string& text) {
         label(screenRect, text, GuiStyle{});
     }
 
-    static float screenWidth();
-    static float screenHeight();
+    float screenWidth() const { return screen_.x; }
+    float screenHeight() const { return screen_.y; }
     /// Where the view's top left corner stands in the window, in window points ((0, 0) when
     /// there is no window): a tool drawing with Dear ImGui places its shapes from it.
-    static Vec2 screenOrigin();
+    Vec2 screenOrigin() const { return origin_; }
 
     /// What a backend does with each label as it comes (besides recording it).
     using Sink = std::function<void(const GuiLabel&)>;
     /// Starts a frame's pass: the recorded labels are cleared.
-    static void beginFrame(Vec2 screenSize, Sink sink = {}, Vec2 screenOrigin = {});
-    static void endFrame();
+    void beginFrame(Vec2 screenSize, Sink sink = {}, Vec2 screenOrigin = {});
+    void endFrame();
     /// The labels of the current pass, or of the last one once it has ended.
-    static const std::vector<GuiLabel>& labels();
-    /// The whole pass for runs without a window: the scene's onGui steps, recorded.
-    static void recordPass(Runtime& runtime, Vec2 screenSize = {540, 960});
+    const std::vector<GuiLabel>& labels() const { return labels_; }
+    /// The whole pass for runs without a window: the scene's onGui steps, recorded in the
+    /// run's interface.
+    static Gui& recordPass(Runtime& runtime, Vec2 screenSize = {540, 960});
+
+  private:
+    Vec2 screen_{540, 960};
+    Vec2 origin_;
+    Sink sink_;
+    std::vector<GuiLabel> labels_;
+    bool inPass_ = false;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ struct Loop {
 std::vector<Loop> loadLoops() {
     engine::Resources resources(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER);
     std::vector<Loop> loops;
-    for (const auto& clip : engine::AudioLibrary::loadFolder(resources, "loops")) {
+    for (const auto& clip : engine::AudioLibrary().loadFolder(resources, "loops")) {
         Loop loop{clip->name, {}};
         for (size_t i = 0; i + 1 < clip->pcm().size(); i += 4)
             loop.mono.push_back((clip->pcm()[i] + clip->pcm()[i + 1]) / 65536.0f);

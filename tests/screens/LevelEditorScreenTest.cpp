@@ -196,15 +196,15 @@ TEST(CameraMovementHint, DrawnInEveryEnvironment) {
         });
         rt.loadScene("S");
         rt.step(kDt);
-        engine::Gui::recordPass(rt);
+        const engine::Gui& gui = engine::Gui::recordPass(rt);
         int hints = 0;
-        for (const engine::GuiLabel& label : engine::Gui::labels())
+        for (const engine::GuiLabel& label : gui.labels())
             if (label.text == CameraMovement::kHint) {
                 ++hints;
                 EXPECT_EQ(label.style.fontSize, 32);
                 EXPECT_EQ(label.style.alignment, engine::TextAlign::UpperCenter);
                 EXPECT_EQ(label.rect.h, 100.0f);
-                EXPECT_EQ(label.rect.w, engine::Gui::screenWidth());
+                EXPECT_EQ(label.rect.w, gui.screenWidth());
             }
         EXPECT_EQ(hints, 1);
     }

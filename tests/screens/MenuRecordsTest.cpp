@@ -71,12 +71,12 @@ TEST(MenuRecords, SettingsShowALinkButtonOnlyWhereTheBuildSetsItAndTheDesktopOpe
         for (const std::string& name : links) EXPECT_FALSE(shown(run, name)) << name;
     }
     std::vector<std::vector<std::string>> opened;
-    engine::UrlOpener::setLauncherForTests([&](const std::vector<std::string>& argv) {
-        opened.push_back(argv);
-        return true;
-    });
     {
         MenuRun run(3);
+        run.rt.service<engine::UrlOpener>().setLauncher([&](const std::vector<std::string>& argv) {
+            opened.push_back(argv);
+            return true;
+        });
         run.load();
         ASSERT_TRUE(AppInfo::Instance());
         AppInfo::Instance()->FACEBOOK_ID = "tickshot.page";
@@ -89,7 +89,6 @@ TEST(MenuRecords, SettingsShowALinkButtonOnlyWhereTheBuildSetsItAndTheDesktopOpe
             EXPECT_EQ(shown(run, links[i]), expected[i]) << links[i];
         ASSERT_TRUE(run.press(run.button("btnFacebook")));
     }
-    engine::UrlOpener::setLauncherForTests({});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0],
               (std::vector<std::string>{"xdg-open", "https://www.facebook.com/tickshot.page"}));

@@ -27,15 +27,14 @@ using Brenvik::Utilities;
 /// Records what would be opened instead of starting a browser.
 class OpenerRecorder {
   public:
-    OpenerRecorder() {
-        engine::UrlOpener::setLauncherForTests([this](const std::vector<std::string>& argv) {
+    explicit OpenerRecorder(engine::Runtime& rt) {
+        rt.service<engine::UrlOpener>().setLauncher([this](const std::vector<std::string>& argv) {
             launches.push_back(argv);
             return true;
         });
     }
     OpenerRecorder(const OpenerRecorder&) = delete;
     OpenerRecorder& operator=(const OpenerRecorder&) = delete;
-    ~OpenerRecorder() { engine::UrlOpener::setLauncherForTests({}); }
     std::vector<std::vector<std::string>> launches;
 };
 
@@ -192,9 +191,9 @@ TEST(AppLinks, ValuesFileErrorsSayWhatAndWhereAndKeepTheRest) {
 }
 
 TEST(AppLinks, LinkOperationsOpenTheComposedLinksOnly) {
-    OpenerRecorder opener;
     LinkRig rig(R"({"APP_NAME": "My Game", "FACEBOOK_ID": "tickshot.page",
                     "TWITTER_NAME": "tickshot", "SUPPORT_EMAIL": "help@example.org"})");
+    OpenerRecorder opener(rig.rt);
     rig.utilities->OpenFacebookPage();
     rig.utilities->OpenTwitterPage();
     rig.utilities->ContactUs();
@@ -211,8 +210,8 @@ TEST(AppLinks, LinkOperationsOpenTheComposedLinksOnly) {
 }
 
 TEST(AppLinks, PlaceholderLinksAreNotOpened) {
-    OpenerRecorder opener;
     LinkRig rig("{}");
+    OpenerRecorder opener(rig.rt);
     rig.utilities->OpenFacebookPage();
     rig.utilities->OpenTwitterPage();
     rig.utilities->ContactUs();

@@ -12,8 +12,6 @@ namespace engine {
 /// without pausing anything. `outputGroup` names a mixer group ("" for none).
 class AudioSource : public Component {
   public:
-    AudioSource();
-
     AudioClipPtr clip;
     bool loop = false;
     float volume = 1.0f;
@@ -29,13 +27,15 @@ class AudioSource : public Component {
     bool mute() const { return mute_; }
     void setMute(bool mute);
     void setVolume(float v);
-    int id() const { return id_; }
+    /// The source's number on the run's audio device: 1, 2, 3, ... in the order the run's
+    /// sources first play or are asked for it.
+    int id() const;
 
   protected:
     void onDestroy() override;
 
   private:
-    int id_;
+    mutable int id_ = 0;
     bool mute_ = false;
     bool playing_ = false;
     bool paused_ = false;

@@ -43,6 +43,7 @@ std::string wavBytes(int rate, int channels, std::vector<int16_t> samples) {
 size_t framesOf(const AudioClipPtr& clip) { return clip->pcm().size() / 2; }
 
 TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
+    AudioLibrary library;
     struct Case {
         int rate, channels;
         size_t frames, expected;
@@ -55,7 +56,7 @@ TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
     for (const Case& c : cases) {
         writeFile(dir / "a.wav",
                   wavBytes(c.rate, c.channels, std::vector<int16_t>(c.frames * c.channels, 1000)));
-        AudioClipPtr clip = AudioLibrary::readWav(dir / "a.wav", "a");
+        AudioClipPtr clip = library.readWav(dir / "a.wav", "a");
         EXPECT_EQ(framesOf(clip), c.expected) << c.rate << " Hz, " << c.frames << " frames";
         EXPECT_FLOAT_EQ(clip->length, static_cast<float>(c.expected) / 44100.0f);
         // A steady level stays steady through the interpolation.
@@ -66,30 +67,33 @@ TEST(AudioLibrary, ResamplesToTheDeviceRateInStereo) {
 }
 
 TEST(AudioLibrary, InterpolatesBetweenFramesAndKeepsTheChannels) {
+    AudioLibrary library;
     TempDir dir;
     writeFile(dir / "mono.wav", wavBytes(22050, 1, {0, 100, 200}));
-    EXPECT_EQ(AudioLibrary::readWav(dir / "mono.wav", "m")->pcm(),
+    EXPECT_EQ(library.readWav(dir / "mono.wav", "m")->pcm(),
               (std::vector<int16_t>{0, 0, 50, 50, 100, 100, 150, 150, 200, 200, 200, 200}));
     // Half-way samples round half away from zero, on both sides of it.
     writeFile(dir / "odd.wav", wavBytes(22050, 2, {1, -1, 2, -4}));
-    EXPECT_EQ(AudioLibrary::readWav(dir / "odd.wav", "o")->pcm(),
+    EXPECT_EQ(library.readWav(dir / "odd.wav", "o")->pcm(),
               (std::vector<int16_t>{1, -1, 2, -3, 2, -4, 2, -4}));
     writeFile(dir / "stereo.wav", wavBytes(44100, 2, {1, -1, 2, -2}));
-    EXPECT_EQ(AudioLibrary::readWav(dir / "stereo.wav", "s")->pcm(),
+    EXPECT_EQ(library.readWav(dir / "stereo.wav", "s")->pcm(),
               (std::vector<int16_t>{1, -1, 2, -2}));
 }
 
 TEST(AudioLibrary, LoadFindsClipsByResourceName) {
+    AudioLibrary library;
     Project project;
     project.put("sounds/hit.wav", wavBytes(44100, 1, std::vector<int16_t>(4410, 7)));
     Resources resources(project.dir.path(), "Art");
-    AudioClipPtr clip = AudioLibrary::load(resources, "sounds/hit");
+    AudioClipPtr clip = library.load(resources, "sounds/hit");
     EXPECT_EQ(clip->name, "hit");
     EXPECT_EQ(framesOf(clip), 4410u);
     EXPECT_FLOAT_EQ(clip->length, 0.1f);
 }
 
 TEST(AudioLibrary, MissingOrBrokenClipIsSilenceOfTheFallbackLengthLoggedOnce) {
+    AudioLibrary library;
     Project project;
     project.put("sounds/cut.wav", wavBytes(44100, 1, {1, 2, 3, 4}).substr(0, 46));
     Resources resources(project.dir.path(), "Art");
@@ -103,7 +107,7 @@ TEST(AudioLibrary, MissingOrBrokenClipIsSilenceOfTheFallbackLengthLoggedOnce) {
     for (const Case& c : cases) {
         LogCapture log;
         for (float fallback : {0.25f, 2.0f}) {
-            AudioClipPtr clip = AudioLibrary::load(resources, c.name, fallback);
+            AudioClipPtr clip = library.load(resources, c.name, fallback);
             EXPECT_EQ(clip->name, fs::path(c.name).filename().string());
             EXPECT_TRUE(clip->pcm().empty());
             EXPECT_FLOAT_EQ(clip->length, fallback);
@@ -117,6 +121,7 @@ TEST(AudioLibrary, MissingOrBrokenClipIsSilenceOfTheFallbackLengthLoggedOnce) {
 }
 
 TEST(AudioLibrary, LoadFolderGivesTheWavFilesSortedAndLeavesOutTheRest) {
+    AudioLibrary library;
     Project project;
     project.put("music/b.wav", wavBytes(22050, 1, {1, 1}));
     project.put("music/a.wav", wavBytes(44100, 2, {2, 2}));
@@ -125,7 +130,7 @@ TEST(AudioLibrary, LoadFolderGivesTheWavFilesSortedAndLeavesOutTheRest) {
     project.put("music/.hidden.wav", wavBytes(44100, 1, {3}));
     Resources resources(project.dir.path(), "Art");
     LogCapture log;
-    std::vector<AudioClipPtr> clips = AudioLibrary::loadFolder(resources, "music");
+    std::vector<AudioClipPtr> clips = library.loadFolder(resources, "music");
     ASSERT_EQ(clips.size(), 2u);
     EXPECT_EQ(clips[0]->name, "a");
     EXPECT_EQ(clips[1]->name, "b");
@@ -134,7 +139,7 @@ TEST(AudioLibrary, LoadFolderGivesTheWavFilesSortedAndLeavesOutTheRest) {
     EXPECT_NE(log.lines[0].find("c_broken.wav: truncated header"), std::string::npos)
         << log.lines[0];
 
-    EXPECT_TRUE(AudioLibrary::loadFolder(resources, "noSuchFolder").empty());
+    EXPECT_TRUE(library.loadFolder(resources, "noSuchFolder").empty());
     EXPECT_EQ(log.lines.size(), 2u);
 }
 
@@ -143,6 +148,7 @@ class BuiltClips : public ::testing::Test {
   protected:
     Resources resources{TICKSHOT_SOURCE_DIR, "Assets/_Zendrival"};
     std::string folder = resources.resourcePath("");
+    AudioLibrary library;
 };
 
 TEST_F(BuiltClips, ReadBackAsTheirHeadersSay) {
@@ -167,7 +173,7 @@ TEST_F(BuiltClips, ReadBackAsTheirHeadersSay) {
         uint32_t frames = readLe32(raw, 40) / (2 * channels);
         EXPECT_EQ(raw.substr(36, 4), "data") << name;
 
-        AudioClipPtr clip = AudioLibrary::readWav(folder + name + ".wav", name);
+        AudioClipPtr clip = library.readWav(folder + name + ".wav", name);
         EXPECT_EQ(framesOf(clip), (uint64_t{frames} * 44100 + rate / 2) / rate) << name;
         EXPECT_NEAR(clip->length, static_cast<double>(frames) / rate, 1.0 / rate) << name;
     }
@@ -179,7 +185,7 @@ TEST_F(BuiltClips, EffectsAreShortAudibleUnclippedAndDistinct) {
                            "hitUnNormalClock", "gameOver",          "shoot"};
     std::vector<AudioClipPtr> clips;
     for (const char* name : names) {
-        AudioClipPtr clip = AudioLibrary::readWav(folder + "sounds/" + name + ".wav", name);
+        AudioClipPtr clip = library.readWav(folder + "sounds/" + name + ".wav", name);
         EXPECT_GT(clip->length, 0.02f) << name;
         EXPECT_LT(clip->length, 2.5f) << name;
         double energy = 0;
@@ -202,7 +208,7 @@ TEST_F(BuiltClips, EffectsAreShortAudibleUnclippedAndDistinct) {
 }
 
 TEST_F(BuiltClips, LoopsComeInLayerOrderWithOneLengthAndNoSeam) {
-    std::vector<AudioClipPtr> loops = AudioLibrary::loadFolder(resources, "loops");
+    std::vector<AudioClipPtr> loops = library.loadFolder(resources, "loops");
     ASSERT_EQ(loops.size(), 3u);
     EXPECT_EQ(loops[0]->name, "1_soft");
     EXPECT_EQ(loops[1]->name, "2_medium");
@@ -226,26 +232,27 @@ TEST_F(BuiltClips, LoopsComeInLayerOrderWithOneLengthAndNoSeam) {
 }  // namespace
 
 TEST(AudioLibrary, AClipIsMadeOnceForTheSameBytesAndAgainWhenTheFileChanges) {
+    AudioLibrary library;
     TempDir dir;
     const std::filesystem::path file = dir / "a.wav";
     auto samples = [](int16_t v) { return wavBytes(44100, 1, std::vector<int16_t>(100, v)); };
     writeFile(file, samples(1000));
-    AudioClipPtr first = AudioLibrary::readWav(file, "a");
-    EXPECT_EQ(AudioLibrary::readWav(file, "a"), first);
-    EXPECT_EQ(AudioLibrary::readWav(file, "other")->name, "other");
+    AudioClipPtr first = library.readWav(file, "a");
+    EXPECT_EQ(library.readWav(file, "a"), first);
+    EXPECT_EQ(library.readWav(file, "other")->name, "other");
     // Same size, other samples, within the same clock tick: made again at once.
     writeFile(file, samples(-1000));
-    AudioClipPtr second = AudioLibrary::readWav(file, "a");
+    AudioClipPtr second = library.readWav(file, "a");
     EXPECT_NE(second, first);
     EXPECT_EQ(second->pcm().front(), -1000);
     EXPECT_EQ(first->pcm().front(), 1000);
     // An old file, taken on its stamp; rewritten to the same size with its old time put back.
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(file, old);
-    AudioClipPtr settled = AudioLibrary::readWav(file, "a");
+    AudioClipPtr settled = library.readWav(file, "a");
     EXPECT_EQ(settled, second) << "the same bytes";
-    EXPECT_EQ(AudioLibrary::readWav(file, "a"), settled);
+    EXPECT_EQ(library.readWav(file, "a"), settled);
     writeFile(file, samples(500));
     std::filesystem::last_write_time(file, old);
-    EXPECT_EQ(AudioLibrary::readWav(file, "a")->pcm().front(), 500);
+    EXPECT_EQ(library.readWav(file, "a")->pcm().front(), 500);
 }

@@ -18,16 +18,14 @@ using services_test::TempDir;
 class UrlOpenerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        UrlOpener::setLauncherForTests([this](const std::vector<std::string>& argv) {
+        opener.setLauncher([this](const std::vector<std::string>& argv) {
             launches.push_back(argv);
             return launcherResult;
         });
         engine::Log::shared().setSink([](engine::LogLevel, const std::string&) {});
     }
-    void TearDown() override {
-        UrlOpener::setLauncherForTests(nullptr);
-        engine::Log::shared().setSink(nullptr);
-    }
+    void TearDown() override { engine::Log::shared().setSink(nullptr); }
+    UrlOpener opener;
     std::vector<std::vector<std::string>> launches;
     bool launcherResult = true;
 };
@@ -52,7 +50,7 @@ TEST_F(UrlOpenerTest, RefusesEverythingButWebAndMailLinks) {
     };
     for (const char* url : refused) {
         EXPECT_FALSE(UrlOpener::isAllowed(url)) << url;
-        EXPECT_FALSE(UrlOpener::open(url)) << url;
+        EXPECT_FALSE(opener.open(url)) << url;
     }
     EXPECT_TRUE(launches.empty());
 }
@@ -63,7 +61,7 @@ TEST_F(UrlOpenerTest, TheRefusalLogShowsControlCharactersAsEscapes) {
     engine::Log::shared().setSink(
         [&](engine::LogLevel, const std::string& line) { lines.push_back(line); },
         engine::Log::Mode::Terminal);
-    EXPECT_FALSE(UrlOpener::open("https://example.org/\nwarning: \x1b[2Jgone\r\x7f"));
+    EXPECT_FALSE(opener.open("https://example.org/\nwarning: \x1b[2Jgone\r\x7f"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("'https://example.org/\\nwarning: \\x1b[2Jgone\\r\\x7f'"),
               std::string::npos)
@@ -81,12 +79,12 @@ TEST_F(UrlOpenerTest, LinkIsPassedAsExactlyOneArgument) {
     };
     for (const std::string& url : urls) {
         launches.clear();
-        EXPECT_TRUE(UrlOpener::open(url)) << url;
+        EXPECT_TRUE(opener.open(url)) << url;
         ASSERT_EQ(launches.size(), 1u);
         EXPECT_EQ(launches[0], (std::vector<std::string>{"xdg-open", url}));
     }
     launcherResult = false;
-    EXPECT_FALSE(UrlOpener::open("https://example.org"));
+    EXPECT_FALSE(opener.open("https://example.org"));
 }
 
 TEST(UrlOpenerLaunch, RealLauncherExecsWithoutAShell) {

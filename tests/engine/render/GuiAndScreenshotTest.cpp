@@ -25,7 +25,7 @@ class LabelMaker : public Component {
 
   protected:
     bool wantsGui() const override { return true; }
-    void onGui() override { Gui::label(rect, text, style); }
+    void onGui() override { Gui::of(runtime()).label(rect, text, style); }
 };
 
 std::vector<uint8_t> readFile(const fs::path& p) {
@@ -46,17 +46,17 @@ TEST(GuiLabels, APassRecordsTheLabelsOfActiveComponents) {
     hidden.text = "hidden";
     hidden.object().setActive(false);
     world.step();
-    Gui::recordPass(world.runtime, {540, 960});
-    ASSERT_EQ(Gui::labels().size(), 1u);
-    const GuiLabel& l = Gui::labels()[0];
+    const Gui& gui = Gui::recordPass(world.runtime, {540, 960});
+    ASSERT_EQ(gui.labels().size(), 1u);
+    const GuiLabel& l = gui.labels()[0];
     EXPECT_EQ(l.text, "Level 7");
     EXPECT_EQ(l.rect.w, 300);
     EXPECT_EQ(l.style.fontSize, 40);
-    EXPECT_EQ(Gui::screenWidth(), 540);
+    EXPECT_EQ(gui.screenWidth(), 540);
     shown.text = "Level 8";
     Gui::recordPass(world.runtime);
-    ASSERT_EQ(Gui::labels().size(), 1u);  // a new pass forgets the old labels
-    EXPECT_EQ(Gui::labels()[0].text, "Level 8");
+    ASSERT_EQ(gui.labels().size(), 1u);  // a new pass forgets the old labels
+    EXPECT_EQ(gui.labels()[0].text, "Level 8");
 }
 
 TEST(GuiLabels, OffscreenFramesDrawThemWhereTheySay) {
