@@ -3,8 +3,12 @@
 
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
+
+/// Stops a debug build at `*ref` of an empty handle (a programmer error naming the kind).
+[[noreturn]] void emptyRefDereferenced(const char* kind);
 
 /// Shared marker of a live object or component; its target is cleared when the owner is removed.
 /// Handles keep the anchor alive, never the target.
@@ -30,7 +34,14 @@ class Ref {
     /// The target, or nullptr once it is gone.
     T* get() const { return anchor_ && anchor_->target ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The target; an empty handle is a programmer error, checked in debug builds.
+    T& operator*() const {
+        T* target = get();
+#ifndef NDEBUG
+        if (!target) emptyRefDereferenced(typeid(T).name());
+#endif
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     void reset() {

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/ProgrammerError.h"
 
 namespace engine {
 
@@ -142,7 +143,15 @@ Scene::KindMemo& Scene::memoOf(size_t kindSlot) const {
     return memos_[kindSlot];
 }
 
+void Scene::changedWhileVisiting(const Object& object, const char* what) const {
+    programmerError("object '" + object.name() + "' " + what +
+                    " while Scene::forEach visits the scene's components: the visitor must " +
+                    "change no list it walks; do it after the visit (or destroy, at the end " +
+                    "of the frame)");
+}
+
 void Scene::registerComponent(Component& c) {
+    if (visits_ > 0) changedWhileVisiting(*c.object_, "got a component");
     c.serial_ = nextSerial_++;
     ++revision_;
     components_.push_back(&c);
@@ -243,6 +252,7 @@ void Scene::destroyImmediate(Object& object) {
 }
 
 void Scene::removeNow(Object& object) {
+    if (visits_ > 0) changedWhileVisiting(object, "was removed at once");
     // Children first, last to first, so that each leaves its parent's list cleanly.
     while (!object.children_.empty()) removeNow(*object.children_.back());
     object.removed_ = true;

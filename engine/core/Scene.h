@@ -56,13 +56,20 @@ class Scene {
         return out;
     }
     /// Calls `visit` with each component findAll would list, in the same order, without making
-    /// the list (per-frame queries). `visit` must add and remove no component.
+    /// the list (per-frame queries). `visit` must add no component and remove no object at once
+    /// (destroy, at the end of the frame, is fine): doing so is a programmer error, after which
+    /// the visit goes on safely (a component added is visited too, one removed is passed over).
     template <class T, class Visit>
     void forEach(Visit&& visit, bool includeInactive = false) const {
-        for (Component* c : ofKind(kind::slot<T>(), &kind::test<T>))
+        const std::vector<Component*>& members = ofKind(kind::slot<T>(), &kind::test<T>);
+        const Visiting busy(*this);
+        for (size_t i = 0; i < members.size(); ++i) {
+            Component* c = members[i];
             if (!c->removed_ && (includeInactive || c->object_->activeInHierarchy()))
                 visit(kind::as<T>(c));
+        }
     }
+
     /// The first such component, or nullptr.
     template <class T>
     T* find(bool includeInactive = false) const {
@@ -136,7 +143,19 @@ class Scene {
         double at;
     };
 
+    /// Marks a forEach visit for as long as it runs.
+    struct Visiting {
+        explicit Visiting(const Scene& scene) : scene_(scene) { ++scene_.visits_; }
+        ~Visiting() { --scene_.visits_; }
+        Visiting(const Visiting&) = delete;
+        Visiting& operator=(const Visiting&) = delete;
+        const Scene& scene_;
+    };
+    /// Says that a visit is changing the lists it walks (a programmer error).
+    void changedWhileVisiting(const Object& object, const char* what) const;
+
     Runtime* runtime_;
+    mutable int visits_ = 0;  ///< forEach visits running
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingCreation_;

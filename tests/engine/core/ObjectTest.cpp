@@ -223,6 +223,74 @@ TEST(Object, KindQueriesAgreeWithCastsForEveryClassAndOrder) {
     EXPECT_EQ(componentCast<Marker>(static_cast<Component*>(nullptr)), nullptr);
 }
 
+// A visitor of forEach that changes the lists the visit walks is caught; the visit still ends
+// safely: a component added is visited too, an object removed at once is passed over.
+TEST(Object, AForEachVisitorThatAddsOrRemovesAtOnceIsAProgrammerError) {
+    struct Case {
+        const char* object;
+        bool adds;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"visitAdds", true, "object 'visitAdds' got a component while Scene::forEach visits"},
+        {"visitRemoves", false,
+         "object 'visitRemoves' was removed at once while Scene::forEach visits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        Runtime rt;
+        Scene& s = rt.scene();
+        Object& visitor = s.create("visitor");
+        visitor.add<Marker>();
+        Object& target = s.create(c.object);
+        target.add<Marker>();
+        int visited = 0;
+        test_support::expectProgrammerError(
+            [&] {
+                visited = 0;
+                bool changed = false;
+                s.forEach<Marker>([&](Marker* m) {
+                    ++visited;
+                    if (&m->object() != &visitor || changed) return;
+                    changed = true;
+                    if (c.adds)
+                        target.add<Marker>();
+                    else if (!target.removed())
+                        s.destroyImmediate(target);
+                });
+            },
+            c.message);
+#ifdef NDEBUG
+        EXPECT_EQ(visited, c.adds ? static_cast<int>(s.findAll<Marker>().size()) : 1);
+#endif
+    }
+    // What a visit may do: read, change values, and destroy at the end of the frame.
+    Runtime rt;
+    Object& o = rt.scene().create("o");
+    o.add<Marker>();
+    rt.scene().forEach<Marker>([&](Marker* m) {
+        m->value = 5;
+        rt.scene().destroy(m->object());
+    });
+    EXPECT_EQ(o.get<Marker>()->value, 5);
+    rt.step(0.016f);
+    EXPECT_EQ(rt.scene().findAll<Marker>(true).size(), 0u);
+}
+
+#ifndef NDEBUG
+// Debug builds stop at the dereference of an empty handle, naming its kind.
+TEST(Object, DereferencingAnEmptyHandleStopsDebugBuilds) {
+    Ref<Marker> never;
+    EXPECT_DEATH(static_cast<void>(*never), "empty Ref<.*Marker>");
+    Runtime rt;
+    Object& o = rt.scene().create("o");
+    Ref<Marker> gone(o.add<Marker>());
+    EXPECT_EQ((*gone).value, 0);
+    rt.scene().destroyImmediate(o);
+    EXPECT_DEATH(static_cast<void>(*gone), "its target was never set or is gone");
+}
+#endif
+
 TEST(Object, HandlesReadEmptyOnceRemoved) {
     Runtime rt;
     Object& o = rt.scene().create("o");
