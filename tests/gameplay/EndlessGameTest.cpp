@@ -221,6 +221,33 @@ TEST(EndlessGame, FillGridRefillsEveryGridPointAndChoosesAShooterLater) {
     EXPECT_EQ(run.clocks().size(), grid.size() - 1);
 }
 
+// On a field with a clock on every grid point but the one the last shooter left, the clock a
+// shot adds takes that point: the point of the shooter that fires is freed only after, so the
+// new clock never stands where the bullet leaves from.
+TEST(EndlessGame, TheClockAShotAddsNeverStandsOnTheLeavingShootersPoint) {
+    for (uint64_t seed : {3u, 8u, 21u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameRun run(seed);
+        run.load("GameScene", [](GameManager& g) {
+            g.fillGridClockFrequency = 0.0f;
+            g.maxClockNumber = static_cast<int>(g.object().childCount());
+        });
+        run.step();
+        for (int shot = 0; shot < 8 && !run.gm().gameOver; ++shot) {
+            SCOPED_TRACE("shot " + std::to_string(shot));
+            ClockController* shooter = nullptr;
+            for (int f = 0; f < 600 && !(shooter = run.shooter()); ++f) run.step();
+            ASSERT_NE(shooter, nullptr);
+            const engine::Vec2 from = shooter->object().position().xy();
+            ASSERT_TRUE(run.shootWhenAimed());
+            for (ClockController* c : run.clocks())
+                EXPECT_NE(key(c->object().position().xy()), key(from))
+                    << "a clock stands where the shooter fired from";
+            run.resolveShot();
+        }
+    }
+}
+
 TEST(EndlessGame, RetryLastShotReplaysTheSnapshotOncePerGame) {
     GameRun run(21);
     run.load("GameScene", [](GameManager& g) { g.fillGridClockFrequency = 0.0f; });

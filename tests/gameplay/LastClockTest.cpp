@@ -126,4 +126,30 @@ TEST(ShotFrame, AShooterFiresOnceInTheFrameItLeaves) {
     EXPECT_EQ(run.eventsOf("shot").size(), 1u);
 }
 
+// A bullet that reaches a clock standing past the miss line hits it in the frame it also leaves
+// the field: the hit takes it, and it no longer counts as a miss (the shot below the shooter
+// at (0, -1) goes straight down; the miss line lies at y = -4).
+TEST(ShotFrame, ABulletThatHitsAClockPastTheMissLineDoesNotMiss) {
+    for (float y : {-4.3f, -4.5f, -4.6f}) {
+        SCOPED_TRACE("clock at y " + std::to_string(y));
+        GameRun run;
+        GameManager::gameMode = GameMode::Quest;
+        GameManager::levelLoaded = 1;
+        ListedLevels::install(
+            run.rt,
+            {makeLevel(1, 30.0f, {still(0.0f, -1.0f, true), still(0.0f, y), still(2.0f, 3.0f)})});
+        run.load();
+        GameManager& gm = run.gm();
+        for (int f = 0; f < 120 && !(gm.shootingAllowed() && run.shooter()); ++f) run.step();
+        ASSERT_NE(run.shooter(), nullptr);
+        run.shooter()->arrow->setLocalEulerAngles({0.0f, 0.0f, 180.0f});
+        run.press(*run.ui().btnShoot);
+        run.resolveShot();
+        run.step();
+        EXPECT_EQ(run.eventsOf("hit").size(), 1u);
+        EXPECT_TRUE(run.eventsOf("miss").empty());
+        EXPECT_FALSE(gm.gameOver);
+    }
+}
+
 }  // namespace
