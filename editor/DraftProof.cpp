@@ -53,11 +53,12 @@ void DraftProof::work() {
         lock.unlock();
 
         ProofResult result;
-        bool gaveUp = false;  // the solver was told of a newer request
+        // The solver was told of a newer request; it may ask from several threads at once.
+        std::atomic<bool> gaveUp{false};
         if (solver_) {
             result = solver_(draft, [this, number, &gaveUp] {
-                gaveUp = gaveUp || requested_.load() != number;
-                return gaveUp;
+                if (requested_.load() != number) gaveUp.store(true);
+                return gaveUp.load();
             });
         } else {
             result.verdict = ProofResult::Verdict::NoRoute;
