@@ -77,7 +77,8 @@ void ScoreReporter::ReportScore(int score, int64_t game) {
         if (same->score >= score) return;
         same->score = score;
     } else {
-        entries.push_back({score, DateTime::now(runtime().wallClock()).toString().substr(0, 10), game});
+        entries.push_back(
+            {score, DateTime::now(runtime().wallClock()).toString().substr(0, 10), game});
     }
     // Best first; of equal scores the earlier game stays ahead.
     std::stable_sort(entries.begin(), entries.end(),

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "session/ProgramIdentity.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "levels/ReplayStore.h"
+#include "session/ProgramIdentity.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/testkit/LevelsTestSupport.h"
 #include "engine/prefs/Prefs.h"
 #include "levels/ProgressRecords.h"
+#include "tests/testkit/LevelsTestSupport.h"
 
 TEST(ProgressRecords, ALevelIsInTheListWhenAnItemBeforeTheLastSemicolonNamesIt) {
     struct Case {

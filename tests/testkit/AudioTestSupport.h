@@ -20,8 +20,8 @@ namespace audio_test {
 
 using test_support::EnvGuard;
 using test_support::LogCapture;
-using test_support::TempDir;
 using test_support::readFile;
+using test_support::TempDir;
 using test_support::writeFile;
 
 inline std::string le16(uint16_t v) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/testkit/AudioTestSupport.h"
 #include "engine/audio/WavFile.h"
 #include "engine/io/Resources.h"
+#include "tests/testkit/AudioTestSupport.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "tests/testkit/ServicesTestSupport.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/testkit/ServicesTestSupport.h"
 
 namespace {
 
