@@ -1,7 +1,5 @@
 #include "engine/core/Ref.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -9,12 +7,16 @@
 
 namespace engine {
 
-void emptyRefDereferenced(const char* kind) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(kind, nullptr, nullptr, &status);
-    const std::string name = status == 0 && readable ? readable : kind;
-    std::free(readable);
-    programmerError("*ref of an empty Ref<" + name +
+void emptyRefDereferenced(const char* signature) {
+    // "... [with T = engine::Button]" (gcc) or "... [T = engine::Button]" (clang).
+    const std::string text = signature;
+    std::string kind = "?";
+    const size_t at = text.find("T = ");
+    if (at != std::string::npos) {
+        const size_t from = at + 4;
+        kind = text.substr(from, text.find_first_of(";]", from) - from);
+    }
+    programmerError("*ref of an empty Ref<" + kind +
                     ">: its target was never set or is gone; test the handle first");
     std::abort();
 }

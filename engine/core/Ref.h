@@ -3,12 +3,12 @@
 
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 
 namespace engine {
 
-/// Stops a debug build at `*ref` of an empty handle (a programmer error naming the kind).
-[[noreturn]] void emptyRefDereferenced(const char* kind);
+/// Stops a debug build at `*ref` of an empty handle (a programmer error naming the kind, read
+/// from `signature`: the dereference's own, which names its T even while T is incomplete).
+[[noreturn]] void emptyRefDereferenced(const char* signature);
 
 /// Shared marker of a live object or component; its target is cleared when the owner is removed.
 /// Handles keep the anchor alive, never the target.
@@ -38,7 +38,7 @@ class Ref {
     T& operator*() const {
         T* target = get();
 #ifndef NDEBUG
-        if (!target) emptyRefDereferenced(typeid(T).name());
+        if (!target) emptyRefDereferenced(__PRETTY_FUNCTION__);
 #endif
         return *target;
     }
