@@ -6,7 +6,6 @@
 #include "engine/core/Runtime.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/ClockController.h"
-#include "session/EventJson.h"
 
 namespace {
 
@@ -14,6 +13,22 @@ ClockType clockTypeNamed(const std::string& name) {
     for (int i = 0; i <= static_cast<int>(ClockType::WALL); ++i)
         if (name == ::toString(static_cast<ClockType>(i))) return static_cast<ClockType>(i);
     return ClockType::NORMAL;
+}
+
+// The event's fields as the game emits them (a field it does not carry reads as 0 or "").
+float number(const engine::TelemetryEvent& event, std::string_view name) {
+    const engine::TelemetryValue* v = event.field(name);
+    return v ? static_cast<float>(v->asNumber()) : 0.0f;
+}
+
+uint64_t idOf(const engine::TelemetryEvent& event, std::string_view name) {
+    const engine::TelemetryValue* v = event.field(name);
+    return v ? v->asCount() : 0;
+}
+
+std::string textOf(const engine::TelemetryEvent& event, std::string_view name) {
+    const engine::TelemetryValue* v = event.field(name);
+    return v && v->kind() == engine::TelemetryValue::Kind::Text ? v->asText() : std::string();
 }
 
 ClockController* standing(engine::Runtime& runtime, uint64_t id) {
@@ -27,16 +42,15 @@ ClockController* standing(engine::Runtime& runtime, uint64_t id) {
 void RouteTracker::onEvent(const engine::Telemetry::Event& event) {
     const std::string& ev = event.type;
     if (ev != "clock" && ev != "shot" && ev != "bounce" && ev != "hit") return;
-    const nlohmann::ordered_json e = eventJson(event);
     if (ev == "clock") {
-        clocks_[e["id"].get<uint64_t>()] = {{e["x"].get<float>(), e["y"].get<float>()},
-                                            e["scale"].get<float>()};
+        clocks_[idOf(event, "id")] = {{number(event, "x"), number(event, "y")},
+                                      number(event, "scale")};
     } else if (ev == "shot") {
         Shot shot;
-        shot.t = e["t"].get<double>();
-        shot.tip = {e["x"].get<float>(), e["y"].get<float>()};
+        shot.t = event.time;
+        shot.tip = {number(event, "x"), number(event, "y")};
         shot.from = shot.tip;
-        const uint64_t id = e["clock"].get<uint64_t>();
+        const uint64_t id = idOf(event, "clock");
         if (auto it = clocks_.find(id); it != clocks_.end()) shot.from = it->second.position;
         if (ClockController* c = standing(runtime_, id)) {
             shot.from = c->object().position().xy();
@@ -51,10 +65,10 @@ void RouteTracker::onEvent(const engine::Telemetry::Event& event) {
     } else if (ev == "hit" && !shots_.empty() && !shots_.back().hit) {
         Shot& shot = shots_.back();
         shot.hit = true;
-        shot.hitT = e["t"].get<double>();
+        shot.hitT = event.time;
         lastHit_ = shot.hitT;
-        shot.type = clockTypeNamed(e["type"].get_ref<const std::string&>());
-        const uint64_t id = e["clock"].get<uint64_t>();
+        shot.type = clockTypeNamed(textOf(event, "type"));
+        const uint64_t id = idOf(event, "clock");
         shot.to = shot.tip;
         if (ClockController* c = standing(runtime_, id)) shot.to = c->object().position().xy();
         if (auto it = clocks_.find(id); it != clocks_.end()) {

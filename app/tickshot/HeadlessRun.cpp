@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "InputScript.h"
 #include "engine/core/Gamepad.h"
@@ -19,7 +23,6 @@
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "scenes/ReplayRecorder.h"
-#include "session/EventJson.h"
 #include "session/GameSession.h"
 #include "support/PlayerNotice.h"
 #include "support/ScoreManager.h"
@@ -56,7 +59,7 @@ struct Counters {
     int hits = 0;
     int storeErrors = 0;
     /// The last level that could not be started, and why.
-    nlohmann::ordered_json levelProblem;
+    std::optional<std::pair<int64_t, std::string>> levelProblem;
 };
 
 }  // namespace
@@ -97,8 +100,10 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             if (ev == "hit") ++counters.hits;
             if (ev == "storeError") ++counters.storeErrors;
             if (ev == "levelProblem") {
-                const nlohmann::ordered_json e = eventJson(event);
-                counters.levelProblem = {{"level", e["level"]}, {"problem", e["problem"]}};
+                const engine::TelemetryValue* level = event.field("level");
+                const engine::TelemetryValue* problem = event.field("problem");
+                counters.levelProblem = {level ? level->asInt() : 0,
+                                         problem ? problem->asText() : std::string()};
             }
             session.writeEvent(event);
         });
@@ -236,11 +241,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         summary["storeErrors"] = counters.storeErrors;
         if (const std::string& notice = Brenvik::PlayerNotice::of(rt).text(); !notice.empty())
             summary["notice"] = notice;
-        if (!counters.levelProblem.is_null()) summary["levelProblem"] = counters.levelProblem;
+        if (counters.levelProblem)
+            summary["levelProblem"] = {{"level", counters.levelProblem->first},
+                                       {"problem", counters.levelProblem->second}};
         out << summary.dump() << "\n";
         out.flush();
         // A level that could not be started fails the run; a store error does not.
-        return counters.levelProblem.is_null() ? 0 : 3;
+        return counters.levelProblem ? 3 : 0;
     } catch (const SessionError& e) {
         err << "tickshot: " << e.what() << "\n";
         return 2;

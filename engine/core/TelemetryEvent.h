@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/TelemetryValue.h"
@@ -13,6 +14,7 @@ namespace engine {
 struct TelemetryField {
     std::string name;
     TelemetryValue value;
+    bool operator==(const TelemetryField&) const = default;
 };
 
 /// One game event: what happened (`type`, "shot", "hit", ...), when (frame number and game time
@@ -23,6 +25,15 @@ struct TelemetryEvent {
     double time = 0.0;
     std::string type;
     std::vector<TelemetryField> fields;
+
+    /// The field named `name`, or null. A field given twice reads as the last one, as the
+    /// written line keeps it.
+    const TelemetryValue* field(std::string_view name) const {
+        for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+            if (it->name == name) return &it->value;
+        return nullptr;
+    }
+    bool operator==(const TelemetryEvent&) const = default;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -53,10 +54,30 @@ class TelemetryValue {
     uint64_t asUnsigned() const { return unsigned_; }
     double asFloat() const { return float_; }
     const std::string& asText() const { return text_; }
+    /// A whole or float number as a double (0 for a value of another kind).
+    double asNumber() const {
+        return kind_ == Kind::Float      ? float_
+               : kind_ == Kind::Int      ? static_cast<double>(int_)
+               : kind_ == Kind::Unsigned ? static_cast<double>(unsigned_)
+                                         : 0.0;
+    }
+    /// A whole number that is not negative (an id, a count), else 0.
+    uint64_t asCount() const {
+        return kind_ == Kind::Unsigned          ? unsigned_
+               : kind_ == Kind::Int && int_ > 0 ? static_cast<uint64_t>(int_)
+                                                : 0;
+    }
+    /// The value named `name` of a record, or null.
+    const TelemetryValue* field(std::string_view name) const {
+        for (size_t i = names_.size(); i-- > 0;)
+            if (names_[i] == name) return &items_[i];
+        return nullptr;
+    }
     /// The items of a list, or the values of a record (named by `names`).
     const std::vector<TelemetryValue>& items() const { return items_; }
     /// The names of a record's values, in order.
     const std::vector<std::string>& names() const { return names_; }
+    bool operator==(const TelemetryValue&) const = default;
 
   private:
     explicit TelemetryValue(Kind kind) : kind_(kind) {}

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/GameField.h"
 #include "support/ScoreManager.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/GameRun.h"
 
 namespace {
@@ -38,11 +38,11 @@ void expectFieldSound(GameRun& run, size_t expectedClocks) {
 }
 
 // Events after index `from`.
-std::vector<nlohmann::ordered_json> since(const GameRun& run, size_t from,
+std::vector<engine::TelemetryEvent> since(const GameRun& run, size_t from,
                                           const std::string& type) {
-    std::vector<nlohmann::ordered_json> out;
+    std::vector<engine::TelemetryEvent> out;
     for (size_t i = from; i < run.events.size(); ++i)
-        if (run.events[i]["ev"] == type) out.push_back(run.events[i]);
+        if (run.events[i].type == type) out.push_back(run.events[i]);
     return out;
 }
 
@@ -70,8 +70,8 @@ TEST(EndlessGame, KeepsItsFieldScoreAndStatesFromFirstShotToGameOver) {
     expectFieldSound(run, 15);
     auto states = run.eventsOf("state");
     ASSERT_EQ(states.size(), 1u);
-    EXPECT_EQ(states[0]["to"], "Playing");
-    EXPECT_EQ(states[0]["from"], "Prepare");
+    EXPECT_EQ(textOf(states[0], "to"), "Playing");
+    EXPECT_EQ(textOf(states[0], "from"), "Prepare");
 
     for (int hits = 1; hits <= 20; ++hits) {
         ClockController* shooter = run.shooter();
@@ -82,12 +82,13 @@ TEST(EndlessGame, KeepsItsFieldScoreAndStatesFromFirstShotToGameOver) {
         ASSERT_TRUE(run.shootWhenAimed()) << "shot " << hits;
         auto shots = since(run, mark, "shot");
         ASSERT_EQ(shots.size(), 1u);
-        EXPECT_EQ(shots[0]["clock"], shooterId);
+        EXPECT_EQ(idOf(shots[0], "clock"), shooterId);
         auto added = since(run, mark, "clock");
         // A shot with the full field present adds nothing; every later one adds one clock,
         // never where the shooter stood.
         ASSERT_EQ(added.size(), hits == 1 ? 0u : 1u);
-        for (auto& c : added) EXPECT_FALSE(c["x"] == from.x && c["y"] == from.y);
+        for (auto& c : added)
+            EXPECT_FALSE(numberOf(c, "x") == from.x && numberOf(c, "y") == from.y);
 
         run.resolveShot();
         ASSERT_EQ(since(run, mark, "hit").size(), 1u) << "shot " << hits;
@@ -107,23 +108,23 @@ TEST(EndlessGame, KeepsItsFieldScoreAndStatesFromFirstShotToGameOver) {
     EXPECT_EQ(run.gm().gameState(), GameState::GameOver);
     auto panels = since(run, mark, "panel");
     ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]["panel"], "gameOver");
-    EXPECT_EQ(panels[0]["texts"]["finalScoreValue"],
+    EXPECT_EQ(textOf(panels[0], "panel"), "gameOver");
+    EXPECT_EQ(textOf(recordOf(panels[0], "texts"), "finalScoreValue"),
               std::to_string(Brenvik::ScoreManager::Instance()->Score()));
     EXPECT_GE(Brenvik::ScoreManager::Instance()->Score(), score);
-    EXPECT_FALSE(panels[0]["texts"].contains("randomText"));
+    EXPECT_EQ(recordOf(panels[0], "texts").field("randomText"), nullptr);
     auto sounds = since(run, mark, "sound");
     ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.back()["name"], "gameOver");
+    EXPECT_EQ(textOf(sounds.back(), "name"), "gameOver");
 
     // Every clock shrinks out; the game-over effect appears at the top centre 0.3 s after the miss.
     run.stepSeconds(0.5f);
     EXPECT_TRUE(run.clocks().empty());
     auto effects = since(run, mark, "effect");
     ASSERT_EQ(effects.size(), 1u);
-    EXPECT_EQ(effects[0]["type"], "gameOverParticle");
-    const double missTime = since(run, mark, "miss")[0]["t"];
-    EXPECT_NEAR(static_cast<double>(effects[0]["t"]) - missTime, 0.3, GameRun::kDt * 1.5);
+    EXPECT_EQ(textOf(effects[0], "type"), "gameOverParticle");
+    const double missTime = since(run, mark, "miss")[0].time;
+    EXPECT_NEAR(effects[0].time - missTime, 0.3, GameRun::kDt * 1.5);
     auto* particles = run.rt.scene().find<engine::ParticleSystem>();
     ASSERT_NE(particles, nullptr);
     EXPECT_FLOAT_EQ(particles->object().position().x, 0.0f);
@@ -154,7 +155,7 @@ TEST(EndlessGame, BigBulletSeriesFollowsItsCounter) {
     int fullSeries = 0;
     const int series = run.gm().bigBulletTime;
     for (const auto& e : run.events) {
-        if (e["ev"] == "shot") {
+        if (e.type == "shot") {
             bool big = flag && counter > 0;
             if (big)
                 --counter;
@@ -162,7 +163,8 @@ TEST(EndlessGame, BigBulletSeriesFollowsItsCounter) {
                 flag = false;
             else
                 counter = series;
-            EXPECT_FLOAT_EQ(static_cast<float>(e["bulletScale"]), big ? 3.0f : 1.0f) << e.dump();
+            EXPECT_FLOAT_EQ(static_cast<float>(numberOf(e, "bulletScale")), big ? 3.0f : 1.0f)
+                << "shot at frame " << e.frame;
             if (big) {
                 ++bigRun;
             } else {
@@ -170,7 +172,7 @@ TEST(EndlessGame, BigBulletSeriesFollowsItsCounter) {
                 EXPECT_LE(bigRun, series);
                 bigRun = 0;
             }
-        } else if (e["ev"] == "hit" && e["type"] == "BIG_BULLET") {
+        } else if (e.type == "hit" && textOf(e, "type") == "BIG_BULLET") {
             flag = true;
         }
     }
@@ -192,7 +194,7 @@ TEST(EndlessGame, FillGridRefillsEveryGridPointAndChoosesAShooterLater) {
         ASSERT_TRUE(run.shootWhenAimed());
         run.resolveShot();
         auto hits = since(run, mark, "hit");
-        refilled = !hits.empty() && hits[0]["type"] == "FILL_GRID";
+        refilled = !hits.empty() && textOf(hits[0], "type") == "FILL_GRID";
     }
     ASSERT_TRUE(refilled);
     const auto grid = GameField::gridPositions();
@@ -304,7 +306,7 @@ TEST(EndlessGame, RetryLastShotReplaysTheSnapshotOncePerGame) {
     // The game goes on: Playing again, so what follows the state (music, score report) does.
     EXPECT_EQ(run.gm().gameState(), GameState::Playing);
     ASSERT_EQ(run.eventsOf("state").size(), states + 1);
-    EXPECT_EQ(run.eventsOf("state").back()["from"], "GameOver");
+    EXPECT_EQ(textOf(run.eventsOf("state").back(), "from"), "GameOver");
     ASSERT_TRUE(run.shootWhenAimed());
     run.resolveShot();
     EXPECT_EQ(Brenvik::ScoreManager::Instance()->Score(), score + 1);

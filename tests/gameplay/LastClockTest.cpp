@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/GameRun.h"
 #include "tests/testkit/ListedLevels.h"
 
@@ -73,7 +74,7 @@ TEST_P(SameFrameHits, CompleteTheLevelWhenNoOtherClockRemains) {
     auto hits = run.eventsOf("hit");
     ASSERT_EQ(hits.size(), c.lastOfEachHit.size());
     for (size_t i = 0; i < hits.size(); ++i)
-        EXPECT_EQ(hits[i]["last"].get<bool>(), c.lastOfEachHit[i]) << "hit " << i;
+        EXPECT_EQ(flagOf(hits[i], "last"), c.lastOfEachHit[i]) << "hit " << i;
     EXPECT_EQ(gm.gameState(), GameState::LevelCompleted);
     EXPECT_TRUE(run.clocks().empty());
 }

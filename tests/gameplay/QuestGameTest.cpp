@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "engine/audio/AudioDevice.h"
@@ -24,6 +23,7 @@
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/GameRun.h"
 #include "tests/testkit/ListedLevels.h"
 #include "tests/testkit/TestSupport.h"
@@ -60,10 +60,8 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-std::vector<std::string> shownButtons(const nlohmann::ordered_json& panel) {
-    std::vector<std::string> out;
-    for (const auto& b : panel["buttons"]) out.push_back(b.get<std::string>());
-    return out;
+std::vector<std::string> shownButtons(const engine::TelemetryEvent& panel) {
+    return textsOf(panel, "buttons");
 }
 
 }  // namespace
@@ -121,7 +119,7 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     run.step();
     auto hits = run.eventsOf("hit");
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_TRUE(hits[0]["last"].get<bool>());
+    EXPECT_TRUE(flagOf(hits[0], "last"));
     EXPECT_EQ(run.gm().gameState(), GameState::LevelCompleted);
     EXPECT_TRUE(run.clocks().empty());
     EXPECT_TRUE(ui.stopCountTime);
@@ -137,22 +135,24 @@ TEST_P(QuestCompletion, RecordsTheLevelAndShowsItsPanel) {
     // The shot's own sound, then the result's.
     auto sounds = run.eventsOf("sound");
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0]["name"], "shoot");
-    EXPECT_EQ(sounds[1]["name"], c.star ? "passLevelWithStar" : "passLevel");
+    EXPECT_EQ(textOf(sounds[0], "name"), "shoot");
+    EXPECT_EQ(textOf(sounds[1], "name"), c.star ? "passLevelWithStar" : "passLevel");
     auto effects = run.eventsOf("effect");
     ASSERT_EQ(effects.size(), 1u);
-    EXPECT_EQ(effects[0]["type"], c.star ? "passLevelWithStarParticle" : "passLevelParticle");
+    EXPECT_EQ(textOf(effects[0], "type"),
+              c.star ? "passLevelWithStarParticle" : "passLevelParticle");
 
     auto panels = run.eventsOf("panel");
     ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]["panel"], "levelComplete");
-    EXPECT_EQ(panels[0]["texts"]["levelComplete"], "Level 1 Completed!!!");
+    EXPECT_EQ(textOf(panels[0], "panel"), "levelComplete");
+    EXPECT_EQ(textOf(recordOf(panels[0], "texts"), "levelComplete"), "Level 1 Completed!!!");
     std::vector<std::string> praise =
         c.star ? run.gm().passLevelWithStarTexts : run.gm().passLevelTexts;
     const std::string never = praise.back();
     praise.pop_back();
-    EXPECT_TRUE(contains(praise, panels[0]["texts"]["randomText"])) << panels[0].dump();
-    EXPECT_NE(panels[0]["texts"]["randomText"], never);
+    const std::string praised = textOf(recordOf(panels[0], "texts"), "randomText");
+    EXPECT_TRUE(contains(praise, praised)) << praised;
+    EXPECT_NE(praised, never);
     auto buttons = shownButtons(panels[0]);
     EXPECT_TRUE(contains(buttons, "next"));
     EXPECT_TRUE(contains(buttons, "share"));
@@ -260,8 +260,8 @@ TEST_P(NextAfterTheLastLevel, SaysWhatIsLeft) {
     EXPECT_EQ(GameManager::levelLoaded, 2);
     auto panels = run.eventsOf("panel");
     ASSERT_EQ(panels.size(), 2u);
-    EXPECT_EQ(panels[1]["panel"], "questComplete");
-    EXPECT_EQ(panels[1]["texts"]["levelComplete"], c.says);
+    EXPECT_EQ(textOf(panels[1], "panel"), "questComplete");
+    EXPECT_EQ(textOf(recordOf(panels[1], "texts"), "levelComplete"), c.says);
     EXPECT_FALSE(contains(shownButtons(panels[1]), "next"));
     EXPECT_TRUE(contains(shownButtons(panels[1]), "back"));
 }
@@ -300,11 +300,11 @@ TEST(QuestGame, GameOverShowsAMessageAndNoScore) {
     EXPECT_EQ(run.gm().gameState(), GameState::GameOver);
     auto panels = run.eventsOf("panel");
     ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]["panel"], "gameOver");
+    EXPECT_EQ(textOf(panels[0], "panel"), "gameOver");
     std::vector<std::string> texts = run.gm().gameOverTexts;
     texts.pop_back();
-    EXPECT_TRUE(contains(texts, panels[0]["texts"]["randomText"]));
-    EXPECT_FALSE(panels[0]["texts"].contains("finalScoreValue"));
+    EXPECT_TRUE(contains(texts, textOf(recordOf(panels[0], "texts"), "randomText")));
+    EXPECT_EQ(recordOf(panels[0], "texts").field("finalScoreValue"), nullptr);
     auto buttons = shownButtons(panels[0]);
     EXPECT_TRUE(contains(buttons, "retry"));
     EXPECT_TRUE(contains(buttons, "retryLastShot"));
@@ -452,7 +452,7 @@ TEST(QuestGame, WallsBounceTheBulletForShowWallsTimeFromTheFirstWallHit) {
         last = now;
     }
     ASSERT_TRUE(bounced);
-    EXPECT_EQ(run.eventsOf("bounce")[0]["wall"], "LeftWall");
+    EXPECT_EQ(textOf(run.eventsOf("bounce")[0], "wall"), "LeftWall");
     engine::Vec2 d = bullet.get<BulletController>()->movingDirection;
     EXPECT_NEAR(d.x, 0.6f, 1e-5f);
     EXPECT_NEAR(d.y, 0.8f, 1e-5f);

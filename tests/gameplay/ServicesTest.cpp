@@ -15,10 +15,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
-#include "session/EventJson.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/GameRun.h"
 
 using Brenvik::CoinManager;
@@ -36,12 +36,11 @@ engine::AudioClipPtr clip(const std::string& name, float length) {
 struct SoundRun : ::testing::Test {
     engine::Runtime rt;
     SoundManager* sounds = nullptr;
-    std::vector<nlohmann::ordered_json> events;
+    std::vector<engine::TelemetryEvent> events;
 
     void SetUp() override {
         SoundManager::resetStatics();
-        rt.telemetry().setSink(
-            [this](const engine::Telemetry::Event& e) { events.push_back(eventJson(e)); });
+        rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
         engine::Object& o = rt.scene().create("SoundManager");
         o.add<engine::AudioSource>();
         sounds = &o.add<SoundManager>();
@@ -84,8 +83,8 @@ TEST_F(SoundRun, CapsOverlappingPlaysPerEntryAndScalesTheirVolume) {
         EXPECT_EQ(oneShots[7].clip, "button");
         EXPECT_FLOAT_EQ(oneShots[7].volume, 1.0f);
         ASSERT_EQ(events.size(), 9u);
-        EXPECT_EQ(events[7]["name"], "hitNormalClock");
-        EXPECT_FALSE(events[7]["played"].get<bool>());
+        EXPECT_EQ(textOf(events[7], "name"), "hitNormalClock");
+        EXPECT_FALSE(flagOf(events[7], "played"));
         EXPECT_EQ(sounds->hitNormalClock.simultaneousPlayCount, 7);
 
         // Counts fall at 70 % of the clip's length.

@@ -23,6 +23,7 @@
 #include "engine/audio/components/AudioSource.h"
 #include "music/battle_master.h"
 #include "support/ScoreManager.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/GameRun.h"
 #include "tests/testkit/ListedLevels.h"
 #include "tests/testkit/MenuRun.h"
@@ -153,7 +154,7 @@ TEST(GameMusic, EndlessGameIsHeardToRiseToForteAndStop) {
     for (int layer = 0; layer < 3; ++layer) EXPECT_FALSE(music->layerSource(layer)->isPlaying());
     auto played = run.eventsOf("musicSources");
     ASSERT_EQ(played.size(), 2u);
-    EXPECT_EQ(played[1]["playing"], false);
+    EXPECT_EQ(flagOf(played[1], "playing"), false);
 }
 
 }  // namespace
@@ -187,8 +188,8 @@ TEST_P(MusicAfterRetry, ALayerIsChosenAgainAndTheSourcesPlayOn) {
     std::vector<bool> playing;
     for (size_t i = before; i < run.events.size(); ++i) {
         const auto& e = run.events[i];
-        if (e["ev"] == "music") selected.push_back(e["select"]);
-        if (e["ev"] == "musicSources") playing.push_back(e["playing"]);
+        if (e.type == "music") selected.push_back(textOf(e, "select"));
+        if (e.type == "musicSources") playing.push_back(flagOf(e, "playing"));
     }
     EXPECT_EQ(selected, std::vector<std::string>{"soft"});
     EXPECT_EQ(playing, std::vector<bool>{true}) << "started once, never stopped while playing";

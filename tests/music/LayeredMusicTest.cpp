@@ -23,7 +23,7 @@
 #include "music/SoftCollider.h"
 #include "music/StopCollider.h"
 #include "music/battle_master.h"
-#include "session/EventJson.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/TestSupport.h"
 
 namespace {
@@ -42,8 +42,7 @@ class MusicRig {
         for (const std::string& name : clips)
             test_support::writeFile(loops + "/" + name + ".wav", wav.encode());
         rt.setResources(std::make_unique<engine::Resources>(dir.path(), LevelManager::ROOT_FOLDER));
-        rt.telemetry().setSink(
-            [this](const engine::Telemetry::Event& e) { events.push_back(eventJson(e)); });
+        rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
         engine::Object& object = rt.scene().create("music");
         mixer = &object.add<engine::AudioMixer>();
         for (const char* group : {"soft", "med", "forte"}) mixer->addGroup(group, group);
@@ -66,10 +65,16 @@ class MusicRig {
                     layers.push_back(layer);
         return layers;
     }
+    /// The field of each event of the type: its text, or "true"/"false" for a flag.
     std::vector<std::string> eventValues(const std::string& type, const std::string& field) {
         std::vector<std::string> out;
-        for (const auto& e : events)
-            if (e["ev"] == type) out.push_back(e[field].dump());
+        for (const auto& e : events) {
+            if (e.type != type) continue;
+            const engine::TelemetryValue* v = e.field(field);
+            out.push_back(v && v->kind() == engine::TelemetryValue::Kind::Bool
+                              ? (v->asBool() ? "true" : "false")
+                              : textOf(v));
+        }
         return out;
     }
     bool playing(int layer) { return music->layerSource(layer)->isPlaying(); }
@@ -78,7 +83,7 @@ class MusicRig {
     engine::Runtime rt;
     engine::AudioMixer* mixer = nullptr;
     battle_master* music = nullptr;
-    std::vector<nlohmann::ordered_json> events;
+    std::vector<engine::TelemetryEvent> events;
 };
 
 TEST(LayeredMusic, SoftFromIdleStartsAllThreeLayersAtTheSoftLevels) {
@@ -102,7 +107,7 @@ TEST(LayeredMusic, SoftFromIdleStartsAllThreeLayersAtTheSoftLevels) {
     EXPECT_FLOAT_EQ(rig.audio().groupDecibels("soft"), 0.0f);
     EXPECT_FLOAT_EQ(rig.audio().groupDecibels("med"), -80.0f);
     EXPECT_FLOAT_EQ(rig.audio().groupDecibels("forte"), -80.0f);
-    EXPECT_EQ(rig.eventValues("music", "select"), std::vector<std::string>{"\"soft\""});
+    EXPECT_EQ(rig.eventValues("music", "select"), std::vector<std::string>{"soft"});
     EXPECT_EQ(rig.eventValues("musicSources", "playing"), std::vector<std::string>{"true"});
     rig.stepSeconds(3.0f);
     EXPECT_EQ(rig.layerCalls("main").size(), 3u);  // looping on, never restarted
@@ -166,8 +171,7 @@ TEST(LayeredMusic, StopSilencesTheQuietLayersAtOnceAndTheAudibleOneBelowMinus70)
     EXPECT_EQ(rig.layerCalls("stop"), (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(rig.eventValues("musicSources", "playing"),
               (std::vector<std::string>{"true", "false"}));
-    EXPECT_EQ(rig.eventValues("music", "select"),
-              (std::vector<std::string>{"\"soft\"", "\"stop\""}));
+    EXPECT_EQ(rig.eventValues("music", "select"), (std::vector<std::string>{"soft", "stop"}));
 }
 
 TEST(LayeredMusic, ASelectionDuringAStopAfterFirstRunRestartsAllLayersAtOnce) {

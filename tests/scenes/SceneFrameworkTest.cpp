@@ -19,6 +19,7 @@
 #include "framework/MUV_System.h"
 #include "levels/LevelManager.h"
 #include "scenes/GamesPlayed.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/GameRun.h"
 #include "tests/testkit/MenuRun.h"
 #include "tests/testkit/TestSupport.h"
@@ -34,9 +35,9 @@ engine::Text& label(engine::Runtime& rt, const std::string& name) {
 std::vector<std::string> timerStates(const GameRun& run) {
     std::vector<std::string> out;
     for (const auto& e : run.eventsOf("fsm")) {
-        EXPECT_EQ(e["object"], "ElapsedTime");
-        EXPECT_EQ(e["machine"], "ElapsedTime");
-        out.push_back(e["state"].get<std::string>());
+        EXPECT_EQ(textOf(e, "object"), "ElapsedTime");
+        EXPECT_EQ(textOf(e, "machine"), "ElapsedTime");
+        out.push_back(textOf(e, "state"));
     }
     return out;
 }

@@ -10,11 +10,11 @@
 #include "engine/fsm/ActionRegistry.h"
 #include "engine/fsm/MachineFile.h"
 #include "engine/fsm/StateMachine.h"
-#include "session/EventJson.h"
 #include "stateactions/IsActiveInHierarchy.h"
 #include "stateactions/SecondsToClock.h"
 #include "stateactions/StateActions.h"
 #include "stateactions/UiCanvasGroupGetAlpha.h"
+#include "tests/testkit/EventFields.h"
 
 using namespace engine::fsm;
 
@@ -38,8 +38,7 @@ struct Fixture {
     std::vector<std::string> states;
     Fixture() {
         rt.telemetry().setSink([this](const engine::Telemetry::Event& event) {
-            const nlohmann::ordered_json e = eventJson(event);
-            if (e["ev"] == "fsm") states.push_back(e["state"].get<std::string>());
+            if (event.type == "fsm") states.push_back(textOf(event, "state"));
         });
     }
 };

@@ -22,6 +22,7 @@
 #include "support/ScoreManager.h"
 #include "support/ScoreReporter.h"
 #include "support/ScreenshotSharer.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/GameRun.h"
 #include "tests/testkit/TestSupport.h"
 
@@ -172,14 +173,15 @@ TEST(LocalRecords, EndlessGameOverReportsTheScoreAndSharesAPicture) {
     // Each picture is told where it went.
     auto notices = run.eventsOf("notice");
     ASSERT_GE(notices.size(), 2u);
-    EXPECT_EQ(notices.back()["text"], "Picture saved in " + folderPath + "/screenshot-2.png");
+    EXPECT_EQ(textOf(notices.back(), "text"),
+              "Picture saved in " + folderPath + "/screenshot-2.png");
 
     // A pictures folder that cannot be made is told too, and nothing is saved.
     test_support::writeFile(pictures.path() + "/file", "");
     test_support::EnvGuard blocked("XDG_PICTURES_DIR", pictures.path() + "/file");
     ASSERT_TRUE(run.press(share));
     EXPECT_EQ(run.eventsOf("screenshot").size(), 2u);
-    const std::string told = run.eventsOf("notice").back()["text"];
+    const std::string told = textOf(run.eventsOf("notice").back(), "text");
     EXPECT_EQ(told.rfind("The picture was not saved: ", 0), 0u) << told;
 }
 

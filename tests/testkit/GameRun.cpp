@@ -14,7 +14,6 @@
 #include "gameplay/GameArt.h"
 #include "levels/LevelManager.h"
 #include "scenes/GameScene.h"
-#include "session/EventJson.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
@@ -36,8 +35,7 @@ GameRun::GameRun(uint64_t seed, std::unique_ptr<engine::Prefs> prefs) : rt(seed)
     if (prefs) rt.setPrefs(std::move(prefs));
     rt.setResources(
         std::make_unique<engine::Resources>(TICKSHOT_SOURCE_DIR, LevelManager::ROOT_FOLDER));
-    rt.telemetry().setSink(
-        [this](const engine::Telemetry::Event& e) { events.push_back(eventJson(e)); });
+    rt.telemetry().setSink([this](const engine::Telemetry::Event& e) { events.push_back(e); });
     registerGameScene(rt);
     rt.registerScene("FirstScene", [](engine::Scene& scene) { scene.create("Menu"); });
     rt.setInputHook([this](engine::Runtime& r) {
@@ -200,10 +198,10 @@ void GameRun::resolveShot(int maxFrames) {
     for (int i = 0; i < maxFrames && bulletInFlight(); ++i) step();
 }
 
-std::vector<nlohmann::ordered_json> GameRun::eventsOf(const std::string& type) const {
-    std::vector<nlohmann::ordered_json> out;
+std::vector<engine::TelemetryEvent> GameRun::eventsOf(const std::string& type) const {
+    std::vector<engine::TelemetryEvent> out;
     for (const auto& e : events)
-        if (e["ev"] == type) out.push_back(e);
+        if (e.type == type) out.push_back(e);
     return out;
 }
 

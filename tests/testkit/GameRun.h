@@ -4,12 +4,12 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TelemetryEvent.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/PressResult.h"
 #include "gameplay/ClockController.h"
@@ -60,11 +60,12 @@ class GameRun {
     /// Steps until no bullet is in flight.
     void resolveShot(int maxFrames = 1200);
 
-    std::vector<nlohmann::ordered_json> eventsOf(const std::string& type) const;
+    /// The recorded events of this type, as the game emitted them.
+    std::vector<engine::TelemetryEvent> eventsOf(const std::string& type) const;
     size_t eventCount() const { return events.size(); }
 
     engine::Runtime rt;
-    std::vector<nlohmann::ordered_json> events;
+    std::vector<engine::TelemetryEvent> events;
 
   private:
     engine::Button* pending_ = nullptr;

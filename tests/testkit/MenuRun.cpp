@@ -20,10 +20,10 @@
 #include "screens/LevelButtonController.h"
 #include "screens/LevelScroller.h"
 #include "screens/LevelSelectionUI.h"
-#include "session/EventJson.h"
 #include "support/CoinManager.h"
 #include "support/ScoreManager.h"
 #include "support/SoundManager.h"
+#include "tests/testkit/EventFields.h"
 
 std::string levelText(int count) {
     std::string out;
@@ -53,8 +53,7 @@ MenuRun::MenuRun(int levels, uint64_t seed) : rt(seed) {
 
     registerScenes(rt);
     rt.telemetry().setSink([this](const engine::Telemetry::Event& event) {
-        const nlohmann::ordered_json e = eventJson(event);
-        if (e["ev"] == "sound") log.push_back("sound:" + e["name"].get<std::string>());
+        if (event.type == "sound") log.push_back("sound:" + textOf(event, "name"));
     });
     rt.setSceneLoadedHook([this](const std::string& name) { log.push_back("scene:" + name); });
     rt.setInputHook([this](engine::Runtime& r) {

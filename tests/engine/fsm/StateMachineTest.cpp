@@ -12,7 +12,7 @@
 #include "engine/fsm/SetVariable.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/fsm/WaitSeconds.h"
-#include "session/EventJson.h"
+#include "tests/testkit/EventFields.h"
 #include "tests/testkit/TestSupport.h"
 
 namespace {
@@ -45,10 +45,8 @@ struct Fixture {
     std::vector<std::string> entered;  // "machine:state" of each "fsm" event
     Fixture() {
         rt.telemetry().setSink([this](const Telemetry::Event& event) {
-            const nlohmann::ordered_json e = eventJson(event);
-            if (e["ev"] == "fsm")
-                entered.push_back(e["machine"].get<std::string>() + ":" +
-                                  e["state"].get<std::string>());
+            if (event.type == "fsm")
+                entered.push_back(textOf(event, "machine") + ":" + textOf(event, "state"));
         });
     }
     StateMachine& machine(const std::string& name) {
