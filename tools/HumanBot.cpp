@@ -117,7 +117,7 @@ bool HumanBot::step(engine::Runtime& runtime) {
         if (--pressIn_ > 0) return false;
         pressIn_ = -1;
         lastShooter_ = {1e9f, 1e9f};
-        return FieldReader::pressShoot(runtime);
+        return BoardReader::pressShoot(runtime);
     }
     std::optional<RouteSolver::Board> board = reader_.board(runtime);
     if (!board) return false;
@@ -181,5 +181,5 @@ bool HumanBot::step(engine::Runtime& runtime) {
     if (pressIn_ > 0) return false;
     pressIn_ = -1;
     lastShooter_ = {1e9f, 1e9f};
-    return FieldReader::pressShoot(runtime);
+    return BoardReader::pressShoot(runtime);
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FieldReader.h"
+#include "BoardReader.h"
 #include "LevelRun.h"
 #include "engine/core/Random.h"
 
@@ -92,7 +92,7 @@ class HumanBot {
     float lognormal(float median, float sigma);
     float normal(float sd);
 
-    FieldReader reader_;
+    BoardReader reader_;
     engine::Random random_;
     Skill skill_;
     Record record_;

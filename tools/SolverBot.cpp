@@ -14,7 +14,7 @@ bool SolverBot::step(engine::Runtime& runtime) {
     }
     if (pressIn_ == 0) {
         pressIn_ = -1;
-        return FieldReader::pressShoot(runtime);
+        return BoardReader::pressShoot(runtime);
     }
     if (waitFrames_ > 0) {
         --waitFrames_;
@@ -41,5 +41,5 @@ bool SolverBot::step(engine::Runtime& runtime) {
     pressIn_ = route.shots.front().frame;
     if (pressIn_ > 0) return false;
     pressIn_ = -1;
-    return FieldReader::pressShoot(runtime);
+    return BoardReader::pressShoot(runtime);
 }

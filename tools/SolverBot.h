@@ -1,7 +1,7 @@
 #pragma once
 // The level checker's player: follows the route solver's plan, shot by shot.
 
-#include "FieldReader.h"
+#include "BoardReader.h"
 
 namespace engine {
 class Runtime;
@@ -19,7 +19,7 @@ class SolverBot {
     bool step(engine::Runtime& runtime);
 
   private:
-    FieldReader reader_;
+    BoardReader reader_;
     double maxSeconds_;
     int pressIn_ = -1;    ///< frames until the planned press; -1: nothing planned
     int waitFrames_ = 0;  ///< frames before planning again after finding nothing

@@ -12,7 +12,7 @@ class Runtime;
 /// Reads the live play field into a RouteSolver::Board (frame 0 = the current frame) and keeps
 /// track of the walls, whose fall the scene does not show in advance: they stand for the game
 /// manager's showWallsTime from the moment they rise.
-class FieldReader {
+class BoardReader {
   public:
     /// Called once per frame, before `board`.
     void observe(engine::Runtime& runtime);

@@ -1,4 +1,4 @@
-#include "FieldReader.h"
+#include "BoardReader.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ float angleOf(engine::Vec2 d) { return std::atan2(-d.x, d.y) * kDegrees; }
 
 }  // namespace
 
-void FieldReader::observe(engine::Runtime& runtime) {
+void BoardReader::observe(engine::Runtime& runtime) {
     GameManager* gm = runtime.scene().find<GameManager>();
     const bool up = gm && gm->walls && gm->walls->activeSelf();
     if (!up)
@@ -30,7 +30,7 @@ void FieldReader::observe(engine::Runtime& runtime) {
         wallsRose_ = runtime.time().time();
 }
 
-std::optional<RouteSolver::Board> FieldReader::board(engine::Runtime& runtime) const {
+std::optional<RouteSolver::Board> BoardReader::board(engine::Runtime& runtime) const {
     const engine::Scene& scene = runtime.scene();
     GameManager* gm = scene.find<GameManager>();
     if (!gm || !gm->shootingAllowed() || gm->gameOver || gm->passLevel) return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<RouteSolver::Board> FieldReader::board(engine::Runtime& runtime) c
     return board;
 }
 
-bool FieldReader::pressShoot(engine::Runtime& runtime) {
+bool BoardReader::pressShoot(engine::Runtime& runtime) {
     for (engine::Button* b : runtime.scene().findAll<engine::Button>())
         if (b->object().name() == "btnShoot")
             return engine::UiSystem::press(runtime.scene(), *b).pressed();
