@@ -22,16 +22,16 @@ ProofResult DraftSolver::solve(const LevelData& draft, const std::function<bool(
     // The model's plays on a few threads of their own, so the panel's verdict comes soon.
     const StarTimeRule::Suggestion star =
         StarTimeRule::suggest(draft, kHumanPlays, cancelled, kThreads);
-    const StarTimeRule::Play& route = star.route;
+    const LevelRun::Result& route = star.route;
     for (const RouteTracker::Shot& s : route.shots)
         result.route.push_back({s.t, s.from, s.tip, s.bouncePoints, s.hit, s.to, s.type});
     result.routeTime = route.time;
-    if (route.outcome == StarTimeRule::Play::Outcome::Solved) {
+    if (route.outcome == LevelRun::Outcome::Solved) {
         result.verdict = ProofResult::Verdict::Solvable;
     } else {
         result.verdict = ProofResult::Verdict::NoRoute;
         result.reason =
-            route.outcome == StarTimeRule::Play::Outcome::Lost
+            route.outcome == LevelRun::Outcome::Lost
                 ? "a shot left the field"
                 : "still playing after " + std::to_string(static_cast<int>(kMaxSeconds)) + " s";
         return result;

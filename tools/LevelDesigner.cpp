@@ -705,15 +705,15 @@ Judged judge(const LevelData& level, const StarTimeRule::Suggestion& star,
     j.solved = static_cast<int>(star.solvedTimes.size());
     j.stars = star.stars;
     const int more = options.humanPlays;
-    std::vector<StarTimeRule::Play> plays(static_cast<size_t>(more));
+    std::vector<LevelRun::Result> plays(static_cast<size_t>(more));
     parallelFor(more, options.threads, [&](int i) {
         plays[static_cast<size_t>(i)] = StarTimeRule::play(
             level, LevelRun::Player::Average, static_cast<uint64_t>(StarTimeRule::kPlays + 1 + i));
     });
     int stars = 0;
-    for (const StarTimeRule::Play& p : plays) {
+    for (const LevelRun::Result& p : plays) {
         ++j.plays;
-        if (p.outcome != StarTimeRule::Play::Outcome::Solved) continue;
+        if (p.outcome != LevelRun::Outcome::Solved) continue;
         ++j.solved;
         stars += p.time < level.getStarTime ? 1 : 0;
     }

@@ -50,9 +50,9 @@ std::vector<LevelMeasure::Level> LevelMeasure::measure(const std::vector<LevelDa
     parallelFor(static_cast<int>(jobs.size()), options.threads, [&](int j) {
         const Job& job = jobs[static_cast<size_t>(j)];
         const LevelData& level = levels[job.level];
-        const StarTimeRule::Play play = StarTimeRule::play(
+        const LevelRun::Result play = StarTimeRule::play(
             level, kRunPlayers[job.player], options.firstSeed + static_cast<uint64_t>(job.play));
-        const bool won = play.outcome == StarTimeRule::Play::Outcome::Solved;
+        const bool won = play.outcome == LevelRun::Outcome::Solved;
         solved[static_cast<size_t>(j)] = won;
         star[static_cast<size_t>(j)] = won && play.time < level.getStarTime;
     });

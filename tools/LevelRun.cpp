@@ -9,7 +9,14 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/StarFlags.h"
 #include "levels/RunTimeTable.h"
+#include "scenes/LevelEditorScene.h"
 #include "session/GameSession.h"
+
+namespace {
+
+constexpr const char* kOwnScene = "LevelRun";
+
+}  // namespace
 
 LevelRun::LevelRun(const LevelPieces& pieces, int levelNumber, uint64_t seed) {
     RunOptions options;
@@ -29,16 +36,34 @@ LevelRun::LevelRun(const LevelPieces& pieces, int levelNumber, uint64_t seed) {
     session_->start();
 }
 
-LevelRun::~LevelRun() { session_.reset(); }
-
-engine::Runtime& LevelRun::runtime() { return session_->runtime(); }
-
-void LevelRun::step(int frames) {
-    for (int i = 0; i < frames; ++i) session_->runtime().step(kDt);
+LevelRun::LevelRun(const LevelData& level, uint64_t seed) {
+    own_ = std::make_unique<engine::Runtime>(seed);
+    engine::Runtime& rt = *own_;
+    LevelEditorScene::Layout layout;
+    layout.level = level;
+    layout.testing = true;
+    layout.cameraPan = false;
+    rt.registerScene(kOwnScene, [layout](engine::Scene& s) { LevelEditorScene::build(s, layout); });
+    tracker_ = std::make_unique<RouteTracker>(rt);
+    RouteTracker* tracker = tracker_.get();
+    rt.telemetry().setSink([tracker](const engine::Telemetry::Event& e) { tracker->onEvent(e); });
+    rt.loadScene(kOwnScene);
 }
 
-LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSeed) {
-    engine::Runtime& rt = session_->runtime();
+LevelRun::~LevelRun() {
+    session_.reset();
+    own_.reset();
+}
+
+engine::Runtime& LevelRun::runtime() { return session_ ? session_->runtime() : *own_; }
+
+void LevelRun::step(int frames) {
+    for (int i = 0; i < frames; ++i) runtime().step(kDt);
+}
+
+LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSeed,
+                                const std::function<bool()>& cancelled) {
+    engine::Runtime& rt = runtime();
     AimBot careful(botSeed, AimBot::kCarefulPlayer);
     HumanBot human(botSeed, HumanBot::skillOf(player));
     SolverBot solver(maxSeconds);
@@ -59,32 +84,42 @@ LevelRun::Result LevelRun::play(double maxSeconds, Player player, uint64_t botSe
         }
     });
 
+    // The quest's end is its game state (a level not found goes back to the menu); the
+    // editor's game in Test mode ends with its pass and game-over flags.
+    const bool quest = static_cast<bool>(session_);
     Result result;
-    bool started = false;
+    bool started = !quest;
+    bool ended = false;
     const long long frames = static_cast<long long>(maxSeconds / kDt + 0.5);
-    for (long long i = 0; i < frames; ++i) {
+    for (long long i = 0; i < frames && !(cancelled && cancelled()); ++i) {
         rt.step(kDt);
-        GameManager* gm =
-            rt.activeSceneName() == "GameScene" ? rt.scene().find<GameManager>() : nullptr;
-        if (!gm) break;  // the level was not found: the game went back to the menu
+        GameManager* gm = !quest || rt.activeSceneName() == "GameScene"
+                              ? rt.scene().find<GameManager>()
+                              : nullptr;
+        if (!gm) {
+            ended = true;
+            break;
+        }
         const GameState state = gm->gameState();
         if (state != GameState::Prepare) started = true;
-        if (state == GameState::LevelCompleted) {
+        if (quest ? state == GameState::LevelCompleted : gm->passLevel) {
             result.outcome = Outcome::Solved;
-            if (const StarFlags* ui = gm->gameplayUI.get()) result.star = ui->isCompleteWithStar;
+            if (const StarFlags* ui = gm->gameplayUI.get(); quest && ui)
+                result.star = ui->isCompleteWithStar;
+            ended = true;
             break;
         }
-        if (state == GameState::GameOver) {
+        if (quest ? state == GameState::GameOver : gm->gameOver) {
             result.outcome = Outcome::Lost;
+            ended = true;
             break;
         }
-        if (i + 1 == frames) result.outcome = started ? Outcome::TimedOut : Outcome::NotStarted;
     }
+    if (!ended) result.outcome = started ? Outcome::TimedOut : Outcome::NotStarted;
     rt.setInputHook(nullptr);
     result.shots = tracker_->shots();
     result.time = rt.time().time();
-    if (result.outcome == Outcome::Solved && !result.shots.empty())
-        result.time = result.shots.back().hitT;
+    if (result.outcome == Outcome::Solved) result.time = tracker_->lastHit();
     return result;
 }
 

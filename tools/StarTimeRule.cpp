@@ -3,65 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AimBot.h"
-#include "HumanBot.h"
 #include "ParallelFor.h"
-#include "SolverBot.h"
-#include "engine/core/Runtime.h"
-#include "gameplay/GameManager.h"
-#include "scenes/LevelEditorScene.h"
 
-StarTimeRule::Play StarTimeRule::play(const LevelData& level, LevelRun::Player player,
-                                      uint64_t seed, double maxSeconds,
-                                      const std::function<bool()>& cancelled) {
-    engine::Runtime rt(seed);
-    LevelEditorScene::Layout layout;
-    layout.level = level;
-    layout.testing = true;
-    layout.cameraPan = false;
-    rt.registerScene("Proof", [&layout](engine::Scene& s) { LevelEditorScene::build(s, layout); });
-    RouteTracker tracker(rt);
-    rt.telemetry().setSink([&tracker](const engine::Telemetry::Event& e) { tracker.onEvent(e); });
-    SolverBot solver(maxSeconds);
-    AimBot careful(seed, AimBot::kCarefulPlayer);
-    HumanBot human(seed, HumanBot::skillOf(player));
-    rt.setInputHook([&](engine::Runtime& r) {
-        switch (player) {
-            case LevelRun::Player::Solver:
-                solver.step(r);
-                break;
-            case LevelRun::Player::Careful:
-                careful.step(r);
-                break;
-            case LevelRun::Player::Novice:
-            case LevelRun::Player::Average:
-            case LevelRun::Player::Expert:
-            case LevelRun::Player::BlindAfterWall:
-                human.step(r);
-                break;
-        }
-    });
-    rt.loadScene("Proof");
-
-    Play result;
-    const long long frames = static_cast<long long>(maxSeconds / LevelRun::kDt + 0.5);
-    for (long long i = 0; i < frames && !(cancelled && cancelled()); ++i) {
-        rt.step(LevelRun::kDt);
-        GameManager* gm = rt.scene().find<GameManager>();
-        if (!gm) break;
-        if (gm->passLevel) {
-            result.outcome = Play::Outcome::Solved;
-            break;
-        }
-        if (gm->gameOver) {
-            result.outcome = Play::Outcome::Lost;
-            break;
-        }
-    }
-    rt.setInputHook(nullptr);
-    result.shots = tracker.shots();
-    result.time = result.outcome == Play::Outcome::Solved ? tracker.lastHit() : rt.time().time();
-    return result;
+LevelRun::Result StarTimeRule::play(const LevelData& level, LevelRun::Player player, uint64_t seed,
+                                    double maxSeconds, const std::function<bool()>& cancelled) {
+    return LevelRun(level, seed).play(maxSeconds, player, seed, cancelled);
 }
 
 StarTimeRule::Suggestion StarTimeRule::suggest(const LevelData& level, int plays,
@@ -72,7 +18,7 @@ StarTimeRule::Suggestion StarTimeRule::suggest(const LevelData& level, int plays
     Suggestion s;
     s.route = play(timed, LevelRun::Player::Solver, 1, kMaxSeconds, cancelled);
     if (!s.routeSolved()) return s;
-    std::vector<Play> model(static_cast<size_t>(std::max(plays, 0)));
+    std::vector<LevelRun::Result> model(static_cast<size_t>(std::max(plays, 0)));
     std::vector<char> made(model.size(), 0);
     parallelFor(plays, threads, [&](int i) {
         if (cancelled && cancelled()) return;
@@ -82,7 +28,7 @@ StarTimeRule::Suggestion StarTimeRule::suggest(const LevelData& level, int plays
     });
     for (size_t i = 0; i < model.size() && made[i]; ++i) {
         ++s.plays;
-        if (model[i].outcome == Play::Outcome::Solved) s.solvedTimes.push_back(model[i].time);
+        if (model[i].outcome == LevelRun::Outcome::Solved) s.solvedTimes.push_back(model[i].time);
     }
     s.starTime = fromPlays(s.solvedTimes, s.route.time, slowestTurnOf(s.route.shots));
     for (double t : s.solvedTimes) s.stars += t < s.starTime ? 1 : 0;

@@ -9,9 +9,9 @@
 #include "RouteTracker.h"
 #include "gameplay/LevelData.h"
 
-/// A level's star time comes from plays of the level in a runtime of its own (the editor's
-/// game in Test mode, at the level checker's fixed step: nothing process-wide is touched, so the
-/// editor's live proof may measure off the window's thread): the route solver's bot, then
+/// A level's star time comes from plays of the level record in LevelRun (the editor's game in
+/// Test mode, in a runtime of its own: nothing process-wide is touched, so the editor's live
+/// proof may measure off the window's thread): the route solver's bot, then
 /// kPlays plays of the average player model (game and bot seeds 1..kPlays). It is the time
 /// within which the model finished two of every three plays it solved, but no more than its
 /// median time plus half a turn of the slowest arrow the route fires from, and at least the
@@ -25,24 +25,18 @@ class StarTimeRule {
     /// Game time after which an unfinished play has not solved the level.
     static constexpr double kMaxSeconds = 180.0;
 
-    struct Play {
-        enum class Outcome { Solved, Lost, Unfinished };
-        Outcome outcome = Outcome::Unfinished;
-        double time = 0.0;  ///< of the last hit when solved, else of the end
-        std::vector<RouteTracker::Shot> shots;
-    };
-    /// One play of the level by `player`, game and bot seeded by `seed`.
-    static Play play(const LevelData& level, LevelRun::Player player, uint64_t seed,
-                     double maxSeconds = kMaxSeconds,
-                     const std::function<bool()>& cancelled = nullptr);
+    /// One play of the level record by `player`, game and bot seeded by `seed`.
+    static LevelRun::Result play(const LevelData& level, LevelRun::Player player, uint64_t seed,
+                                 double maxSeconds = kMaxSeconds,
+                                 const std::function<bool()>& cancelled = nullptr);
 
     struct Suggestion {
         float starTime = 0.0f;
-        Play route;  ///< the solver bot's play
+        LevelRun::Result route;  ///< the solver bot's play
         int plays = 0;
         std::vector<double> solvedTimes;  ///< of the model's solved plays, in play order
         int stars = 0;                    ///< solved plays within the star time
-        bool routeSolved() const { return route.outcome == Play::Outcome::Solved; }
+        bool routeSolved() const { return route.outcome == LevelRun::Outcome::Solved; }
     };
     /// Plays the level; no star time when the solver's bot does not solve it. `plays` below
     /// kPlays is for quick trials (tests) only. Stops between plays once `cancelled` says so.
