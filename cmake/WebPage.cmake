@@ -2,7 +2,6 @@
 # data (the resources, the fonts) and the page around it.
 
 set(web_out ${CMAKE_SOURCE_DIR}/build/web)
-set(web_fonts /usr/share/fonts/truetype/dejavu)
 # The game reads its resources only; the level pictures beside them are the editor's output.
 set(web_resources_rel Assets/_Zendrival/Resources)
 set(web_resources ${CMAKE_SOURCE_DIR}/${web_resources_rel})
@@ -17,6 +16,27 @@ set(TICKSHOT_DATA_ASSET_FOLDER "Assets/_Zendrival")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallLayout.h.in
                ${CMAKE_BINARY_DIR}/generated/tickshot/InstallLayout.h @ONLY)
 
+# The fonts, at the places the font locator looks: the display face (Comfortaa Bold, titles,
+# buttons and numbers) whole, and the text face (DejaVu Sans) cut to the scripts and symbols a
+# European player's text may hold, hinting and kerning kept (the text looks as on the desktop).
+# The text face's bold is not carried: the display face takes every bold text where it is found.
+# Each font's licence is served beside the page.
+set(web_dejavu /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(web_comfortaa /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
+set(web_text_font ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
+find_program(web_subsetter pyftsubset REQUIRED)
+add_custom_command(
+  OUTPUT ${web_text_font}
+  COMMAND ${web_subsetter} ${web_dejavu} --output-file=${web_text_font}
+          "--unicodes=U+0020-007E,U+00A0-024F,U+0300-036F,U+0370-03FF,U+0400-04FF,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-23FF,U+25A0-27BF,U+FFFD"
+          --layout-features= --legacy-kern --name-IDs=* --drop-tables+=GSUB,GPOS,GDEF,MATH,FFTM
+          --ignore-missing-unicodes
+  DEPENDS ${web_dejavu} VERBATIM)
+add_custom_target(tickshot_web_fonts DEPENDS ${web_text_font})
+file(MAKE_DIRECTORY ${web_out}/licences)
+configure_file(/usr/share/doc/fonts-comfortaa/copyright ${web_out}/licences/Comfortaa.txt COPYONLY)
+configure_file(/usr/share/doc/fonts-dejavu-core/copyright ${web_out}/licences/DejaVu.txt COPYONLY)
+
 add_executable(tickshot_web app/web/main.cpp app/web/SyncedPrefs.cpp)
 target_include_directories(tickshot_web PRIVATE ${CMAKE_SOURCE_DIR}/app)
 # EM_ASM blocks name their arguments $0, $1...
@@ -28,13 +48,15 @@ set_target_properties(tickshot_web PROPERTIES OUTPUT_NAME tickshot SUFFIX .js
 target_link_options(tickshot_web PRIVATE
   -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   -lidbfs.js -sMIN_WEBGL_VERSION=1
-  "-sEXPORTED_FUNCTIONS=_main,_tickshot_page_hidden,_tickshot_store_snapshot,_tickshot_store_written,_tickshot_store_adopt,_tickshot_back,_tickshot_set_insets"
+  "-sEXPORTED_FUNCTIONS=_main,_tickshot_page_hidden,_tickshot_store_snapshot,_tickshot_store_written,_tickshot_store_adopt,_tickshot_back,_tickshot_set_insets,_tickshot_shared"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/page.js"
   "SHELL:--preload-file ${web_resources}@/${web_resources_rel}" "SHELL:--exclude-file *.wav"
-  "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_fonts}/DejaVuSans-Bold.ttf")
-set_property(TARGET tickshot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page.js)
+  "SHELL:--preload-file ${web_text_font}@${web_dejavu}"
+  "SHELL:--preload-file ${web_comfortaa}@${web_comfortaa}")
+set_property(TARGET tickshot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page.js
+                                                              ${web_text_font})
+add_dependencies(tickshot_web tickshot_web_fonts)
 # The page around it (index.html, its manifest, icons and service worker) is written by
 # scripts/web, which names the build's files in it.
 

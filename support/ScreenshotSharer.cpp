@@ -110,10 +110,13 @@ engine::Routine ScreenshotSharer::saveAtEndOfFrame(std::string message) {
         co_return;
     }
     lastSaved_ = path;
-    PlayerNotice::tell(runtime(), "Picture saved in " + homeShort(path));
     lastCaption_ = message;
     if (runtime().telemetry().enabled())
         runtime().telemetry().emit("screenshot", {{"path", path}, {"caption", message}});
+    if (auto* handOff = runtime().services().find<PictureHandOff>())
+        handOff->take(path, message);
+    else
+        PlayerNotice::tell(runtime(), "Picture saved in " + homeShort(path));
 }
 
 }  // namespace Brenvik

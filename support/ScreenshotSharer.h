@@ -9,6 +9,16 @@
 
 namespace Brenvik {
 
+/// Where a saved picture goes next on a platform with a way of its own to share it (the
+/// browser's share sheet, else a download). Set as a service of the run, it takes each new
+/// picture and tells the player what became of it; without one the picture stays in the
+/// pictures folder, and the notice names the place.
+class PictureHandOff {
+  public:
+    virtual ~PictureHandOff() = default;
+    virtual void take(const std::string& path, const std::string& caption) = 0;
+};
+
 /// In place of a sharing service: `ShareScreenshot` draws the frame once it is complete and
 /// saves it as a PNG in the "tickshot" folder of the player's pictures folder, named after
 /// `screenshotFilename` (a number is added rather than replacing an earlier picture), with the

@@ -19,6 +19,7 @@
 #include "session/GameSession.h"
 #include "session/ProgramIdentity.h"
 #include "support/AndroidBackButtonHandler.h"
+#include "support/PlayerNotice.h"
 #include "support/ScreenshotSharer.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct WebGame {
     bool timed = false;             ///< --bench: every frame's cost goes to the page
     bool started = false;           ///< the first scene is loaded (once the sounds are in)
     bool back = false;              ///< the back gesture came: taken before the next frame
-    std::string shared;             ///< the last picture handed to the page's Share
+    std::string shared;             ///< the name of the last picture handed to the page
     engine::Screen::Insets insets;  ///< the page's safe-area insets, in CSS pixels
 };
 
@@ -53,14 +54,15 @@ void persist() {
 }
 
 // A picture the game saved for sharing goes to the page: the browser's share sheet, else a
-// download (page.js).
-void sharePicture() {
-    auto* sharer = game->session->runtime().scene().find<Brenvik::ScreenshotSharer>(true);
-    if (!sharer || sharer->lastSaved().empty() || sharer->lastSaved() == game->shared) return;
-    game->shared = sharer->lastSaved();
-    EM_ASM({ Module.tickshotShare(UTF8ToString($0), UTF8ToString($1)); }, game->shared.c_str(),
-           sharer->lastCaption().c_str());
-}
+// download (page.js), which answers with what it did (tickshot_shared).
+class PageShare : public Brenvik::PictureHandOff {
+  public:
+    void take(const std::string& path, const std::string& caption) override {
+        game->shared = path.substr(path.rfind('/') + 1);
+        EM_ASM({ Module.tickshotShare(UTF8ToString($0), UTF8ToString($1)); }, path.c_str(),
+               caption.c_str());
+    }
+};
 
 // The page's insets in the screen's pixels (the canvas's CSS size to its drawing size).
 void applyInsets() {
@@ -101,7 +103,6 @@ void frame() {
         if (game->timed)
             EM_ASM({ Module.tickshotTimeFrame($0, $1); }, begin, emscripten_get_now() - begin);
         if (game->runner->frames() == 1) EM_ASM({ Module.tickshotStarted(); });
-        sharePicture();
         if (more) return;
     } catch (const std::exception& e) {
         // A failure during the run (the store refusing a write, say): report it, stop cleanly.
@@ -141,6 +142,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_set_insets(float top, float right,
     game->insets = {top, right, bottom, left};
     if (game->session && top + right + bottom + left == 0)
         engine::Screen::of(game->session->runtime()).setInsets({});
+}
+
+// What the page did with the last picture shared: 1 the share sheet took it, 2 it was
+// downloaded, 0 the player closed the sheet.
+extern "C" EMSCRIPTEN_KEEPALIVE void tickshot_shared(int how) {
+    if (!game || !game->session) return;
+    const char* told = how == 1   ? "The picture was shared"
+                       : how == 2 ? "The picture was downloaded: "
+                                  : "The picture was not shared";
+    Brenvik::PlayerNotice::tell(game->session->runtime(),
+                                how == 2 ? told + game->shared : std::string(told));
 }
 
 // The page's history entry was popped (the back gesture, the browser's Back).
@@ -235,6 +247,7 @@ int main(int argc, char** argv) {
         game->session = std::make_unique<GameSession>(options, openStore());
         GameSession& session = *game->session;
         engine::Runtime& rt = session.runtime();
+        rt.services().set<Brenvik::PictureHandOff>(std::make_shared<PageShare>());
         rt.setAudio(engine::SdlMixerAudio::openOrSilent(nullptr));
         if (!options.eventsPath.empty())
             rt.telemetry().setSink(

@@ -310,28 +310,40 @@
 
   // The back gesture (or the browser's Back) goes through the game as its back key does: the
   // page keeps an entry of its own on top of the history; going back pops it, the game takes
-  // its step back (closes the panel, leaves a game for the menu) and the entry is put back. With
-  // no step back (the menu, nothing open) the browser goes on back, out of the page. The entry
-  // is put in place on a touch, click or key: browsers skip entries no gesture made.
+  // its step back (closes the panel, leaves a game for the menu) and the page goes forward onto
+  // the entry again. With no step back (the menu, nothing open) the browser goes on back, out of
+  // the page. The entry is made on a touch, click or key, and only then: the browser's back
+  // skips what a page added to its history without a gesture, so an entry pushed again after
+  // each step would let the next back gesture leave the page.
   var kEntry = 'tickshot';
   var entryOnTop = false;
+  var entryAhead = false;  // popped, and still there to go forward onto
+  var entries = 0;
   function putEntry() {
     if (entryOnTop || !document.body.classList.contains('started')) return;
-    history.pushState({ page: kEntry }, '');
+    history.pushState({ page: kEntry, made: ++entries }, '');
     entryOnTop = true;
+    entryAhead = false;
   }
   window.addEventListener('popstate', function (e) {
     if (e.state && e.state.page === kEntry) {
       entryOnTop = true;  // forward onto it again
+      entryAhead = false;
       return;
     }
     if (!entryOnTop) return;
     entryOnTop = false;
+    entryAhead = true;
     if (Module._tickshot_back) Module._tickshot_back();
   });
   Module.tickshotBackTaken = function (taken) {
-    if (taken) putEntry();
-    else history.back();
+    if (!taken) {
+      history.back();
+    } else if (entryAhead) {
+      entryAhead = false;
+      entryOnTop = true;
+      history.forward();
+    }
   };
   ['pointerdown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, putEntry, { capture: true, passive: true });
@@ -371,9 +383,11 @@
 
   // A picture the game saved for sharing (the end panel's Share): the browser's share sheet
   // with the picture and its caption where the browser shares files, else a download of it.
+  // The game tells the player which (tickshot_shared); the page's copy of the file goes.
   Module.tickshotShare = function (path, caption) {
     var name = path.substring(path.lastIndexOf('/') + 1);
     var file = new File([FS.readFile(path)], name, { type: 'image/png' });
+    FS.unlink(path);
     function download() {
       var link = document.createElement('a');
       link.href = URL.createObjectURL(file);
@@ -382,12 +396,15 @@
       link.click();
       link.remove();
       setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
-      Module.tickshotNotice('The picture was downloaded: ' + name);
+      Module._tickshot_shared(2);
     }
     var shared = { files: [file], text: caption };
     if (navigator.share && navigator.canShare && navigator.canShare(shared)) {
-      navigator.share(shared).catch(function (e) {
-        if (e.name !== 'AbortError') download();  // the player closed the sheet: nothing more
+      navigator.share(shared).then(function () {
+        Module._tickshot_shared(1);
+      }, function (e) {
+        if (e.name === 'AbortError') Module._tickshot_shared(0);  // the player closed the sheet
+        else download();
       });
     } else {
       download();

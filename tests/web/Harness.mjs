@@ -17,11 +17,16 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
-/// A static server of `root` on a free loopback port; counts the bytes it sends (gzip, as a
-/// web server would send them) so a benchmark can tell the page's transfer size.
+/// A static server of `root` on a free loopback port, compressed as a web server sends it: the
+/// ready-made copies scripts/web writes beside each file (brotli where the browser takes it, else
+/// gzip), gzip made here for a file without one. It counts the bytes it sends (`wire`, and `raw`
+/// before compression) so a benchmark can tell the page's transfer size, and a test can serve
+/// another body in place of a file (`replace`), as a new build would.
 export async function serve(root) {
-  const sent = { raw: 0, gzip: 0 };
+  const sent = { raw: 0, wire: 0 };
   const cache = new Map();
+  const replaced = new Map();
+  const read = async (file) => readFile(file).catch(() => null);
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
     const file = join(root, path === '/' ? 'index.html' : path);
@@ -30,22 +35,23 @@ export async function serve(root) {
       return;
     }
     try {
-      if (!(await stat(file)).isFile()) throw new Error('not a file');
-      let entry = cache.get(file);
+      let entry = replaced.get(file) || cache.get(file);
       if (!entry) {
+        if (!(await stat(file)).isFile()) throw new Error('not a file');
         const body = await readFile(file);
-        entry = { body, gzip: gzipSync(body, { level: 9 }) };
+        entry = { body, br: await read(file + '.br'), gzip: (await read(file + '.gz')) || gzipSync(body, { level: 9 }) };
         cache.set(file, entry);
       }
-      const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-      const body = gzip ? entry.gzip : entry.body;
+      const accepted = (req.headers['accept-encoding'] || '').split(',').map((e) => e.split(';')[0].trim());
+      const coding = accepted.includes('br') && entry.br ? 'br' : accepted.includes('gzip') ? 'gzip' : null;
+      const body = coding ? entry[coding] : entry.body;
       sent.raw += entry.body.length;
-      sent.gzip += entry.gzip.length;
+      sent.wire += body.length;
       res.writeHead(200, {
         'content-type': kTypes[extname(file)] || 'application/octet-stream',
         'content-length': body.length,
         'cache-control': 'no-store',
-        ...(gzip ? { 'content-encoding': 'gzip' } : {}),
+        ...(coding ? { 'content-encoding': coding } : {}),
       });
       res.end(body);
     } catch {
@@ -54,7 +60,13 @@ export async function serve(root) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, sent, close: () => new Promise((resolve) => server.close(resolve)) };
+  // Serves `text` in place of the file `name`, or the file again when `text` is undefined.
+  const replace = (name, text) => {
+    if (text === undefined) return replaced.delete(join(root, name));
+    const body = Buffer.from(text);
+    replaced.set(join(root, name), { body, br: null, gzip: gzipSync(body) });
+  };
+  return { url, sent, replace, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
 /// Debian's chromium, or the one $CHROMIUM names; found on PATH like any other program.

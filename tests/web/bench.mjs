@@ -26,7 +26,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 async function browserRun(browser, server) {
   const context = await browser.newContext(kDesktop);
   const page = await context.newPage();
-  server.sent.raw = server.sent.gzip = 0;
+  server.sent.raw = server.sent.wire = 0;
   await page.goto(`${server.url}?bench=1&scene=GameScene&mode=endless&seed=3`);
   await page.waitForFunction(() => document.body.classList.contains('started'), null, { timeout: 30000 });
   const { firstFrame, main, synth, sounds, first0 } = await page.evaluate(() => ({
@@ -83,7 +83,7 @@ const native = await nativeRuns();
 const wf = median(web.map((r) => r.frame)), nf = median(native.map((r) => r.frame));
 const wd = median(web.map((r) => r.drawn));
 const wl = median(web.map((r) => r.firstFrame)), nl = median(native.map((r) => r.firstFrame));
-const gz = median(web.map((r) => r.sent.gzip)) / 1048576, raw = median(web.map((r) => r.sent.raw)) / 1048576;
+const gz = median(web.map((r) => r.sent.wire)) / 1048576, raw = median(web.map((r) => r.sent.raw)) / 1048576;
 console.log(`medians of ${runs} runs`);
 console.log(`play scene frame   browser ${wd.toFixed(3)} ms drawn (${wf.toFixed(3)} ms in the frame callback) ` +
             `vs native software ${nf.toFixed(3)} ms: x${(wd / nf).toFixed(2)} (goal <= x2)`);
@@ -92,5 +92,5 @@ const wsa = median(web.map((r) => r.sounds)), wf0 = median(web.map((r) => r.firs
 console.log(`to the first frame browser ${wl.toFixed(0)} ms from page load (goal <= 2000): sounds in at ` +
             `${wsa.toFixed(0)} ms (${ws.toFixed(0)} ms of synthesis in a worker), program started at ` +
             `${wm.toFixed(0)} ms, first frame's callback ${wf0.toFixed(0)} ms | native ${nl.toFixed(0)} ms from start`);
-console.log(`page transfer      ${gz.toFixed(2)} MB gzip (goal <= 4), ${raw.toFixed(2)} MB uncompressed`);
+console.log(`page transfer      ${gz.toFixed(2)} MB compressed (goal <= 4), ${raw.toFixed(2)} MB uncompressed`);
 console.log(`frames timed per browser run: ${web.map((r) => r.frames).join(', ')}`);

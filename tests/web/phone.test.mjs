@@ -22,6 +22,7 @@ const kSoundButton = [0.26, 0.465, 0.74, 0.51];
 const kFacebook = [0.283, 0.654];
 const kContact = [0.283, 0.722];
 const kShare = [0.5, 0.705];
+const kAbout = [0.272, 0.563];
 
 let server, browser;
 before(async () => {
@@ -78,6 +79,32 @@ test('the back gesture closes the panel, leaves a game for the menu, and on the 
     assert.equal(await goBack(game), false, 'on the menu the game has no step back');
     await game.page.waitForURL('about:blank', { timeout: 5000 });
     assert.deepEqual(game.storeErrors, [], 'leaving a game is no store error');
+  } finally {
+    await context.close();
+  }
+});
+
+// Two back gestures with no touch between them: the browser's back skips what a page added to
+// its history without a gesture, so each step must leave on top the entry the last tap made.
+test('two back gestures with no tap between take two steps back, and the page stays', async () => {
+  const context = await browser.newContext(kPhone);
+  try {
+    const game = await openAfterBlank(context);
+    await game.tap(...kSettings, kPage);
+    await pause(800);
+    await game.tap(...kAbout, kPage);  // About, over Settings
+    await pause(800);
+    const entry = () => game.page.evaluate(() => [history.state, history.length]);
+    const made = await entry();
+    assert.equal(made[0]?.page, 'tickshot', 'the tap made the page\'s entry');
+    for (const step of ['About', 'Settings']) {
+      assert.equal(await goBack(game), true, `the gesture closes ${step}`);
+      await game.page.waitForFunction(() => history.state?.page === 'tickshot', null, { timeout: 3000 });
+      assert.deepEqual(await entry(), made, 'the entry the tap made is on top again, and no other was added');
+      assert.match(game.page.url(), /127\.0\.0\.1/, 'the page stays');
+    }
+    assert.equal(await goBack(game), false, 'on the menu the game has no step back');
+    await game.page.waitForURL('about:blank', { timeout: 5000 });
   } finally {
     await context.close();
   }
@@ -214,19 +241,28 @@ test('links open through the page, and Share hands the picture to the share shee
     await openLevel(game, 1);
     await solveLevelOne(game);
     await pause(1200);  // the end panel comes up
+    // The game says what the browser did with the picture, never a folder of the page's own.
+    const told = () => game.next((e) => e.ev === 'notice');
+    let notice = told();
     await game.tap(...kShare, kPage);
     await game.page.waitForFunction(() => window.shared.length === 1, null, { timeout: 5000 });
     const [sheet] = await game.page.evaluate(() => window.shared);
     assert.deepEqual({ ...sheet, text: undefined },
                      { name: 'screenshot.png', type: 'image/png', text: undefined, head: [0x50, 0x4e, 0x47] });
     assert.match(sheet.text, /level 1 in My Game/);
+    assert.equal((await game.within(notice, 5000, 'the notice of the share')).text, 'The picture was shared');
 
-    // A browser that shares no files: the picture is downloaded, and the page says so.
+    // A browser that shares no files: the picture is downloaded, and the game says so.
     await game.page.evaluate(() => { navigator.canShare = () => false; });
     const download = game.page.waitForEvent('download', { timeout: 5000 });
+    notice = told();
     await game.tap(...kShare, kPage);
-    assert.match((await download).suggestedFilename(), /^screenshot(-\d+)?\.png$/);
-    assert.match(await game.page.locator('#notice').innerText(), /downloaded/);
+    const name = (await download).suggestedFilename();
+    assert.match(name, /^screenshot(-\d+)?\.png$/);
+    assert.equal((await game.within(notice, 5000, 'the notice of the download')).text,
+                 `The picture was downloaded: ${name}`);
+    const notices = game.events.filter((e) => e.ev === 'notice').map((e) => e.text);
+    assert.ok(!notices.some((text) => /Pictures|saved in/.test(text)), JSON.stringify(notices));
     assert.deepEqual(game.storeErrors, []);
   } finally {
     await context.close();
@@ -298,6 +334,28 @@ test('the buttons at the screen\'s edges keep clear of a notch', async () => {
     await pause(300);
     const after = share(await game.pixels(), kPage, band, light);
     assert.ok(before < 0.2 && after > 0.6, `the button moved below the notch: ${before} -> ${after}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page carries its fonts, the display face whole, and serves their licences', async () => {
+  const context = await browser.newContext(kPhone);
+  try {
+    const game = await GamePage.open(context, kPhone, server.url);
+    const sizes = await game.page.evaluate(() => Object.fromEntries(
+      ['comfortaa/Comfortaa-Bold.ttf', 'dejavu/DejaVuSans.ttf', 'dejavu/DejaVuSans-Bold.ttf'].map((font) => {
+        const found = FS.analyzePath('/usr/share/fonts/truetype/' + font);
+        return [font, found.exists ? found.object.usedBytes : 0];
+      })));
+    const whole = (path) => readFileSync(path).length;
+    assert.equal(sizes['comfortaa/Comfortaa-Bold.ttf'], whole('/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf'));
+    assert.ok(sizes['dejavu/DejaVuSans.ttf'] > 0, 'the text face is there');
+    assert.equal(sizes['dejavu/DejaVuSans-Bold.ttf'], 0, 'the display face takes the bold text');
+    for (const [file, words] of [['Comfortaa.txt', /SIL OPEN FONT LICENSE/], ['DejaVu.txt', /Bitstream Vera/]]) {
+      const text = await game.page.evaluate(async (url) => (await fetch(url)).text(), `licences/${file}`);
+      assert.match(text, words, file);
+    }
   } finally {
     await context.close();
   }

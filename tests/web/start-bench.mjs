@@ -1,7 +1,7 @@
 // The page's start on a throttled phone: time from navigation to the first frame over Fast 4G
 // with the CPU slowed 4x, on a first visit (a fresh browser profile, nothing cached) and on a
 // return visit (the service worker's cache and the kept sounds), and the bytes a first visit
-// transfers (gzip, as the test server and scripts/web serve send them).
+// transfers (brotli, as the test server and scripts/web serve send it to chromium).
 //   node tests/web/start-bench.mjs [RUNS]     (needs build/web from scripts/web)
 // Figures are medians of RUNS runs (default 5). Fast 4G is the preset of chromium's developer
 // tools: 9 Mbit/s down and 1.5 Mbit/s up at 90% use, 165 ms of latency; the loopback server's
@@ -56,17 +56,17 @@ try {
       const page = context.pages()[0] || (await context.newPage());
       await throttled(context, page);
       const pageBytes = countBytes(page);
-      server.sent.raw = server.sent.gzip = 0;
+      server.sent.raw = server.sent.wire = 0;
       const first = await visit(page, server.url);
       const firstBytes = pageBytes.bytes;
       // The service worker's copy and the kept sounds, before the player comes back.
       await page.waitForFunction(async () => !!navigator.serviceWorker.controller && Module.tickshotSoundsKept,
                                  null, { timeout: 60000 });
-      const all = server.sent.gzip;
-      server.sent.raw = server.sent.gzip = 0;
+      const all = server.sent.wire;
+      server.sent.raw = server.sent.wire = 0;
       const again = await visit(page, server.url);
       results.push({ first: first.firstFrame, again: again.firstFrame, againSounds: again.soundsCached,
-                     firstBytes, workerBytes: all - firstBytes, againBytes: server.sent.gzip });
+                     firstBytes, workerBytes: all - firstBytes, againBytes: server.sent.wire });
     } finally {
       await context.close();
       rmSync(profile, { recursive: true, force: true });
@@ -81,6 +81,6 @@ const m = (key) => median(results.map((r) => r[key]));
 console.log(`medians of ${runs} runs, Fast 4G and 4x CPU, phone page 390x844 at scale 3`);
 console.log(`first frame, first visit   ${m('first').toFixed(0)} ms (goal <= 2500)   runs: ${results.map((r) => r.first.toFixed(0)).join(', ')}`);
 console.log(`first frame, return visit  ${m('again').toFixed(0)} ms (goal <= 1000)   runs: ${results.map((r) => r.again.toFixed(0)).join(', ')}`);
-console.log(`first visit transfer       ${mb(m('firstBytes'))} MB (gzip) by the page; ` +
+console.log(`first visit transfer       ${mb(m('firstBytes'))} MB (compressed) by the page; ` +
             `the service worker's copy after the first frame ${mb(m('workerBytes'))} MB`);
 console.log(`return visit transfer      ${mb(m('againBytes'))} MB; sounds read from the cache: ${results.every((r) => r.againSounds)}`);
