@@ -24,6 +24,7 @@
 #include "screens/FirstTimeHints.h"
 #include "screens/GameplayKeys.h"
 #include "screens/GameplayUI.h"
+#include "screens/NoticeBanner.h"
 #include "screens/PlayFeedback.h"
 #include "screens/PlayerSettings.h"
 
@@ -32,6 +33,10 @@ namespace {
 using engine::Vec2;
 
 using namespace ui_build;
+
+// The notice's strip on the play screen: two lines of its text, one at the least.
+constexpr engine::Vec2 kNoticeSize{1040.0f, 120.0f};
+constexpr float kMinNoticeHeight = 80.0f;
 
 // A screen button: white with a dark caption unless coloured.
 engine::Button& addButton(engine::Object& parent, const std::string& name, Vec2 anchor,
@@ -147,8 +152,26 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
         if (screen) screen->HandleRetryLastShootButton();
     });
 
-    // Just below the top band, clear of the shoot button and the end panel.
-    engine::Object& notice = addNoticeBanner(canvasObject, kTop, {0.0f, -kTopBandHeight - 85.0f});
+    // In the highest band of the field that no clock, end panel card or end panel button
+    // reaches (so under the top band and over the shoot button); the hint keeps clear of it.
+    engine::Object& notice = addNoticeBanner(
+        canvasObject, kMiddle,
+        {0.0f, kCanvasHeight * 0.5f - kTopBandHeight - kNoticeSize.y * 0.5f - 6.0f});
+    engine::Ref<engine::Object> endCard(&card.object());
+    engine::Ref<engine::Object> shoot(&ui.btnShoot->object());
+    notice.get<NoticeBanner>()->place =
+        [gm, endCard, shoot,
+         buttons = engine::Ref<engine::Object>(&buttons)](engine::Object& banner) {
+            std::vector<engine::Rect> boxes;
+            FirstTimeHints::addClockBoxes(banner.scene(), gm.get(), boxes);
+            const engine::Rect canvas = engine::parentRectOf(banner);
+            if (endCard) FirstTimeHints::addBoxOf(*endCard, {canvas.w, canvas.h}, boxes);
+            if (buttons)
+                for (const engine::Object* button : buttons->children())
+                    if (button != shoot.get())
+                        FirstTimeHints::addBoxOf(*button, {canvas.w, canvas.h}, boxes);
+            FirstTimeHints::placeInField(banner, boxes, kNoticeSize, kMinNoticeHeight);
+        };
     // FirstTimeHints moves it into a band of the field that no clock reaches.
     engine::Object& hint =
         uiObject(canvasObject, "hintBanner", kMiddle, {0.0f, 0.0f}, {1040.0f, 110.0f});

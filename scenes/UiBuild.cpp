@@ -123,7 +123,8 @@ engine::Object& addNoticeBanner(engine::Object& canvas, engine::Vec2 anchor,
     auto& strip = panel.add<engine::Image>();
     strip.color = engine::Color::hex(0x202020, 0.9f);
     strip.raycastTarget = false;
-    engine::Object& text = uiObject(panel, "txtNotice", kMiddle, {0.0f, 0.0f}, {1000.0f, 140.0f});
+    engine::Object& text = stretched(panel, "txtNotice");
+    text.get<engine::RectTransform>()->sizeDelta = {-40.0f, -10.0f};
     auto& label = text.add<engine::Text>();
     label.fontSize = 34;
     label.wrap = true;

@@ -1,6 +1,7 @@
 #include "screens/FirstTimeHints.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -17,8 +18,10 @@
 
 namespace {
 
-// The banner's height, the least it shrinks to, and the room kept to a clock's edge.
+// The banner's size, the least it shrinks to, and the room kept to a clock's edge.
+constexpr float kBannerWidth = 1040.0f;
 constexpr float kBannerHeight = 110.0f;
+constexpr float kMinBannerWidth = 380.0f;
 constexpr float kMinBannerHeight = 64.0f;
 constexpr float kMargin = 6.0f;
 // Canvas units per world unit: the field is the canvas's 1920 reference units high.
@@ -53,7 +56,8 @@ FirstTimeHints::Band FirstTimeHints::freeBand(std::vector<std::pair<float, float
     std::vector<std::pair<float, float>> gaps;
     float top = high;
     for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
-        if (it->second < top && it->second > low) gaps.push_back({std::max(it->second, low), top});
+        const float floor = std::max(it->second, low);
+        if (floor < top) gaps.push_back({floor, top});
         top = std::min(top, it->first);
         if (top <= low) break;
     }
@@ -61,7 +65,7 @@ FirstTimeHints::Band FirstTimeHints::freeBand(std::vector<std::pair<float, float
     const std::pair<float, float>* tallest = nullptr;
     for (const auto& gap : gaps) {
         const float room = gap.second - gap.first - 2.0f * margin;
-        if (room >= height) return {gap.second - margin - height * 0.5f, height};
+        if (room >= height) return {gap.second - margin - height * 0.5f, height, true};
         if (!tallest || room > tallest->second - tallest->first - 2.0f * margin) tallest = &gap;
     }
     if (!tallest) return {high - margin - height * 0.5f, height};
@@ -69,42 +73,100 @@ FirstTimeHints::Band FirstTimeHints::freeBand(std::vector<std::pair<float, float
     return {(tallest->first + tallest->second) * 0.5f, std::min(room, height)};
 }
 
-void FirstTimeHints::place() {
-    auto* rect = banner ? banner->get<engine::RectTransform>() : nullptr;
-    if (!rect) return;
-    const float canvasHeight = engine::parentRectOf(*banner).h;
-    // Over the bottom wall's face, under the top band (both in units from the canvas's middle).
-    const float low = GameArt::kBottomWallTop * kUnitsPerWorld;
-    const float high = canvasHeight * 0.5f - GameArt::kTopBandHeight;
-    const float largest = gameManager ? gameManager->getMaxClockScale() : 0.7f;
-    std::vector<std::pair<float, float>>& spans = spans_;
-    spans.clear();
-    scene().forEach<ClockController>([&](const ClockController* clock) {
+engine::Rect FirstTimeHints::freePlace(const std::vector<engine::Rect>& boxes,
+                                       const engine::Rect& room, engine::Vec2 size, float minWidth,
+                                       float minHeight, float margin) {
+    const float left = room.x, right = room.x + room.w;
+    const float low = room.y, high = room.y + room.h;
+    const auto spansWithin = [&boxes](float a, float b) {
+        std::vector<std::pair<float, float>> spans;
+        for (const engine::Rect& box : boxes)
+            if (box.x < b && box.x + box.w > a) spans.push_back({box.y, box.y + box.h});
+        return spans;
+    };
+    const Band across = freeBand(spansWithin(left, right), low, high, size.y, minHeight, margin);
+    if (across.fits) return {left, across.center - across.height * 0.5f, room.w, across.height};
+    // Columns between the clocks' sides (and the room's): the widest that holds its banner.
+    std::vector<float> edges{left, right};
+    for (const engine::Rect& box : boxes)
+        for (const float edge : {box.x - margin, box.x + box.w + margin})
+            if (edge > left && edge < right) edges.push_back(edge);
+    std::sort(edges.begin(), edges.end());
+    engine::Rect best;
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j) {
+            const float width = edges[j] - edges[i];
+            if (width < minWidth || width <= best.w) continue;
+            // A narrower banner holds its text in more lines: half its height again per line.
+            const float lines = std::ceil(size.x / width - 0.01f);
+            const float height = std::min(size.y * (lines + 1.0f) * 0.5f, high - low);
+            const Band band =
+                freeBand(spansWithin(edges[i], edges[j]), low, high, height, height, margin);
+            if (band.fits) best = {edges[i], band.center - height * 0.5f, width, height};
+        }
+    if (best.w > 0.0f) return best;
+    return {left, across.center - across.height * 0.5f, room.w, across.height};
+}
+
+void FirstTimeHints::addClockBoxes(engine::Scene& scene, const GameManager* game,
+                                   std::vector<engine::Rect>& boxes) {
+    const float largest = game ? game->getMaxClockScale() : 0.7f;
+    scene.forEach<ClockController>([&](const ClockController* clock) {
         // A growing clock is taken at the largest size it may reach; the ring reaches past the
         // face of a shooting clock.
         float scale = clock->object().localScale().y;
         if (clock->scalingUp()) scale = std::max(scale, largest);
-        const float radius = 0.5f * std::max(GameArt::kClockSize, GameArt::kRingSize) * scale;
-        const float y = clock->object().position().y;
-        spans.push_back({(y - radius) * kUnitsPerWorld, (y + radius) * kUnitsPerWorld});
+        const float radius =
+            0.5f * std::max(GameArt::kClockSize, GameArt::kRingSize) * scale * kUnitsPerWorld;
+        const engine::Vec3 at = clock->object().position();
+        boxes.push_back({at.x * kUnitsPerWorld - radius, at.y * kUnitsPerWorld - radius,
+                         2.0f * radius, 2.0f * radius});
     });
-    // A notice shown for the moment (the store, a shared picture) keeps its place too.
+}
+
+void FirstTimeHints::addBoxOf(const engine::Object& shown, engine::Vec2 canvasSize,
+                              std::vector<engine::Rect>& boxes) {
+    const auto* r = shown.get<engine::RectTransform>();
+    if (!r || !shown.activeInHierarchy()) return;
+    const engine::Rect at = r->rect();
+    boxes.push_back({at.x - canvasSize.x * 0.5f, at.y - canvasSize.y * 0.5f, at.w, at.h});
+}
+
+void FirstTimeHints::placeInField(engine::Object& banner, const std::vector<engine::Rect>& boxes,
+                                  engine::Vec2 size, float minHeight) {
+    auto* rect = banner.get<engine::RectTransform>();
+    if (!rect) return;
+    // Over the bottom wall's face, under the top band (in units from the canvas's middle), as
+    // wide as the banner at most.
+    const engine::Rect canvas = engine::parentRectOf(banner);
+    const float low = GameArt::kBottomWallTop * kUnitsPerWorld;
+    const float high = canvas.h * 0.5f - GameArt::kTopBandHeight;
+    const float half = std::min(size.x, canvas.w) * 0.5f;
+    const engine::Rect at = freePlace(boxes, {-half, low, 2.0f * half, high - low}, size,
+                                      kMinBannerWidth, minHeight, kMargin);
+    rect->setAnchoredPosition(at.center());
+    rect->sizeDelta = {at.w, at.h};
+}
+
+void FirstTimeHints::place() {
+    if (!banner) return;
+    std::vector<engine::Rect>& boxes = boxes_;
+    boxes.clear();
+    addClockBoxes(scene(), gameManager.get(), boxes);
+    // A notice shown for the moment (practice, a shared picture) keeps its place too.
+    const engine::Rect canvas = engine::parentRectOf(*banner);
     if (notice)
         for (const engine::Object* panel : notice->children())
-            if (panel->activeInHierarchy())
-                if (const auto* r = panel->get<engine::RectTransform>()) {
-                    const engine::Rect at = r->rect();
-                    spans.push_back(
-                        {at.y - canvasHeight * 0.5f, at.y + at.h - canvasHeight * 0.5f});
-                }
-    // The spans stay the same while nothing grows, comes or goes: the band found for them holds.
-    spans.emplace_back(low, high);
-    if (spans == placedFor_) return;
-    placedFor_ = spans;
-    spans.pop_back();
-    const Band band = freeBand(spans, low, high, kBannerHeight, kMinBannerHeight, kMargin);
-    rect->setAnchoredPosition({0.0f, band.center});
-    rect->sizeDelta.y = band.height;
+            addBoxOf(*panel, {canvas.w, canvas.h}, boxes);
+    // The boxes stay the same while nothing grows, comes or goes: the place found for them holds.
+    boxes.push_back(canvas);
+    const auto same = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    if (std::equal(boxes.begin(), boxes.end(), placedFor_.begin(), placedFor_.end(), same)) return;
+    placedFor_ = boxes;
+    boxes.pop_back();
+    placeInField(*banner, boxes, {kBannerWidth, kBannerHeight}, kMinBannerHeight);
 }
 
 void FirstTimeHints::onStart() {

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/prefs/CachedPref.h"
+#include "engine/ui/Rect.h"
 #include "gameplay/GameTypes.h"
 
 namespace engine {
 class Object;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -23,9 +26,8 @@ class GameManager;
 /// next press of a key or a button; it is then remembered in the preference store (the key
 /// "HintSeen_" + its name, set to 1), so each hint shows once per player. No hint shows over an
 /// end panel. The banner (anchored in the middle of the canvas, which is the middle of the field)
-/// stands in a band of the field that no clock reaches, the highest free one between the top band
-/// and the bottom wall (a notice shown keeps its room too); where no band is as tall as the
-/// banner, it shrinks into the tallest.
+/// stands where no clock reaches, between the top band and the bottom wall (a notice shown keeps
+/// its room too): across the field in the highest free band, else in the widest free column.
 class FirstTimeHints : public engine::Component {
   public:
     engine::Ref<GameManager> gameManager;
@@ -45,13 +47,35 @@ class FirstTimeHints : public engine::Component {
 
     /// A free band for the banner: `spans` are the canvas heights (low, high) taken by clocks,
     /// `low`..`high` the room there is. The result is the banner's centre and height (at most
-    /// `height`, less only where no band holds it, down to `minHeight`).
+    /// `height`, less only where no band holds it, down to `minHeight`); `fits` when a band
+    /// held the whole height.
     struct Band {
         float center = 0.0f;
         float height = 0.0f;
+        bool fits = false;
     };
     static Band freeBand(std::vector<std::pair<float, float>> spans, float low, float high,
                          float height, float minHeight, float margin);
+    /// A free place for a banner of `size` in `room` among `boxes` (canvas rectangles, y up):
+    /// across the whole width in the highest band that holds it; where no band does (a column
+    /// of clocks), in the widest column of the room free to that height, at least `minWidth`
+    /// wide and taller as its text takes more lines there; else across the whole width in the
+    /// tallest band, shrunk down to `minHeight`. The result is centred.
+    static engine::Rect freePlace(const std::vector<engine::Rect>& boxes, const engine::Rect& room,
+                                  engine::Vec2 size, float minWidth, float minHeight, float margin);
+    /// Adds the canvas rectangles (in units from the field's middle, y up) the clocks of the
+    /// scene take, each at the largest size it may grow to (the game's largest scale), ring
+    /// included.
+    static void addClockBoxes(engine::Scene& scene, const GameManager* game,
+                              std::vector<engine::Rect>& boxes);
+    /// Adds the rectangle `shown` takes (when shown) to `boxes`, in units from the middle of a
+    /// canvas `canvasSize` large.
+    static void addBoxOf(const engine::Object& shown, engine::Vec2 canvasSize,
+                         std::vector<engine::Rect>& boxes);
+    /// Moves `banner` (anchored in the middle of the canvas, `size` when there is room) into a
+    /// free place (freePlace) of the field over the bottom wall and under the top band.
+    static void placeInField(engine::Object& banner, const std::vector<engine::Rect>& boxes,
+                             engine::Vec2 size, float minHeight);
 
   protected:
     void onStart() override;
@@ -70,8 +94,8 @@ class FirstTimeHints : public engine::Component {
     void place();
     bool pressedSinceShown() const;
 
-    std::vector<std::pair<float, float>> spans_;      ///< kept for its storage
-    std::vector<std::pair<float, float>> placedFor_;  ///< the spans and room last placed for
+    std::vector<engine::Rect> boxes_;      ///< kept for its storage
+    std::vector<engine::Rect> placedFor_;  ///< the boxes and the canvas last placed for
     mutable int pending_ = -1;
     mutable uint64_t pendingClocks_ = 0, pendingMarks_ = 0;  ///< what pending_ was found at
     std::string showing_;

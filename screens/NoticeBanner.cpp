@@ -9,5 +9,6 @@ void NoticeBanner::refresh() {
     const std::string& notice =
         Brenvik::PlayerNotice::of(runtime()).current(time().realTimeSinceStart());
     if (label && label->text != notice) label->text = notice;
+    if (!notice.empty() && place) place(object());
     if (panel && panel->activeSelf() != !notice.empty()) panel->setActive(!notice.empty());
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/UiTree.h"
 #include "gameplay/GameArt.h"
 #include "gameplay/GameManager.h"
+#include "levels/RunTimeTable.h"
 #include "screens/FirstTimeHints.h"
 #include "screens/PageIndicator.h"
 #include "tests/testkit/GameRun.h"
@@ -90,6 +91,8 @@ Seen seen(engine::Scene& scene, engine::TextCache& texts, WindowSize size) {
                 img->sprite == GameArt::kImageCrown || img->sprite == GameArt::kImageLock)
                 clocks.push_back({i, {n.object->name() + " (" + img->sprite + ")", px}});
             if (n.object->name() == "hintBanner") banners.push_back({i, {"hint banner", px}});
+            if (n.object->parent() && n.object->parent()->name() == "noticeBanner")
+                banners.push_back({i, {"notice banner", px}});
         }
         const auto* text = n.object->get<engine::Text>();
         if (!text || !text->enabled() || text->text.empty() || text->color.a <= 0.01f) continue;
@@ -161,9 +164,14 @@ void expectNothingOver(const Seen& s) {
             EXPECT_FALSE(overlap(s.labels[i].px, clock.px))
                 << s.labels[i].what << " over " << clock.what;
     }
-    for (const Box& banner : s.banners)
+    for (size_t i = 0; i < s.banners.size(); ++i) {
         for (const Box& clock : s.clocks)
-            EXPECT_FALSE(overlap(banner.px, clock.px)) << "the hint over " << clock.what;
+            EXPECT_FALSE(overlap(s.banners[i].px, clock.px))
+                << "the " << s.banners[i].what << " over " << clock.what;
+        for (size_t j = i + 1; j < s.banners.size(); ++j)
+            EXPECT_FALSE(overlap(s.banners[i].px, s.banners[j].px))
+                << "the " << s.banners[i].what << " over the " << s.banners[j].what;
+    }
 }
 
 TEST(OverlapLayout, MenuAndEachPanelAtEveryWindowSize) {
@@ -212,9 +220,10 @@ void expectPlayClear(GameMode mode, int level, engine::TextCache& texts,
                      const std::vector<WindowSize>& sizes) {
     for (WindowSize size : sizes) {
         SCOPED_TRACE(nameOf(size));
+        GameRun run(3);  // resets the process-wide mode and level: set them after it
         GameManager::gameMode = mode;
         GameManager::levelLoaded = level;
-        GameRun run(3);
+        RunTimeTable::of(run.rt);  // the shipped levels
         const engine::ViewMapping map = engine::ViewMapping::letterbox(
             static_cast<float>(size.w), static_cast<float>(size.h), 9.0f / 16.0f);
         engine::Screen::of(run.rt).setPixels({map.outputWidth, map.outputHeight});
@@ -274,6 +283,49 @@ TEST(OverlapLayout, TheHintTakesTheHighestFreeBandOrShrinksIntoTheTallest) {
             FirstTimeHints::freeBand(c.spans, -700.0f, 700.0f, 100.0f, 60.0f, 5.0f);
         EXPECT_NEAR(band.center, c.center, 0.01f);
         EXPECT_NEAR(band.height, c.height, 0.01f);
+    }
+}
+
+TEST(OverlapLayout, WhereNoBandHoldsTheBannerItStandsInTheWidestFreeColumn) {
+    struct Case {
+        const char* what;
+        std::vector<engine::Rect> boxes;
+        engine::Rect place;
+    };
+    // Room 1000 wide (-500 to 500) from -700 to 700; a banner of 1000 x 100, at least 300 wide,
+    // shrinking to 60, 5 kept to each side. A column of clocks reaches from -700 to 660.
+    const auto column = [](float x0, float x1) {
+        std::vector<engine::Rect> boxes;
+        for (float y = -700.0f; y < 600.0f; y += 90.0f) boxes.push_back({x0, y, x1 - x0, 100.0f});
+        return boxes;
+    };
+    const Case cases[] = {
+        {"a band holds it: across the room",
+         {{-100.0f, 500.0f, 200.0f, 200.0f}},
+         {-500.0f, 395.0f, 1000.0f, 100.0f}},
+        // 595 wide: two lines, half as tall again, under the top of the room.
+        {"a column of clocks: beside it",
+         column(-200.0f, -100.0f),
+         {-95.0f, 545.0f, 595.0f, 150.0f}},
+        {"the wider side wins", column(100.0f, 200.0f), {-500.0f, 545.0f, 595.0f, 150.0f}},
+        // Three columns leave gaps of 190 at most; the clocks leave 40 at the top of the room.
+        {"no column wide enough: across, shrunk into the tallest band",
+         [&] {
+             std::vector<engine::Rect> boxes;
+             for (float x : {-350.0f, -50.0f, 250.0f})
+                 for (const engine::Rect& b : column(x, x + 100.0f)) boxes.push_back(b);
+             return boxes;
+         }(),
+         {-500.0f, 650.0f, 1000.0f, 60.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Rect at = FirstTimeHints::freePlace(
+            c.boxes, {-500.0f, -700.0f, 1000.0f, 1400.0f}, {1000.0f, 100.0f}, 300.0f, 60.0f, 5.0f);
+        EXPECT_NEAR(at.x, c.place.x, 0.01f);
+        EXPECT_NEAR(at.w, c.place.w, 0.01f);
+        EXPECT_NEAR(at.h, c.place.h, 0.01f);
+        EXPECT_NEAR(at.y, c.place.y, 0.01f);
     }
 }
 
