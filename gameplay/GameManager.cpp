@@ -201,6 +201,11 @@ void GameManager::ResumeAfterMiss() {
     setGameState(GameState::Playing);
 }
 
+void GameManager::SetPaused(bool paused) {
+    if (paused && state_ == GameState::Playing) setGameState(GameState::Paused);
+    if (!paused && state_ == GameState::Paused) setGameState(GameState::Playing);
+}
+
 engine::Routine GameManager::WaitForClockScaleUp() {
     engine::Seconds wait{clockScaleUpTime};
     co_await wait;
@@ -325,6 +330,7 @@ ClockController* GameManager::shootingClock() const {
 }
 
 void GameManager::HandleShootButton() {
+    if (state_ == GameState::Paused) return;
     if (gameEnvironment == GameEnvironment::PLAY)
         if (PlayLog* log = runtime().services().find<PlayLog>();
             log && !log->shootPressed(runtime()))

@@ -106,14 +106,16 @@ class GameManager : public engine::Component {
 
     GameState gameState() const { return state_; }
 
-    /// The shoot button: fires from the shooting clock (nothing before shooting opens or while
-    /// no clock shoots).
+    /// The shoot button: fires from the shooting clock (nothing before shooting opens, while
+    /// no clock shoots or while paused).
     void HandleShootButton();
     /// Creates a clock from a record, at full size at once.
     void CreateClockByClockData(ClockData o);
     /// The lost game goes on (retry of the last shot): the end flags are cleared and the state
     /// is `Playing` again, so whatever follows the game (music, score report) follows it again.
     void ResumeAfterMiss();
+    /// A game in play stands `Paused` (no shot goes) and plays on again; only `Playing` pauses.
+    void SetPaused(bool paused);
     void HandleBigBulletEvent();
     /// Replaces every clock with a normal clock on every grid point; a shooting clock is chosen
     /// after `clockScaleUpTime`.

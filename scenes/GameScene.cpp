@@ -25,6 +25,7 @@
 #include "screens/GameplayKeys.h"
 #include "screens/GameplayUI.h"
 #include "screens/NoticeBanner.h"
+#include "screens/PauseMenu.h"
 #include "screens/PlayFeedback.h"
 #include "screens/PlayerSettings.h"
 
@@ -199,11 +200,37 @@ GameplayUI& buildScreen(engine::Scene& scene, GameManager& gameManager) {
     feedback.starEarned = &starEarned;
     feedback.newBest = &newBest.object();
 
+    // The pause: a dim cover over the whole screen (it takes the presses), a card in the middle.
+    engine::Object& pausePanel = stretched(canvasObject, "pauseUI");
+    pausePanel.add<engine::Image>().color = engine::Color::hex(0x000000, 0.55f);
+    engine::Object& pauseCard =
+        uiObject(pausePanel, "card", kMiddle, {0.0f, 0.0f}, {860.0f, 660.0f});
+    auto& pauseFace = pauseCard.add<engine::Image>();
+    pauseFace.sprite = kImagePanel;
+    pauseFace.color = engine::Color::hex(0x202020);
+    addLabel(pauseCard, "txtPaused", kTop, {0.0f, -120.0f}, {780.0f, 140.0f}, "PAUSED", 96);
+    engine::Button& resume = addButton(pauseCard, "btnResume", kMiddle, {0.0f, -20.0f},
+                                       {560.0f, 150.0f}, "RESUME", 72, kGoldColor);
+    engine::Button& toMenu =
+        addButton(pauseCard, "btnMenu", kMiddle, {0.0f, -200.0f}, {560.0f, 150.0f}, "MENU", 72);
+    auto& pause = canvasObject.add<PauseMenu>();
+    pause.gameManager = &gameManager;
+    pause.panel = &pausePanel;
+    pause.shootButton = ui.btnShoot;
+    engine::Ref<PauseMenu> paused(&pause);
+    resume.addListener([paused] {
+        if (paused) paused->resume();
+    });
+    toMenu.addListener([paused] {
+        if (paused) paused->toMenu();
+    });
+
     canvasObject.add<GameplayKeys>().shootButton = ui.btnShoot;
-    addBackKey(canvasObject, {ui.btnBack.get()});
-    // Keyboard play: an end panel's main action first; space shoots while the shoot button is up.
+    addBackKey(canvasObject, {&resume, ui.btnBack.get()});
+    // Keyboard play: the pause's or an end panel's main action first; space shoots while the
+    // shoot button is up.
     auto& focus = canvasObject.add<engine::FocusNavigator>();
-    focus.defaults = {ui.btnNext, ui.btnRetry, ui.btnShoot};
+    focus.defaults = {engine::Ref<engine::Button>(&resume), ui.btnNext, ui.btnRetry, ui.btnShoot};
     focus.spaceKeyButton = ui.btnShoot;
     return ui;
 }

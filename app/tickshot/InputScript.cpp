@@ -19,7 +19,8 @@ std::optional<engine::Key> scriptKey(const std::string& name) {
         {"shift", engine::Key::Shift},       {"left", engine::Key::Left},
         {"right", engine::Key::Right},       {"up", engine::Key::Up},
         {"down", engine::Key::Down},         {"pageup", engine::Key::PageUp},
-        {"pagedown", engine::Key::PageDown}, {"f11", engine::Key::F11}};
+        {"pagedown", engine::Key::PageDown}, {"f11", engine::Key::F11},
+        {"pause", engine::Key::Pause}};
     for (const Named& k : keys)
         if (name == k.name) return k.key;
     return std::nullopt;

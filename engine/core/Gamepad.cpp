@@ -15,7 +15,7 @@ struct Named {
 const Named kButtons[] = {
     {"a", PadButton::A, Key::Space},
     {"b", PadButton::B, Key::Escape},
-    {"start", PadButton::Start, Key::Escape},
+    {"start", PadButton::Start, Key::Pause},
     {"dpup", PadButton::DpadUp, Key::Up},
     {"dpdown", PadButton::DpadDown, Key::Down},
     {"dpleft", PadButton::DpadLeft, Key::Left},

@@ -17,7 +17,7 @@ enum class PadAxis { LeftX, LeftY, Count };
 
 /// Turns pad input into the keys the screens already answer, so every screen plays by pad as
 /// it plays by keyboard: A is space (it shoots, or presses the focused button where there is
-/// nothing to shoot), B is Escape (back), Start is Escape too (a game goes back to the menu),
+/// nothing to shoot), B is Escape (back), Start is the pause key (a game in play pauses),
 /// the d-pad and the left stick are the arrow keys. The stick leans a direction past half way
 /// and lets it go under a third (so a stick held near the threshold does not chatter); y is
 /// down, as the controller reports it. A pad that goes away (unplugged) lets go of what it held.

@@ -8,7 +8,8 @@
 namespace engine {
 
 /// `Control` and `Shift` are either of their keys; the letters and Delete serve the editor's
-/// shortcuts; Tab and the page keys move the keyboard's focus.
+/// shortcuts; Tab and the page keys move the keyboard's focus; `Pause` is a pad's Start (and the
+/// keyboard's P or Pause).
 enum class Key {
     Left,
     Right,
@@ -28,6 +29,7 @@ enum class Key {
     PageUp,
     PageDown,
     Shift,
+    Pause,
     Count
 };
 

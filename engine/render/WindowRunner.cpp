@@ -91,6 +91,10 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_RSHIFT:
             out = Key::Shift;
             return true;
+        case SDLK_p:
+        case SDLK_PAUSE:
+            out = Key::Pause;
+            return true;
         default:
             return false;
     }

@@ -216,7 +216,8 @@ TEST_F(HeadlessRuns, BadInputStopsWithTheLineAndStatus2) {
 TEST_F(HeadlessRuns, AGamepadPlaysTheMenuAndTheGameThroughTheScript) {
     // The d-pad shows the focus (on Quest), the stick moves it down to Endless (a lean that
     // eases to 0.4 moves it once), A starts the game, A shoots, B goes back to the menu; then
-    // A (on Quest again) and A open the grid and its first level, and Start leaves it.
+    // A (on Quest again) and A open the grid and its first level; Start pauses it, and on the
+    // pause panel the d-pad moves the focus from Resume to Menu, which A presses.
     const std::string script = R"({"t": 0.5, "do": "pad", "button": "dpdown"}
 {"t": 0.55, "do": "pad", "button": "dpdown", "down": false}
 {"t": 0.7, "do": "pad", "axis": "lefty", "value": 0.8}
@@ -234,10 +235,14 @@ TEST_F(HeadlessRuns, AGamepadPlaysTheMenuAndTheGameThroughTheScript) {
 {"t": 5.25, "do": "pad", "button": "a", "down": false}
 {"t": 6.5, "do": "pad", "button": "start"}
 {"t": 6.55, "do": "pad", "button": "start", "down": false}
+{"t": 6.8, "do": "pad", "button": "dpdown"}
+{"t": 6.85, "do": "pad", "button": "dpdown", "down": false}
+{"t": 7.0, "do": "pad", "button": "a"}
+{"t": 7.05, "do": "pad", "button": "a", "down": false}
 )";
     RunOptions o;
     o.seed = 3;
-    o.seconds = 7;
+    o.seconds = 7.5;
     o.inputFile = write("pad.jsonl", script);
     Output r = run(o);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -247,10 +252,12 @@ TEST_F(HeadlessRuns, AGamepadPlaysTheMenuAndTheGameThroughTheScript) {
         nlohmann::json e = nlohmann::json::parse(line);
         if (e["ev"] == "scene") seen.push_back("scene " + e["name"].get<std::string>());
         if (e["ev"] == "sound" && e["name"] == "shoot") seen.push_back("shot");
+        if (e["ev"] == "state" && (e["to"] == "Paused" || e["from"] == "Paused"))
+            seen.push_back("state " + e["to"].get<std::string>());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"scene FirstScene", "scene GameScene", "shot",
-                                              "scene FirstScene", "scene GameScene",
-                                              "scene FirstScene"}));
+                                              "scene FirstScene", "scene GameScene", "state Paused",
+                                              "state Playing", "scene FirstScene"}));
     EXPECT_EQ(r.summary()["mode"], "Quest") << "the last game was the first level";
 }
 
