@@ -119,7 +119,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         engine::UiSystem ui;
         size_t next = 0;
         rt.setInputHook([&](engine::Runtime& r) {
-            const double now = r.time().time();
+            // The run's own time, which a pause does not hold (the game's time stands then).
+            const double now = r.time().realTimeSinceStart();
             while (next < script.size() && script[next].t <= now + 1e-9) {
                 const ScriptAction& a = script[next++];
                 switch (a.kind) {
