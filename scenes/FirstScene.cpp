@@ -15,6 +15,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameArt.h"
 #include "scenes/GameField.h"
@@ -88,6 +89,7 @@ engine::TemplatePtr levelButtonTemplate() {
         auto& image = root.add<engine::Image>();
         image.sprite = GameArt::kImageButton;
         image.color = kButtonColor;
+        root.add<engine::Shadow>();
         auto& button = root.add<engine::Button>();
         auto& controller = root.add<LevelButtonController>();
         engine::Ref<LevelButtonController> press(&controller);

@@ -49,8 +49,10 @@ struct Entry {
 const Entry kSquare[] = {
     {"clock_face",
      [](SdfPainter& p) {
+         // The rim, then the face lit from above: its lower edge a shade darker.
          p.fill(Shape::circle({}, 0.98f), kRim);
-         p.fill(Shape::circle({}, 0.90f), kWhite);
+         p.fill(Shape::circle({}, 0.90f), Color{0.86f, 0.87f, 0.90f, 1});
+         p.fill(Shape::circle({0, 0.035f}, 0.86f), kWhite);
          for (int k = 0; k < 12; ++k) {
              float a = 90.0f - 30.0f * k;
              bool major = k % 3 == 0;
@@ -247,12 +249,16 @@ const Entry kSquare[] = {
 void addGameSprites(engine::SpriteBook& book) {
     for (const Entry& e : kSquare) book.addSquare(e.name, e.paint);
     book.addNineSlice("button", [](SdfPainter& p, int radius) {
-        // A darker lip along the bottom edge gives the button some depth.
+        // Depth: a thin darker rim around the face and a deeper lip along the bottom edge (the
+        // button's shadow is the interface's Shadow).
         const float half = static_cast<float>(radius) + 1.0f;
         const float lip = std::max(1.0f, radius * 0.2f);
+        const float rim = std::max(1.0f, radius * 0.06f);
         p.fill(Shape::box({}, {half, half}, static_cast<float>(radius)),
-               Color{0.78f, 0.78f, 0.80f, 1});
-        p.fill(Shape::box({0, lip * 0.5f}, {half, half - lip * 0.5f}, radius - lip * 0.5f), kWhite);
+               Color{0.70f, 0.70f, 0.73f, 1});
+        p.fill(Shape::box({0, (lip - rim) * 0.5f}, {half - rim, half - (lip + rim) * 0.5f},
+                          radius - rim),
+               kWhite);
     });
     book.addNineSlice("focus", [](SdfPainter& p, int radius) {
         // The keyboard's focus: a rounded frame around a button.

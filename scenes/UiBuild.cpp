@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameArt.h"
 #include "screens/ColorHandler.h"
@@ -89,6 +90,7 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, engin
     auto& image = o.add<engine::Image>();
     image.sprite = GameArt::kImageButton;
     image.color = color;
+    o.add<engine::Shadow>();
     auto& button = o.add<engine::Button>();
     if (sound == PressSound::Click)
         button.addListener([] {

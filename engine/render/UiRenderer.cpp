@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 
@@ -113,24 +114,43 @@ void UiRenderer::draw(Scene& scene, const ViewMapping& map, double realNow) {
             clipping = true;
         }
 
-        float shade = 1.0f;
-        if (const Button* b = n.object->get<Button>())
-            if (b->held() || (b->lastPressTime() >= 0.0 &&
-                              realNow - b->lastPressTime() < Button::kPressedLookSeconds))
-                shade = kPressedShade;
+        const auto looksPressed = [realNow](const Object* o) {
+            const Button* b = o ? o->get<Button>() : nullptr;
+            return b && (b->held() || (b->lastPressTime() >= 0.0 &&
+                                       realNow - b->lastPressTime() < Button::kPressedLookSeconds));
+        };
+        const bool pressed = looksPressed(n.object);
+        const float shade = pressed ? kPressedShade : 1.0f;
+        // A pressed button with a shadow sinks onto it, its caption and icon with it.
+        Vec2 sunk;
+        for (const Object* o : {n.object, n.object->parent()})
+            if (const Shadow* s = o ? o->get<Shadow>() : nullptr;
+                s && s->enabled() && looksPressed(o)) {
+                sunk = {-s->distance.x * scale * 2.0f / 3.0f, -s->distance.y * scale * 2.0f / 3.0f};
+                break;
+            }
 
+        if (const Shadow* s = n.object->get<Shadow>(); img && s && s->enabled()) {
+            const float reach = pressed ? 1.0f / 3.0f : 1.0f;
+            const Vec2 off{s->distance.x * scale * reach, -s->distance.y * scale * reach};
+            const float grow = s->softness * scale;
+            const Rect wide{px.x - grow * 0.5f, px.y - grow * 0.5f, px.w + grow, px.h + grow};
+            drawImage(*img, wide, scale, withAlpha(s->color, n.alpha * 0.5f), off);
+            drawImage(*img, px, scale, withAlpha(s->color, n.alpha), off);
+        }
         if (const Outline* o = n.object->get<Outline>(); o && o->enabled()) {
             Color oc = withAlpha(o->effectColor, n.alpha);
             float ox = o->effectDistance.x * scale,
                   oy = -o->effectDistance.y * scale;  // y down on screen
             const Vec2 offsets[4] = {{ox, oy}, {-ox, oy}, {ox, -oy}, {-ox, -oy}};
             for (Vec2 off : offsets) {
+                off = {off.x + sunk.x, off.y + sunk.y};
                 if (img) drawImage(*img, px, scale, oc, off);
                 if (txt) drawText(*txt, px, scale, oc, off);
             }
         }
-        if (img) drawImage(*img, px, scale, withAlpha(shaded(img->color, shade), n.alpha), {});
-        if (txt) drawText(*txt, px, scale, withAlpha(txt->color, n.alpha), {});
+        if (img) drawImage(*img, px, scale, withAlpha(shaded(img->color, shade), n.alpha), sunk);
+        if (txt) drawText(*txt, px, scale, withAlpha(txt->color, n.alpha), sunk);
     }
     r_.setClip(nullptr);
 }

@@ -1,4 +1,5 @@
-// Canvases drawn offscreen: scaling to the view, labels, clipping, group alpha, outlines, presses.
+// Canvases drawn offscreen: scaling to the view, labels, clipping, group alpha, outlines,
+// shadows, presses.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/testkit/RenderTestSupport.h"
@@ -194,6 +196,35 @@ TEST(UiDraw, ButtonLooksPressedForAMomentAfterAClick) {
     EXPECT_LT(at(world.draw(), 10, 10).r, 220);  // just pressed
     world.step(10);                              // 0.2 s later
     EXPECT_EQ(at(world.draw(), 10, 10).r, 255);
+}
+
+TEST(UiDraw, AShadowFallsBelowAndAPressedButtonSinksOntoIt) {
+    Dark world;
+    // The button is pixels (100..170, 200..280), its caption (110..160, 210..230) white on red;
+    // the shadow falls 10 pixels below, in blue.
+    Image& face = world.box("button", {400, 800, 280, 320}, Color::hex(0xff0000));
+    face.object().add<Button>();
+    auto& shadow = face.object().add<Shadow>();
+    shadow.color = Color::hex(0x0000ff);
+    shadow.distance = {0, -40};
+    shadow.softness = 0;
+    world.box("caption", {40, 200, 200, 80}, Color::white(), &face.object());
+    world.step();
+    Bitmap up = world.draw();
+    EXPECT_TRUE(near(at(up, 135, 202), {255, 0, 0}));
+    EXPECT_TRUE(near(at(up, 135, 286), {0, 0, 255}));
+    EXPECT_TRUE(near(at(up, 135, 212), kWhite));
+    // Held: face and caption 2/3 of the way down (about 7 pixels), the shadow up to a third.
+    UiSystem ui;
+    ui.pointerDown(world.scene(), {540, 960});
+    Bitmap down = world.draw();
+    EXPECT_TRUE(near(at(down, 135, 202), kBlack));
+    EXPECT_GT(at(down, 135, 284).r, 150) << "the face reaches down over its shadow";
+    EXPECT_TRUE(near(at(down, 135, 212), {199, 0, 0}, 8)) << "the caption sank with it";
+    EXPECT_TRUE(near(at(down, 135, 219), kWhite));
+    ui.pointerUp(world.scene(), {540, 960});
+    world.step(10);  // 0.2 s later: up again
+    EXPECT_TRUE(near(at(world.draw(), 135, 286), {0, 0, 255}));
 }
 
 TEST(UiDraw, HiddenObjectsAndDisabledImagesDrawNothing) {
