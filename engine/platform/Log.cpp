@@ -305,7 +305,7 @@ void Log::write(LogLevel level, const std::string& message, bool keepLineBreaks)
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (file_) {
-        std::string line = format(level, message, Mode::Plain, keepLineBreaks);
+        std::string line = format(level, message, Mode::Stripped, keepLineBreaks);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fflush(file_);

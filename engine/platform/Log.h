@@ -15,9 +15,9 @@ enum class LogLevel { Debug, Info, Warning, Error };
 /// <color=red>..</color> (a name or #rrggbb[aa]; "<color=>" names none) and <size=N>..</size>.
 /// In Terminal mode they become ANSI escapes (size is dropped; black and white are the
 /// terminal's own text colour, readable on dark and light themes); in Stripped mode (stderr
-/// that is no terminal, or NO_COLOR) they are taken out; in Plain mode (log files, sinks) they
-/// stay literally, so a log file reads like the source line. Text that only looks like a tag
-/// stays as it is. Safe to call from several threads.
+/// that is no terminal, NO_COLOR, the log file: what people and grep read) they are taken out;
+/// in Plain mode (sinks) they stay literally. Text that only looks like a tag stays as it is.
+/// Safe to call from several threads.
 class Log {
   public:
     enum class Mode { Terminal, Plain, Stripped };
@@ -52,7 +52,7 @@ class Log {
     /// stderr. The log file, if open, still gets every line. The sink runs under the log's
     /// lock: it must not log itself.
     void setSink(Sink sink, Mode mode = Mode::Plain);
-    /// Also appends every line (Plain mode) to this file, flushed per line so a crash keeps
+    /// Also appends every line (Stripped mode) to this file, flushed per line so a crash keeps
     /// them. Throws FileError naming the path.
     void openFile(const std::string& path);
     void closeFile();

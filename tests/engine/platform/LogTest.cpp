@@ -99,7 +99,9 @@ TEST(Log, SinkGetsLinesInItsModeAboveTheMinimumLevel) {
     EXPECT_TRUE(lines.empty());
 }
 
-TEST(Log, FileKeepsTagsLiterally) {
+// A log file is read by people and grep: its lines carry the words, not the markup (text that
+// only looks like a tag stays).
+TEST(Log, TheFileHasItsTagsTakenOut) {
     TempDir dir;
     std::string path = dir / "run.log";
     {
@@ -107,11 +109,12 @@ TEST(Log, FileKeepsTagsLiterally) {
         log.setSink([](LogLevel, const std::string&) {}, Log::Mode::Terminal);
         log.openFile(path);
         log.info("<color=green>saved</color> level <b>3</b>");
-        log.warning("<i>slow</i>");
+        log.warning("<i>slow</i> <size=20>big</size> <color=#ff000080>x</color>");
+        log.info("<color=>plain</color> a<b and 2 < 3");
         log.closeFile();
         log.info("after close");
     }
-    EXPECT_EQ(fileBytes(path), "<color=green>saved</color> level <b>3</b>\nwarning: <i>slow</i>\n");
+    EXPECT_EQ(fileBytes(path), "saved level 3\nwarning: slow big x\nplain a<b and 2 < 3\n");
     Log log;
     EXPECT_THROW(log.openFile(dir / "no/such/dir.log"), engine::FileError);
 }
