@@ -365,13 +365,15 @@ void AuthoringPanel::fieldMouse(AuthoringTool& tool) {
     const ImGuiIO& io = ImGui::GetIO();
     const std::optional<engine::Vec2> world = toWorld({io.MousePos.x, io.MousePos.y});
     if (dragging_ >= 0) {
-        if (!io.MouseDown[0]) {
-            dragging_ = -1;
-            tool.endGesture();
-        } else if (world && tool.validClock(dragging_)) {
+        // The frame that lets go still moves the clock to where the pointer was let go.
+        if (world && tool.validClock(dragging_)) {
             const engine::Vec2 to = tool.snapped(*world - dragOffset_);
             if (!(to == session->draft.listClockData[static_cast<size_t>(dragging_)].position))
                 tool.move(dragging_, to);
+        }
+        if (!io.MouseDown[0]) {
+            dragging_ = -1;
+            tool.endGesture();
         }
         return;
     }

@@ -70,6 +70,16 @@ void ImGuiLayer::beginFrame() {
     if (!ready_) return;
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // While a button is held the backend reads the pointer from SDL's copy of the X server's
+    // global state, which only raw input events refresh: a pointer moved by XTest (a remote
+    // desktop, a test driver) left a drag standing still. SDL's own place in the window, kept
+    // from the motion events that the capture still sends, is right on every driver.
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.MousePos.x > -FLT_MAX) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = {static_cast<float>(x), static_cast<float>(y)};
+    }
     ImGui::NewFrame();
 }
 

@@ -1,6 +1,7 @@
-// The level editor in a real window: clocks laid out with the mouse, the shooter
-// marked in the panel, the level saved with Ctrl+S and proven by `tickshot levels check`; the
-// arrow keys pan the field's camera from the start, and the panel takes them only when clicked.
+// The level editor in a real window: clocks laid out and dragged with the mouse, a panel field
+// dragged, the shooter marked in the panel, the level saved with Ctrl+S and proven by `tickshot
+// levels check`; the arrow keys pan the field's camera from the start, and the panel takes them
+// only when clicked.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "engine/io/Resources.h"
@@ -41,6 +44,9 @@ constexpr unsigned kPanelX = 565, kPanelY = 41;
 // The panel's "shooting clock" box for the selected clock (the panel's controls stand in fixed
 // places for the same font and window).
 constexpr int kShootingBoxX = 558, kShootingBoxY = 724;
+// The selected clock's "speed (deg/s)" field.
+constexpr int kSpeedFieldX = 600, kSpeedFieldY = 699;
+constexpr int kDragPixels = 100;
 // A blank spot of the panel, below its controls.
 constexpr int kPanelBlankX = 700, kPanelBlankY = 900;
 
@@ -88,8 +94,9 @@ class EditorWindow : public ::testing::Test {
             ADD_FAILURE() << readText(log_);
             return "";
         }
-        // Ready once the panel is drawn beside the field.
-        for (int i = 0; i < 120; ++i) {
+        // Ready once the panel is drawn beside the field (a loaded machine, or a sanitizer
+        // build, takes its time over the first frames).
+        for (int i = 0; i < 360; ++i) {
             engine::Bitmap b;
             std::string why;
             if (x.capture(window, b, &why) && b.width > static_cast<int>(kPanelX) &&
@@ -97,8 +104,48 @@ class EditorWindow : public ::testing::Test {
                 return window;
             sleepSeconds(0.25);
         }
+        capture(x, window, "0-no-panel.png");
         ADD_FAILURE() << "the panel never showed; " << readText(log_);
         return "";
+    }
+    /// A drag as a hand makes it: the left button pressed at `from`, the pointer moved to `to`
+    /// in small steps, each given time to be seen by a loaded machine; `held` runs before the
+    /// button is let go.
+    static void drag(const X11Session& x, const std::string& window, int fromX, int fromY, int toX,
+                     int toY, const std::function<void()>& held = {}) {
+        auto moveTo = [&](int px, int py) {
+            x.run({"xdotool", "mousemove", "--window", window, std::to_string(px),
+                   std::to_string(py)});
+        };
+        moveTo(fromX, fromY);
+        sleepSeconds(0.3);
+        x.run({"xdotool", "mousedown", "1"});
+        sleepSeconds(0.5);
+        constexpr int kSteps = 12;
+        for (int s = 1; s <= kSteps; ++s) {
+            moveTo(fromX + (toX - fromX) * s / kSteps, fromY + (toY - fromY) * s / kSteps);
+            sleepSeconds(0.1);
+        }
+        if (held) held();
+        sleepSeconds(0.3);
+        x.run({"xdotool", "mouseup", "1"});
+        sleepSeconds(0.3);
+    }
+    /// Places a clock with a click on the field.
+    static void click(const X11Session& x, const std::string& window, int px, int py) {
+        x.run({"xdotool", "mousemove", "--window", window, std::to_string(px), std::to_string(py),
+               "click", "1"});
+        sleepSeconds(0.8);
+    }
+    /// Ctrl+S until the level file holds a record (while the proof still checks the draft, a
+    /// save is put off with a word to try again); the saved level, or none.
+    std::optional<LevelData> save(const X11Session& x, const fs::path& levels) {
+        for (int attempt = 0; attempt < 20 && records(levels) == 0; ++attempt) {
+            x.run({"xdotool", "key", "ctrl+s"});
+            for (int i = 0; i < 10 && records(levels) == 0; ++i) sleepSeconds(0.1);
+        }
+        if (records(levels) != 1) return std::nullopt;
+        return LevelFile::readRecord(LevelFile::split(readText(levels))[0], 1);
     }
     /// Mean x of the bright pixels of the field (the clocks' faces), or -1 when none shows.
     static double brightX(const engine::Bitmap& b) {
@@ -223,6 +270,73 @@ TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape
     capture(x, window, "3-escape.png");
     EXPECT_LT(back, held - 20.0) << "Escape gives the arrow keys back to the field";
     EXPECT_TRUE(editor.running()) << readText(log_);
+    EXPECT_EQ(editor.terminate(20), 0) << readText(log_);
+}
+
+// The pointer's place is read from the window's own motion events, so a drag made through
+// the X server's test extension moves the clock as a hand's does, to where it is let go.
+TEST_F(EditorWindow, ADraggedClockFollowsThePointerAndIsSavedWhereItWasLetGo) {
+    X11Session x;
+    Process editor;
+    const fs::path levels = out_ / "levels.json";
+    const std::string window = open(x, editor, levels);
+    ASSERT_FALSE(window.empty());
+    click(x, window, kShooterX, kShooterY);
+    click(x, window, kTargetX, kTargetY);
+    auto fieldX = [&] {
+        engine::Bitmap b;
+        std::string why;
+        return x.capture(window, b, &why) ? brightX(b) : -1.0;
+    };
+    double start = -1.0;
+    for (int i = 0; i < 80 && start < 0.0; ++i, sleepSeconds(0.25)) start = fieldX();
+    ASSERT_GT(start, 200.0) << readText(log_);
+
+    // While the button is still held the clock follows: the two clocks' mean moves by half
+    // the target's way.
+    double held = start;
+    drag(x, window, kTargetX, kTargetY, kTargetX + kDragPixels, kTargetY, [&] {
+        for (int i = 0; i < 80 && held < start + kDragPixels / 4.0; ++i, sleepSeconds(0.25))
+            held = fieldX();
+        capture(x, window, "1-held.png");
+    });
+    EXPECT_GT(held, start + kDragPixels / 4.0) << "the clock did not follow the pointer";
+
+    const std::optional<LevelData> level = save(x, levels);
+    ASSERT_TRUE(level) << readText(log_);
+    ASSERT_EQ(level->listClockData.size(), 2u) << "the drag placed a clock";
+    const ClockData& shooter = level->listClockData[0];
+    const ClockData& target = level->listClockData[1];
+    EXPECT_NEAR(shooter.position.x, 0.0f, 0.01f);
+    // The view shows about 5.7 units across its 540 pixels: 100 pixels are about 1.05 units.
+    EXPECT_GT(target.position.x, 0.7f) << readText(levels);
+    EXPECT_LT(target.position.x, 1.4f) << readText(levels);
+    EXPECT_NEAR(target.position.y, 1.55f, 0.11f) << readText(levels);
+    EXPECT_EQ(editor.terminate(20), 0) << readText(log_);
+}
+
+// A drag along a number field of the panel changes the selected clock, and the field only.
+TEST_F(EditorWindow, DraggingAPanelFieldChangesTheSelectedClock) {
+    X11Session x;
+    Process editor;
+    const fs::path levels = out_ / "levels.json";
+    const std::string window = open(x, editor, levels);
+    ASSERT_FALSE(window.empty());
+    click(x, window, kShooterX, kShooterY);
+    click(x, window, kTargetX, kTargetY);  // placed and selected
+    capture(x, window, "1-placed.png");
+    drag(x, window, kSpeedFieldX, kSpeedFieldY, kSpeedFieldX + kDragPixels, kSpeedFieldY);
+    capture(x, window, "2-dragged.png");
+    x.run({"xdotool", "key", "Escape"});  // the keyboard back to the field
+    const std::optional<LevelData> level = save(x, levels);
+    ASSERT_TRUE(level) << readText(log_);
+    ASSERT_EQ(level->listClockData.size(), 2u) << readText(levels);
+    EXPECT_EQ(level->listClockData[0].arrowRotatingSpeed, 90.0f) << readText(levels);
+    // One degree a second a pixel, less the few pixels before a drag starts.
+    EXPECT_GT(level->listClockData[1].arrowRotatingSpeed, 90.0f + kDragPixels / 2.0f)
+        << readText(levels);
+    EXPECT_LE(level->listClockData[1].arrowRotatingSpeed, 90.0f + kDragPixels) << readText(levels);
+    EXPECT_EQ(level->listClockData[1].position.x, 0.0f) << readText(levels);
     EXPECT_EQ(editor.terminate(20), 0) << readText(log_);
 }
 
