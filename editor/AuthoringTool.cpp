@@ -1,6 +1,7 @@
 #include "editor/AuthoringTool.h"
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include "editor/EditorSession.h"
@@ -241,6 +242,24 @@ bool AuthoringTool::proofForSave(bool confirmed, bool waitForProof, std::string&
     return false;
 }
 
+std::string AuthoringTool::keepForRollBack(int level, const std::string& refusal) {
+    EditorSession::UnfinishedStore kept;
+    kept.level = level;
+    kept.refusal = refusal;
+    kept.file = store().levelFilePath();
+    kept.loadedLevel = session_->loadedLevel;
+    kept.frame = runtime_->time().frame();
+    try {
+        std::error_code ec;
+        if (std::filesystem::exists(kept.file, ec))
+            kept.bytes = engine::Resources::readBytes(kept.file);
+    } catch (const std::exception& e) {
+        return refusal + ": " + e.what();
+    }
+    session_->unfinished = std::move(kept);
+    return "";
+}
+
 AuthoringTool::Result AuthoringTool::save(bool confirmed, bool waitForProof) {
     if (std::string why = whyNotSavable(); !why.empty()) return refused("not saved: " + why);
     std::string why;
@@ -253,9 +272,11 @@ AuthoringTool::Result AuthoringTool::save(bool confirmed, bool waitForProof) {
     } catch (const engine::FileError&) {
         n = 1;  // no level file yet: the first record creates it
     }
+    if (std::string why = keepForRollBack(n, "not saved"); !why.empty()) return failed(why);
     try {
         levels.SaveLevel(n);
     } catch (const std::exception& e) {
+        session_->unfinished.reset();
         return failed(std::string("not saved: ") + e.what());
     }
     levels.TakeScreenshot(n);
@@ -282,10 +303,13 @@ AuthoringTool::Result AuthoringTool::overwrite(int n, bool confirmed, bool waitF
     if (!proofForSave(confirmed, waitForProof, why))
         return refused("level " + std::to_string(n) + " not overwritten: " + why);
     gameManager().getStarTime = session_->draft.getStarTime;
+    const std::string refusal = "level " + std::to_string(n) + " not overwritten";
+    if (std::string why = keepForRollBack(n, refusal); !why.empty()) return failed(why);
     try {
         levels.OverwriteLevel(n);  // takes the picture too
     } catch (const std::exception& e) {
-        return failed("level " + std::to_string(n) + " not overwritten: " + e.what());
+        session_->unfinished.reset();
+        return failed(refusal + ": " + e.what());
     }
     session_->loadedLevel = n;
     Result r{true, "overwrote level " + std::to_string(n) + " in " + levels.levelFilePath(), n};

@@ -68,7 +68,9 @@ class AuthoringTool {
     void beginGesture();
     void endGesture();
 
-    /// Appends the draft as a new level (number: records + 1) and takes its picture. Refused,
+    /// Appends the draft as a new level (number: records + 1) and takes its picture; should
+    /// the picture fail at the end of the frame, the level file is put back as it was and the
+    /// session's status says why (save and overwrite alike). Refused,
     /// with the reason, unless the draft holds at least 2 clocks with exactly one shooting;
     /// refused for a draft without a route unless `confirmed`. `waitForProof`: wait for the
     /// live proof; otherwise refused while it is still checking.
@@ -118,6 +120,9 @@ class AuthoringTool {
     std::string whyNotSavable() const;
     /// The proof of the current draft; false (with the reason) when it is not ready.
     bool proofForSave(bool confirmed, bool waitForProof, std::string& why);
+    /// Keeps the level file as it is for the session to put back should the picture of
+    /// `level` fail; "" or why it cannot be read (the store is then refused).
+    std::string keepForRollBack(int level, const std::string& refusal);
     LevelManager& store() const;
     GameManager& gameManager() const;
 

@@ -5,6 +5,7 @@
 #include "editor/AuthoringPanel.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Resources.h"
 #include "levels/LevelManager.h"
 #include "scenes/LevelEditorScene.h"
 
@@ -39,9 +40,34 @@ void EditorSession::install(engine::Runtime& runtime,
         if (s) scene.create("AuthoringPanel").add<AuthoringPanel>().session = s;
         LevelEditorScene::build(scene, layout);
         if (!s) return;
-        if (LevelManager* store = scene.find<LevelManager>(true))
+        if (LevelManager* store = scene.find<LevelManager>(true)) {
             store->setFiles(s->levelFile, s->pictureFolder);
+            store->onPicture = [weak, store](int level, const std::string& failure) {
+                if (std::shared_ptr<EditorSession> s = weak.lock())
+                    s->pictureDone(level, failure, store->runtime().time().frame());
+            };
+        }
     });
+}
+
+void EditorSession::pictureDone(int level, const std::string& failure, uint64_t frame) {
+    if (!unfinished) return;
+    if (frame > unfinished->frame + 1) unfinished.reset();
+    if (!unfinished || unfinished->level != level) return;
+    const UnfinishedStore store = std::move(*unfinished);
+    unfinished.reset();
+    if (failure.empty()) return;
+    std::string back = "the level file is as it was";
+    try {
+        if (store.bytes)
+            engine::Resources::writeAtomic(store.file, *store.bytes);
+        else
+            std::filesystem::remove(store.file);
+    } catch (const std::exception& e) {
+        back = std::string("and the level file could not be put back: ") + e.what();
+    }
+    loadedLevel = store.loadedLevel;
+    status = store.refusal + ": " + failure + "; " + back;
 }
 
 EditorSession* EditorSession::of(const engine::Scene& scene) {

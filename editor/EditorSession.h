@@ -2,6 +2,7 @@
 // The authoring tool's state for one run: the draft level and everything about it that must
 // outlive a reload of the editor scene.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,24 @@ class EditorSession {
     /// The draft when a continuous edit (a drag, a slider) began: its changes make one undo
     /// step when it ends.
     std::optional<LevelData> gestureStart;
+
+    /// A save or overwrite whose picture waits for the end of its frame: the record and its
+    /// picture are one, so the level file as it was is kept to be put back if the picture
+    /// fails.
+    struct UnfinishedStore {
+        int level = 0;
+        std::string refusal;  ///< "not saved", "level 3 not overwritten"
+        std::string file;
+        std::optional<std::string> bytes;  ///< none: there was no file
+        std::optional<int> loadedLevel;    ///< the session's loaded level before the store
+        uint64_t frame = 0;                ///< the run's frame when it was stored
+    };
+    std::optional<UnfinishedStore> unfinished;
+    /// The picture of `level` was written (`failure` "") or not (why) at the end of `frame`:
+    /// an unfinished store of that level from this frame or the one before (a command between
+    /// frames) is done, or taken back with the level file put back as it was and the author
+    /// told so in the status. One older than that lost its picture to a reload and is dropped.
+    void pictureDone(int level, const std::string& failure, uint64_t frame);
 
     // Panel settings.
     ClockType placeKind = ClockType::NORMAL;

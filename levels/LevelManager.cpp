@@ -176,27 +176,29 @@ engine::Routine LevelManager::SnapShot(int levelNumber) {
     if (LevelEditorView* view = asView(editor)) view->ShowStarWidgets(false);
     engine::EndOfFrame endOfFrame;
     co_await endOfFrame;
-    writePicture(levelNumber);
+    const std::string failure = writePicture(levelNumber);
     if (LevelEditorView* view = asView(editor)) view->ShowStarWidgets(true);
+    if (onPicture) onPicture(levelNumber, failure);
 }
 
-void LevelManager::writePicture(int levelNumber) {
+std::string LevelManager::writePicture(int levelNumber) {
     const std::string path = picturePath(levelNumber);
-    engine::Log& log = engine::Log::shared();
+    std::string failure;
     try {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         if (ec) {
-            log.error("LEVELS: " + path + ": cannot create the picture folder: " + ec.message());
+            failure = path + ": cannot create the picture folder: " + ec.message();
         } else if (const auto* writer = runtime().services().find<engine::PictureWriter>()) {
             std::string why;
             if (!writer->write(runtime(), screenshotWidth, screenshotHeight, path, &why))
-                log.error("LEVELS: the level picture could not be written: " +
-                          (why.empty() ? path : why));
+                failure = "the level picture could not be written: " + (why.empty() ? path : why);
         } else {
-            log.error("LEVELS: " + path + ": no picture renderer is set; picture not written");
+            failure = path + ": no picture renderer is set; picture not written";
         }
     } catch (const std::exception& e) {
-        log.error(std::string("LEVELS: ") + e.what());
+        failure = *e.what() ? e.what() : path + ": the picture could not be written";
     }
+    if (!failure.empty()) engine::Log::shared().error("LEVELS: " + failure);
+    return failure;
 }

@@ -2,6 +2,7 @@
 // The level store of the editor scene: turns the scene's clocks into level records and back.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ class LevelManager : public engine::Component {
     void OverwriteLevel(int levelNumber);
     /// Starts SnapShot for the number.
     void TakeScreenshot(int levelNumber);
+    /// Told what became of each picture once its frame has ended: "" when it was written, else
+    /// why not (also logged).
+    std::function<void(int levelNumber, const std::string& failure)> onPicture;
 
     /// Size in pixels of the level picture (213 x 378 unless set in the scene).
     void setScreenshotSize(int width, int height);
@@ -90,8 +94,8 @@ class LevelManager : public engine::Component {
     /// again.
     /// Failures are logged ("LEVELS: ..."), as the routine has no caller to throw to.
     engine::Routine SnapShot(int levelNumber);
-    /// Renders and writes the picture; logs what fails.
-    void writePicture(int levelNumber);
+    /// Renders and writes the picture; logs what fails and returns it ("" when written).
+    std::string writePicture(int levelNumber);
     std::string absolute(const std::string& relative) const;
 
     std::string levelFile_;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "screens/LevelEditorUI.h"
 #include "session/GameSession.h"
 #include "tests/testkit/GameRun.h"
+#include "tests/testkit/TestSupport.h"
 #include "tools/DraftSolver.h"
 #include "tools/SolverBot.h"
 
@@ -177,6 +179,71 @@ TEST_F(Editor, NewClocksGoToFreePlacesInViewAndEditsShowAtOnceAsTheFileKeepsThem
     // Clocks are named by number from 1, as the panel and the proof name them.
     EXPECT_EQ(tool().remove(0).message, "removed clock 1");
     EXPECT_EQ(tool().remove(40).message, "there is no clock 41");
+}
+
+// The record and its picture are one: a save or overwrite whose picture cannot be written at
+// the end of its frame puts the level file back as it was (none, when there was none) and says
+// so in the panel's status.
+TEST(EditorStore, ASaveWhosePictureFailsLeavesTheLevelFileAsItWas) {
+    test_support::TempDir dir;
+    const std::string levels = dir / "levels.json", pictures = dir / "pictures";
+    RunOptions o;
+    o.headless = true;
+    o.scene = LevelEditorScene::kName;
+    o.editFile = levels;
+    o.editPictures = pictures;
+    GameSession session(o);
+    session.start();
+    engine::Runtime& rt = session.runtime();
+    EditorSession& editor = session.editor();
+    AuthoringTool(rt).place(clockAt(0.0f, -1.5f, true));
+    AuthoringTool(rt).place(clockAt(1.2f, 0.5f, false, ClockType::WALL));
+    auto breakPictures = [&] {
+        std::filesystem::remove_all(pictures);
+        test_support::writeFile(pictures, "a file where the picture folder should be");
+    };
+
+    breakPictures();
+    ASSERT_TRUE(AuthoringTool(rt).save(true, true).ok);  // the record is written...
+    rt.step(kDt);                                        // ...and its picture fails
+    EXPECT_FALSE(std::filesystem::exists(levels));
+    EXPECT_NE(editor.status.find("not saved: "), std::string::npos) << editor.status;
+    EXPECT_NE(editor.status.find("the level file is as it was"), std::string::npos)
+        << editor.status;
+    EXPECT_FALSE(editor.loadedLevel);
+
+    std::filesystem::remove(pictures);
+    ASSERT_TRUE(AuthoringTool(rt).save(true, true).ok);
+    rt.step(kDt);
+    EXPECT_TRUE(std::filesystem::exists(pictures + "/1.png"));
+    EXPECT_EQ(editor.status.find("not saved"), std::string::npos) << editor.status;
+    ASSERT_EQ(editor.loadedLevel, 1);
+
+    breakPictures();
+    const std::string before = test_support::readFile(levels);
+    AuthoringTool(rt).move(1, {-1.0f, 1.0f});
+    struct Case {
+        const char* name;
+        std::function<AuthoringTool::Result()> store;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"save", [&] { return AuthoringTool(rt).save(true, true); }, "not saved: "},
+        {"overwrite", [&] { return AuthoringTool(rt).overwrite(1, true, true); },
+         "level 1 not overwritten: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.store().ok);
+        EXPECT_NE(test_support::readFile(levels), before);
+        rt.step(kDt);
+        EXPECT_EQ(test_support::readFile(levels), before);
+        EXPECT_EQ(editor.status.find(c.refusal), 0u) << editor.status;
+        EXPECT_NE(editor.status.find("picture folder"), std::string::npos) << editor.status;
+        EXPECT_NE(editor.status.find("the level file is as it was"), std::string::npos)
+            << editor.status;
+        EXPECT_EQ(editor.loadedLevel, 1);
+    }
 }
 
 LevelData draftOf(std::vector<ClockData> clocks, float starTime = 10.0f) {
