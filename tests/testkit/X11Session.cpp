@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -190,8 +191,11 @@ std::string X11Session::waitForWindow(const std::string& title, double seconds,
                                       Process* owner) const {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::string out = run({"xdotool", "search", "--name", "^" + title + "$"});
-        if (!out.empty()) return out.substr(0, out.find('\n'));
+        // A search that meets a window closing as it looks prints an X error among the ids.
+        std::istringstream lines(run({"xdotool", "search", "--name", "^" + title + "$"}));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                return line;
         if (owner && !owner->running()) return "";
         sleepSeconds(0.1);
     }
