@@ -5,7 +5,9 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/FontLocator.h"
@@ -49,17 +51,27 @@ bool ImGuiLayer::init(SDL_Window* window, SDL_Renderer* renderer, FontLocator& f
         return false;
     }
     if (keyboardNavigation) useKeyboardNavigation(io);
+    renderer_ = renderer;
     ready_ = true;
     return true;
 }
 
 void ImGuiLayer::shutdown() {
     if (!ready_) return;
+    dropKept();
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     ready_ = false;
     font_ = nullptr;
+    renderer_ = nullptr;
+}
+
+void ImGuiLayer::dropKept() {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptW_ = keptH_ = 0;
+    keptDigest_ = 0;
 }
 
 void ImGuiLayer::processEvent(const SDL_Event& event) {
@@ -148,13 +160,130 @@ uint64_t ImGuiLayer::finish() {
     return h == 0 ? 1 : h;
 }
 
-void ImGuiLayer::submit() {
+namespace {
+
+// Whether every pixel the list draws is inside `r`: within its vertices' bounds and its clips'
+// (a window's own clip is the whole display).
+bool drawsOnlyInside(const ImDrawList& list, const Rect& r) {
+    ImVec4 clip{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const ImDrawCmd& c : list.CmdBuffer) {
+        if (c.ElemCount == 0) continue;
+        if (c.UserCallback) return false;
+        clip = {std::min(clip.x, c.ClipRect.x), std::min(clip.y, c.ClipRect.y),
+                std::max(clip.z, c.ClipRect.z), std::max(clip.w, c.ClipRect.w)};
+    }
+    if (clip.x > clip.z || list.VtxBuffer.Size == 0) return false;
+    ImVec4 box{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const ImDrawVert& v : list.VtxBuffer)
+        box = {std::min(box.x, v.pos.x), std::min(box.y, v.pos.y), std::max(box.z, v.pos.x),
+               std::max(box.w, v.pos.y)};
+    // A window's smoothed border reaches a pixel and a half out, fading to nothing: the faint
+    // part beyond the rectangle is left out of the copy.
+    constexpr float kFringe = 1.5f;
+    return std::max(box.x, clip.x) >= r.x - kFringe && std::max(box.y, clip.y) >= r.y - kFringe &&
+           std::min(box.z, clip.z) <= r.x + r.w + kFringe &&
+           std::min(box.w, clip.w) <= r.y + r.h + kFringe;
+}
+
+/// The lists [first, end) of `d`, to draw on their own.
+ImDrawData partOf(const ImDrawData& d, int first, int end) {
+    ImDrawData part = d;
+    part.CmdLists = d.CmdLists + first;
+    part.CmdListsCount = end - first;
+    part.TotalVtxCount = part.TotalIdxCount = 0;
+    for (int i = first; i < end; ++i) {
+        part.TotalVtxCount += d.CmdLists[i]->VtxBuffer.Size;
+        part.TotalIdxCount += d.CmdLists[i]->IdxBuffer.Size;
+    }
+    return part;
+}
+
+void draw(const ImDrawData& d, int first, int end) {
+    if (first >= end) return;
+    ImDrawData part = partOf(d, first, end);
+    ImGui_ImplSDLRenderer_RenderDrawData(&part);
+}
+
+uint64_t listsDigest(const ImDrawData& d, int first, int end) {
+    uint64_t h = 14695981039346656037ull;
+    for (int i = first; i < end; ++i) {
+        const ImDrawList* list = d.CmdLists[i];
+        mixBytes(h, list->VtxBuffer.Data,
+                 static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        mixBytes(h, list->IdxBuffer.Data,
+                 static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& c : list->CmdBuffer) {
+            mixBytes(h, &c.ClipRect, sizeof(c.ClipRect));
+            mixBytes(h, &c.TextureId, sizeof(c.TextureId));
+            const unsigned counts[3] = {c.ElemCount, c.IdxOffset, c.VtxOffset};
+            mixBytes(h, counts, sizeof(counts));
+        }
+    }
+    return h;
+}
+
+}  // namespace
+
+void ImGuiLayer::submit(const Rect* kept, Color under) {
     if (!ready_) return;
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* d = ImGui::GetDrawData();
+    // The kept lists are one run in drawing order: what is drawn before them there is covered
+    // by them as it would be, what comes after is drawn over the copy.
+    int first = -1, end = -1;
+    if (kept && SDL_RenderTargetSupported(renderer_)) {
+        for (int i = 0; i < d->CmdListsCount && end < 0; ++i) {
+            const bool inside = drawsOnlyInside(*d->CmdLists[i], *kept);
+            if (inside && first < 0) first = i;
+            if (!inside && first >= 0) end = i;
+        }
+        if (first >= 0 && end < 0) end = d->CmdListsCount;
+    }
+    if (first < 0) {
+        ImGui_ImplSDLRenderer_RenderDrawData(d);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (kept_ && (w != keptW_ || h != keptH_)) dropKept();
+    if (!kept_) {
+        kept_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!kept_) {
+            ImGui_ImplSDLRenderer_RenderDrawData(d);
+            return;
+        }
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+        keptW_ = w;
+        keptH_ = h;
+    }
+    const ImVec2 scale = d->FramebufferScale;
+    const SDL_Rect part{static_cast<int>(std::floor(kept->x * scale.x)),
+                        static_cast<int>(std::floor(kept->y * scale.y)),
+                        static_cast<int>(std::ceil(kept->w * scale.x)),
+                        static_cast<int>(std::ceil(kept->h * scale.y))};
+    uint64_t digest = listsDigest(*d, first, end);
+    mixBytes(digest, &part, sizeof(part));
+    mixBytes(digest, &under, sizeof(under));
+    draw(*d, 0, first);
+    if (digest != keptDigest_) {
+        SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, kept_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(clampf(under.r, 0, 1) * 255),
+                               static_cast<Uint8>(clampf(under.g, 0, 1) * 255),
+                               static_cast<Uint8>(clampf(under.b, 0, 1) * 255), 255);
+        SDL_RenderFillRect(renderer_, &part);
+        draw(*d, first, end);
+        SDL_SetRenderTarget(renderer_, screen);
+        keptDigest_ = digest;
+    }
+    SDL_RenderCopy(renderer_, kept_, &part, &part);
+    draw(*d, end, d->CmdListsCount);
 }
 
 void ImGuiLayer::deviceReset() {
     if (!ready_) return;
+    dropKept();
     ImGui_ImplSDLRenderer_DestroyDeviceObjects();
     ImGui_ImplSDLRenderer_CreateDeviceObjects();
 }

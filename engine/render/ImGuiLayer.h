@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 struct ImFont;
 struct ImGuiIO;
@@ -42,14 +44,23 @@ class ImGuiLayer {
     /// Ends the frame without drawing it: a number that is the same for two frames whose
     /// lists draw the same (vertices, indices, textures and clips); 0 when not running.
     uint64_t finish();
-    /// Draws the lists of the frame that finish ended.
-    void submit();
+    /// Draws the lists of the frame that finish ended. The lists that draw only inside `kept`
+    /// (points; a tool's panel beside the view, over a plain `under`) are drawn on a texture of
+    /// their own when they change and copied from it otherwise: rasterising a panel's text in
+    /// software costs as much as the whole scene.
+    void submit(const Rect* kept = nullptr, Color under = Color::black());
     /// The renderer lost its textures: the font atlas is made again.
     void deviceReset();
 
   private:
+    void dropKept();
+
     bool ready_ = false;
     ImFont* font_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* kept_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    uint64_t keptDigest_ = 0;
 };
 
 }  // namespace engine

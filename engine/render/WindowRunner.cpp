@@ -11,6 +11,7 @@
 #include "engine/fsm/MachineView.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WindowControl.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FontLocator.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/Renderer.h"
@@ -490,7 +491,17 @@ void WindowRunner::Impl::draw(Runtime& rt) {
         const bool listsChanged = lists == 0 || lists != shownLabels;
         if (!mustDraw && digest == shownDigest && !listsChanged) return;
         shownLabels = lists;
-        if (drawScene(rt, map, now, digest, listsChanged)) imgui.submit();
+        if (!drawScene(rt, map, now, digest, listsChanged)) return;
+        // Right of the view a tool's panel stands over the bars alone: it is drawn again only
+        // when it changes.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl, &ow, &oh);
+        const float right = (map.view.x + map.view.w) / k.x;
+        const Rect side{right, 0.0f, static_cast<float>(ow) / k.x - right,
+                        static_cast<float>(oh) / k.y};
+        const Camera* camera = Camera::main(rt.scene());
+        imgui.submit(options.sidePanelWidth > 0 && side.w > 0.0f ? &side : nullptr,
+                     camera ? camera->backgroundColor : Color::black());
         return;
     }
     Gui& gui = Gui::of(rt);
