@@ -33,6 +33,21 @@ ImU32 colour(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }
 
 ImVec2 im(engine::Vec2 v) { return {v.x, v.y}; }
 
+// A line of the route, as ImDrawList::AddLine draws it but in short pieces: a software renderer
+// walks the whole bounding box of every triangle, and a long slanted line's box is most of the
+// field.
+void routeLine(ImDrawList* draw, engine::Vec2 from, engine::Vec2 to, ImU32 colour,
+               float thickness) {
+    constexpr float kPiece = 16.0f;
+    const engine::Vec2 way = to - from;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(way.length() / kPiece)));
+    for (int i = 0; i <= pieces; ++i) {
+        const engine::Vec2 p = from + way * (static_cast<float>(i) / static_cast<float>(pieces));
+        draw->PathLineTo({p.x + 0.5f, p.y + 0.5f});  // where AddLine puts its ends
+    }
+    draw->PathStroke(colour, 0, thickness);
+}
+
 }  // namespace
 
 void AuthoringPanel::onStart() {
@@ -436,15 +451,15 @@ void AuthoringPanel::drawField() {
     for (const RouteShot& shot : result->route) {
         const ImU32 line = shot.hit ? colour(255, 210, 63, 230) : colour(255, 90, 90, 230);
         engine::Vec2 at = toWindow(shot.tip);
-        draw->AddLine(im(toWindow(shot.from)), im(at), colour(255, 255, 255, 230), 3.0f);
+        routeLine(draw, toWindow(shot.from), at, colour(255, 255, 255, 230), 3.0f);
         for (engine::Vec2 b : shot.bounces) {
             const engine::Vec2 next = toWindow(b);
-            draw->AddLine(im(at), im(next), line, 2.5f);
+            routeLine(draw, at, next, line, 2.5f);
             at = next;
         }
         if (!shot.hit) continue;
         const engine::Vec2 to = toWindow(shot.to);
-        draw->AddLine(im(at), im(to), line, 2.5f);
+        routeLine(draw, at, to, line, 2.5f);
         const std::string label = std::to_string(order++);
         draw->AddCircleFilled(im(to), 13.0f, colour(27, 27, 27, 220));
         const ImVec2 size = ImGui::CalcTextSize(label.c_str());
