@@ -241,14 +241,22 @@ TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape
         }
         return last;
     };
-    auto holdRight = [&] {
+    // Right is held until the clock has moved a pan's worth, or for two seconds: a loaded
+    // machine sees a press of a fixed length for a few frames or for very many.
+    auto holdRight = [&](double from) {
         x.run({"xdotool", "keydown", "Right"});
-        sleepSeconds(0.15);
+        for (int i = 0; i < 20; ++i) {
+            sleepSeconds(0.1);
+            engine::Bitmap b;
+            std::string why;
+            const double now = x.capture(window, b, &why) ? brightX(b) : -3.0;
+            if (now >= 0.0 && now < from - 30.0) break;
+        }
         x.run({"xdotool", "keyup", "Right"});
     };
     const double start = settled();
     ASSERT_GT(start, 200.0) << "the clock is not in the middle of the view";
-    holdRight();
+    holdRight(start);
     const double panned = settled();
     capture(x, window, "1-panned.png");
     EXPECT_LT(panned, start - 20.0) << "at start the arrow keys pan the field's camera";
@@ -256,7 +264,7 @@ TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape
     x.run({"xdotool", "mousemove", "--window", window, std::to_string(kPanelBlankX),
            std::to_string(kPanelBlankY), "click", "1"});
     sleepSeconds(0.5);
-    holdRight();
+    holdRight(panned);
     const double held = settled();
     capture(x, window, "2-panel.png");
     // A pan moves the clock by more than 20 pixels; what is left of the last one's tail is
@@ -265,7 +273,7 @@ TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape
 
     x.run({"xdotool", "key", "Escape"});
     sleepSeconds(0.3);
-    holdRight();
+    holdRight(held);
     const double back = settled();
     capture(x, window, "3-escape.png");
     EXPECT_LT(back, held - 20.0) << "Escape gives the arrow keys back to the field";
