@@ -241,31 +241,26 @@ TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape
         }
         return last;
     };
-    // Right is held until the clock has moved a pan's worth, or for two seconds: a loaded
-    // machine sees a press of a fixed length for a few frames or for very many.
-    auto holdRight = [&](double from) {
-        x.run({"xdotool", "keydown", "Right"});
-        for (int i = 0; i < 20; ++i) {
-            sleepSeconds(0.1);
-            engine::Bitmap b;
-            std::string why;
-            const double now = x.capture(window, b, &why) ? brightX(b) : -3.0;
-            if (now >= 0.0 && now < from - 30.0) break;
+    // Short presses of Right, each held inside one run of xdotool (a slow start of the tool
+    // on a loaded machine cannot lengthen it), until the clock has moved a pan's worth.
+    auto panRight = [&](double from, int presses) {
+        double now = from;
+        for (int i = 0; i < presses && now >= 0.0 && now > from - 25.0; ++i) {
+            x.run({"xdotool", "keydown", "Right", "sleep", "0.1", "keyup", "Right"});
+            now = settled();
         }
-        x.run({"xdotool", "keyup", "Right"});
+        return now;
     };
     const double start = settled();
     ASSERT_GT(start, 200.0) << "the clock is not in the middle of the view";
-    holdRight(start);
-    const double panned = settled();
+    const double panned = panRight(start, 8);
     capture(x, window, "1-panned.png");
     EXPECT_LT(panned, start - 20.0) << "at start the arrow keys pan the field's camera";
 
     x.run({"xdotool", "mousemove", "--window", window, std::to_string(kPanelBlankX),
            std::to_string(kPanelBlankY), "click", "1"});
     sleepSeconds(0.5);
-    holdRight(panned);
-    const double held = settled();
+    const double held = panRight(panned, 3);
     capture(x, window, "2-panel.png");
     // A pan moves the clock by more than 20 pixels; what is left of the last one's tail is
     // far less.
@@ -273,8 +268,7 @@ TEST_F(EditorWindow, TheArrowKeysPanTheFieldUntilThePanelIsClickedAndAfterEscape
 
     x.run({"xdotool", "key", "Escape"});
     sleepSeconds(0.3);
-    holdRight(held);
-    const double back = settled();
+    const double back = panRight(held, 8);
     capture(x, window, "3-escape.png");
     EXPECT_LT(back, held - 20.0) << "Escape gives the arrow keys back to the field";
     EXPECT_TRUE(editor.running()) << readText(log_);
