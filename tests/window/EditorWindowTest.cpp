@@ -89,19 +89,22 @@ class EditorWindow : public ::testing::Test {
             ADD_FAILURE() << "the editor did not start";
             return "";
         }
-        const std::string window = x.waitForWindow("tickshot level editor", 30, &editor);
+        std::string window = x.waitForWindow("tickshot level editor", 30, &editor);
         if (window.empty()) {
             ADD_FAILURE() << readText(log_);
             return "";
         }
         // Ready once the panel is drawn beside the field (a loaded machine, or a sanitizer
-        // build, takes its time over the first frames).
+        // build, takes its time over the first frames). SDL may make the window again for its
+        // renderer: a window that cannot be read is looked for anew.
         for (int i = 0; i < 360; ++i) {
             engine::Bitmap b;
             std::string why;
-            if (x.capture(window, b, &why) && b.width > static_cast<int>(kPanelX) &&
+            const bool read = x.capture(window, b, &why);
+            if (read && b.width > static_cast<int>(kPanelX) &&
                 b.rgba[(kPanelY * static_cast<unsigned>(b.width) + kPanelX) * 4 + 2] > 60)
                 return window;
+            if (!read) window = x.waitForWindow("tickshot level editor", 5, &editor);
             sleepSeconds(0.25);
         }
         capture(x, window, "0-no-panel.png");

@@ -53,8 +53,18 @@ TEST(MachineViewWindow, ShownAtStartAndHiddenByF1) {
                            log));
     std::string window = x.waitForWindow("tickshot", 30, &game);
     ASSERT_FALSE(window.empty()) << test_support::readFile(log);
-    sleepSeconds(1.5);
+    // The first frames are drawn once the game has loaded (a window still black is dark
+    // everywhere); SDL may make the window again for its renderer, so one that cannot be read
+    // is looked for anew.
     Bitmap shown;
+    for (int i = 0; i < 120; ++i, sleepSeconds(0.25)) {
+        if (!x.capture(window, shown, &error)) {
+            window = x.waitForWindow("tickshot", 5, &game);
+            continue;
+        }
+        if (darkAt(shown, 0, topBand(shown), 80) < topBand(shown) * 80 / 2) break;
+    }
+    sleepSeconds(0.5);
     ASSERT_TRUE(x.capture(window, shown, &error)) << error;
     EXPECT_GT(darkInView(shown), 20000) << "no view at start";
     const int bandShown = darkAt(shown, 0, topBand(shown), 80);
