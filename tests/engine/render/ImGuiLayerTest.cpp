@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FontLocator.h"
 #include "engine/render/ImGuiLayer.h"
 
 namespace {
@@ -24,6 +25,7 @@ const Color kBars = Color::hex(0x203040);
 struct Screen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    engine::FontLocator fonts;
     ImGuiLayer imgui;
 
     Screen() {
@@ -31,7 +33,7 @@ struct Screen {
         window = SDL_CreateWindow("imgui", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         EXPECT_TRUE(renderer) << SDL_GetError();
-        EXPECT_TRUE(renderer && imgui.init(window, renderer));
+        EXPECT_TRUE(renderer && imgui.init(window, renderer, fonts));
     }
     ~Screen() {
         imgui.shutdown();
