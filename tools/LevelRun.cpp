@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/StarFlags.h"
+#include "levels/ProgressRecords.h"
 #include "levels/RunTimeTable.h"
 #include "scenes/LevelEditorScene.h"
 #include "session/GameSession.h"
@@ -15,6 +16,13 @@
 namespace {
 
 constexpr const char* kOwnScene = "LevelRun";
+
+/// A proof plays every level as the player who has opened it: the run's store is fresh, and a
+/// level played as practice would tell a notice meant for a player, once for every level.
+class EveryLevelOpen : public ProgressRecords {
+  public:
+    bool IsOpen(const engine::Prefs&, int) const override { return true; }
+};
 
 }  // namespace
 
@@ -28,6 +36,7 @@ LevelRun::LevelRun(const LevelPieces& pieces, int levelNumber, uint64_t seed) {
     options.dt = kDt;
     session_ = std::make_unique<GameSession>(options);
     engine::Runtime& rt = session_->runtime();
+    rt.services().set<QuestProgress>(std::make_shared<EveryLevelOpen>());
     // The run's own table of the given pieces, in place of the packaged resource.
     RunTimeTable::install(rt, std::make_shared<RunTimeTable>(pieces));
     tracker_ = std::make_unique<RouteTracker>(rt);

@@ -317,6 +317,17 @@ TEST(LevelChecker, FailsAStarTimeBelowTheRoute) {
     EXPECT_NE(two.describe().find("level 2: solved in "), std::string::npos) << two.describe();
 }
 
+TEST(LevelChecker, PlaysEveryLevelAsOneThePlayerHasOpened) {
+    // The check's store is fresh: a level past the first played as practice would tell each its
+    // player notice.
+    testing::internal::CaptureStderr();
+    const LevelChecker::Report report =
+        LevelChecker::check(fileOf(shippedRecords(3)), LevelChecker::Options{});
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(report.failingLevels().empty());
+    EXPECT_EQ(told.find("practice"), std::string::npos) << told;
+}
+
 TEST(LevelChecker, FailsALevelTheBotCannotFinish) {
     // The shooting arrow stands still, upright, and no clock is above it.
     LevelData level;
