@@ -17,26 +17,10 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test_support::ProgramOutcome;
 
 Outcome runLevels(const std::string& arguments) {
-    test_support::TempDir dir;
-    const std::string errPath = dir / "err.txt";
-    const std::string command =
-        std::string("\"") + TICKSHOT_BINARY + "\" levels " + arguments + " 2>\"" + errPath + "\"";
-    Outcome o;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) o.out.append(buf, n);
-    const int raw = ::pclose(pipe);
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.err = test_support::readFile(errPath);
-    return o;
+    return test_support::runTickshot("levels " + arguments);
 }
 
 // The first `count` shipped records as a file in `dir`; returns its path.

@@ -20,27 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test_support::ProgramOutcome;
 
-Outcome tickshot(const std::string& arguments) {
-    test_support::TempDir dir;
-    const std::string errPath = dir / "err.txt";
-    const std::string command =
-        std::string("\"") + TICKSHOT_BINARY + "\" " + arguments + " 2>\"" + errPath + "\"";
-    Outcome o;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) o.out.append(buf, n);
-    const int raw = ::pclose(pipe);
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.err = test_support::readFile(errPath);
-    return o;
-}
+Outcome tickshot(const std::string& arguments) { return test_support::runTickshot(arguments); }
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

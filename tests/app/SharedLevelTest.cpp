@@ -15,10 +15,7 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
+struct Outcome : test_support::ProgramOutcome {
     /// The last line of the output: a headless run's summary.
     nlohmann::json summary() const {
         const size_t end = out.find_last_not_of('\n');
@@ -27,21 +24,7 @@ struct Outcome {
     }
 };
 
-Outcome tickshot(const std::string& arguments) {
-    test_support::TempDir dir;
-    const std::string errPath = dir / "err.txt";
-    const std::string command =
-        std::string("\"") + TICKSHOT_BINARY + "\" " + arguments + " 2>\"" + errPath + "\"";
-    Outcome o;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) o.out.append(buf, n);
-    const int raw = ::pclose(pipe);
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.err = test_support::readFile(errPath);
-    return o;
-}
+Outcome tickshot(const std::string& arguments) { return {test_support::runTickshot(arguments)}; }
 
 LevelData shippedLevel(int number) {
     return LevelFile::find(number,

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,31 @@ struct ChildResult {
     int status = -1;
     std::string text;
 };
+
+/// What the program printed on stdout and stderr, and its exit status (-1 when it did not exit).
+struct ProgramOutcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs the game's program with `arguments` (words for the shell, quoted by the caller), its
+/// stdout and stderr kept apart.
+inline ProgramOutcome runTickshot(const std::string& arguments) {
+    TempDir dir;
+    const std::string errPath = dir / "err.txt";
+    const std::string command =
+        std::string("\"") + TICKSHOT_BINARY + "\" " + arguments + " 2>\"" + errPath + "\"";
+    ProgramOutcome o;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return o;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) o.out.append(buf, n);
+    const int raw = ::pclose(pipe);
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.err = readFile(errPath);
+    return o;
+}
 
 /// Runs `body` in a forked child after `prepare` (which returns false when it could not set
 /// the child up: status 2). The text `body` returns is handed back; an exception's message
