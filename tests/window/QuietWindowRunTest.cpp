@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,15 @@ using windowtest::Process;
 using windowtest::sleepSeconds;
 using windowtest::X11Session;
 
-// The number of windows titled "tickshot" on the display.
-size_t windowCount(const X11Session& x) {
-    const std::string out = x.run({"xdotool", "search", "--name", "^tickshot$"});
-    size_t lines = 0;
-    for (char c : out) lines += c == '\n';
-    return lines;
+// Whether the process has a window titled "tickshot" on the display. Asked by the process's id:
+// a count of all windows miscounts while SDL makes a window anew for its renderer, and a search
+// that meets a closing window prints an X error among the ids.
+bool hasWindow(const X11Session& x, const Process& game) {
+    std::istringstream lines(
+        x.run({"xdotool", "search", "--pid", std::to_string(game.pid()), "--name", "^tickshot$"}));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -51,8 +55,11 @@ TEST(QuietWindowRuns, TheStandardRunsWriteNoWarning) {
                                     {"ASAN_OPTIONS", "detect_leaks=0"}},
                                    dir / ("game-" + n + ".log")));
     }
-    for (int i = 0; i < 600 && windowCount(x) < runs.size(); ++i) sleepSeconds(0.1);
-    EXPECT_EQ(windowCount(x), runs.size()) << "not every run opened its window";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        for (int wait = 0; wait < 600 && !hasWindow(x, games[i]) && games[i].running(); ++wait)
+            sleepSeconds(0.1);
+        EXPECT_TRUE(hasWindow(x, games[i])) << "run " << i << " opened no window";
+    }
     sleepSeconds(3);  // the field grows in, the music starts, the arrows turn
 
     for (size_t i = 0; i < runs.size(); ++i) {
