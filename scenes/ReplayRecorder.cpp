@@ -78,6 +78,9 @@ void ReplayRecorder::leftPlay() {
 
 void ReplayRecorder::inputStep() {
     const uint64_t now = runtime_.time().frame();
+    // A pause stops the game's time but not the frames the presses are counted in: a play
+    // paused on the way would not play again as it went, so it is not kept.
+    if (recording_ && !playing_ && runtime_.time().timeScale() == 0.0f) exact_ = false;
     if (playing_) {
         if (keyFrame_ + 1 == now) runtime_.input().setKey(engine::Key::Space, false);
         const int64_t frame = static_cast<int64_t>(now - loadFrame_);

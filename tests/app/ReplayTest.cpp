@@ -150,6 +150,29 @@ std::string shippedLevels(size_t count) {
     return text;
 }
 
+TEST(Replays, APlayPausedOnTheWayIsNotKept) {
+    // Its presses are counted in frames, which go on through a pause: played again it would
+    // shoot at other moments of the game than the player did.
+    test_support::TempDir dir;
+    std::string script = R"({"t": 1.0, "do": "key", "key": "pause", "down": true}
+{"t": 1.05, "do": "key", "key": "pause", "down": false}
+{"t": 2.0, "do": "key", "key": "pause", "down": true}
+{"t": 2.05, "do": "key", "key": "pause", "down": false}
+)";
+    for (int i = 0; i < 12; ++i)
+        script += "{\"t\": " + std::to_string(2.5 + 0.37 * i) + ", \"do\": \"shoot\"}\n";
+    test_support::writeFile(dir / "script.jsonl", script);
+    const Outcome played = tickshot("--headless --mode endless --seed 3 --seconds 12 --input \"" +
+                                    dir / "script.jsonl" + "\" --data-dir \"" + dir / "d" + "\"");
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(nlohmann::json::parse(lines(played.out).back())["state"], "GameOver");
+    const Outcome exported = tickshot("replay export endless \"" + dir / "r.json" +
+                                      "\" --data-dir \"" + dir / "d" + "\"");
+    EXPECT_EQ(exported.status, 1) << exported.out;
+    EXPECT_NE(exported.err.find("no replay of an endless game is kept"), std::string::npos)
+        << exported.err;
+}
+
 TEST(Replays, AReplayOfAnotherVersionOrOfALevelSinceChangedIsRefused) {
     test_support::TempDir dir;
     test_support::writeFile(dir / "levels.json", shippedLevels(3));
