@@ -1,6 +1,7 @@
 // The level reader and the file check on any bytes: a record, or a LevelFileError naming a
 // byte of the input; never a crash, a hang or another exception. Wherever the quick reader of
-// compact records gives a level, the JSON tree gives the same level, bit for bit.
+// compact records gives a level, the JSON tree gives the same level, bit for bit (or, for a
+// level out of the values' ranges, refuses it).
 
 #include <cstddef>
 #include <cstdint>
@@ -37,14 +38,17 @@ bool sameBits(const LevelData& a, const LevelData& b) {
     return true;
 }
 
-/// Aborts unless the JSON tree reads what the quick reader read of `piece`, if it read it.
+/// Aborts unless the JSON tree reads what the quick reader read of `piece`, if it read it; the
+/// quick reader leaves the values' ranges to its caller, so a level out of them the tree refuses.
 void checkQuickReader(std::string_view piece) {
     const std::optional<LevelData> quick = CompactRecord::read(piece);
     if (!quick) return;
+    const bool inRange = LevelFile::rangeProblem(*quick).empty();
     try {
-        if (!sameBits(*quick, LevelFile::readTree(piece))) std::abort();
+        const LevelData tree = LevelFile::readTree(piece);
+        if (!inRange || !sameBits(*quick, tree)) std::abort();
     } catch (const LevelFileError&) {
-        std::abort();
+        if (inRange) std::abort();
     }
 }
 
