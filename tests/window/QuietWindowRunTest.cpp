@@ -55,10 +55,14 @@ TEST(QuietWindowRuns, TheStandardRunsWriteNoWarning) {
                                     {"ASAN_OPTIONS", "detect_leaks=0"}},
                                    dir / ("game-" + n + ".log")));
     }
+    // Seen once is enough: a second look may fall between SDL's closing of a window and its
+    // making of the new one.
     for (size_t i = 0; i < runs.size(); ++i) {
-        for (int wait = 0; wait < 600 && !hasWindow(x, games[i]) && games[i].running(); ++wait)
+        bool seen = false;
+        for (int wait = 0; wait < 600 && !(seen = hasWindow(x, games[i])) && games[i].running();
+             ++wait)
             sleepSeconds(0.1);
-        EXPECT_TRUE(hasWindow(x, games[i])) << "run " << i << " opened no window";
+        EXPECT_TRUE(seen) << "run " << i << " opened no window";
     }
     sleepSeconds(3);  // the field grows in, the music starts, the arrows turn
 
